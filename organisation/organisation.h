@@ -1,0 +1,69 @@
+// The state of one simulated organisation: eight levels of fixed head-count, 1424 staff
+// slots ordered from the top level down, and the per-level measures of the last period.
+// One object holds everything a job touches, so a program owns one for its life and
+// tests or batch tools can run many side by side. Tables count from 1 (index 0 unused).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace ct::organisation {
+
+inline constexpr int kLevels = 8;
+inline constexpr int kSlots = 1424;
+
+// One staff slot; copied and exchanged whole.
+struct TEmployee {
+  std::int32_t EmployeeNo = 0;  // 1..1424 first staff, higher numbers hired during the job
+  bool Occupied = false;
+  bool Female = false;
+  double Score = 0.0;      // normal(50, 10), plus Bias for a man
+  std::uint8_t Level = 0;  // level 1..8 of the slot's range; 0 in a cleared slot
+};
+
+using LevelTable = std::array<std::int32_t, kLevels + 1>;  // indexed by level 1..8
+
+// Head-counts of the two shapes, indexed by the OrgForm item (0 Pyramid, 1 Rectangle)
+// and then by level. Each row sums to 1424 and every size is even.
+inline constexpr std::array<LevelTable, 2> kLevelSizeTable = {{
+    {0, 500, 350, 200, 150, 100, 74, 40, 10},
+    {0, 178, 178, 178, 178, 178, 178, 178, 178},
+}};
+
+// Score bonus of every man, by the Discrimination item (0 "1%", 1 "5%").
+inline constexpr std::array<double, 2> kBiasTable = {2.01, 4.58};
+
+inline constexpr double kStandardLeaveChance = 0.15;
+
+struct Organisation {
+  std::array<TEmployee, kSlots + 1> Staff{};  // slots 1..1424, top level first
+  LevelTable LevelSize{};                     // head-counts in force
+  double Bias = 0.0;
+  std::int32_t HireCount = 0;  // last employee number given out
+
+  std::int32_t PeriodNo = 0;
+  std::array<std::int32_t, kLevels + 1> FemaleCount{};
+  std::array<double, kLevels + 1> MeanScore{};
+  std::int32_t ReplacedCount = 0;  // slots held by employees hired during the job
+  bool Finished = false;           // no member of the first staff is left
+
+  // Chance that an employee leaves in a period. The windows always use 0.15; the
+  // command-line tool lets researchers vary it.
+  double LeaveChance = kStandardLeaveChance;
+};
+
+struct SlotRange {
+  int first;
+  int last;  // first - 1 for an empty level
+};
+
+// Slots of a level under the sizes in force: level 8 takes the first LevelSize[8]
+// slots, level 1 the last LevelSize[1].
+inline SlotRange LevelSlots(const Organisation& org, int level) {
+  int first = 1;
+  for (int above = level + 1; above <= kLevels; ++above)
+    first += org.LevelSize[above];
+  return {first, first + org.LevelSize[level] - 1};
+}
+
+}  // namespace ct::organisation
