@@ -1,0 +1,112 @@
+#include "common/window_controls.h"
+
+#include <QButtonGroup>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace ct {
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns,
+                       QWidget* parent)
+    : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)), columns_(columns) {
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    buttons_->addButton(button, i);
+  }
+  buttons_->setExclusive(true);
+  connect(buttons_, &QButtonGroup::idClicked, this, [this](int) { emit itemClicked(); });
+}
+
+int RadioGroup::itemIndex() const {
+  return buttons_->checkedId();
+}
+
+void RadioGroup::setItemIndex(int index) {
+  if (QAbstractButton* button = buttons_->button(index)) button->setChecked(true);
+}
+
+QWidget* RadioGroup::itemButton(int index) const {
+  return buttons_->button(index);
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event) {
+  QGroupBox::resizeEvent(event);
+  placeItems();
+}
+
+// Items share the box below the caption evenly, column by column.
+void RadioGroup::placeItems() {
+  const QList<QAbstractButton*> items = buttons_->buttons();
+  if (items.isEmpty()) return;
+  const int rows = static_cast<int>((items.size() + columns_ - 1) / columns_);
+  const int top = QFontMetrics(font()).height();
+  const int left = 8;
+  const int usableHeight = height() - top - 2;
+  const int rowHeight = rows > 0 ? usableHeight / rows : usableHeight;
+  const int columnWidth = (width() - left) / columns_;
+  for (int i = 0; i < items.size(); ++i) {
+    QAbstractButton* button = buttons_->button(i);
+    const int column = i / rows;
+    const int row = i % rows;
+    button->setGeometry(left + column * columnWidth, top + row * rowHeight, columnWidth - 2,
+                        rowHeight);
+  }
+}
+
+void setBackgroundColour(QWidget* widget, QRgb colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, QColor::fromRgb(colour));
+  palette.setColor(QPalette::Button, QColor::fromRgb(colour));
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget* widget, QRgb colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
+  palette.setColor(QPalette::ButtonText, QColor::fromRgb(colour));
+  palette.setColor(QPalette::Text, QColor::fromRgb(colour));
+  widget->setPalette(palette);
+}
+
+QLabel* makeStaticText(QWidget* parent, const QString& caption, const QRect& geometry,
+                       const QFont& font, QRgb textColour, QRgb background, Bevel bevel,
+                       Qt::Alignment alignment) {
+  auto* label = new QLabel(caption, parent);
+  label->setGeometry(geometry);
+  label->setFont(font);
+  label->setAlignment(alignment | Qt::AlignTop);
+  setBackgroundColour(label, background);
+  setTextColour(label, textColour);
+  if (bevel == Bevel::Raised) {
+    label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label->setLineWidth(1);
+  }
+  return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, const QRect& geometry,
+                        const QFont& font, QRgb textColour, const QIcon& picture) {
+  auto* button = new QPushButton(picture, caption, parent);
+  button->setGeometry(geometry);
+  button->setFont(font);
+  button->setIconSize(QSize(18, 18));
+  button->setAutoDefault(false);
+  setTextColour(button, textColour);
+  return button;
+}
+
+QFrame* makePanel(QWidget* parent, const QRect& geometry, QRgb colour, bool outerAndInnerBevel) {
+  auto* panel = new QFrame(parent);
+  panel->setGeometry(geometry);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(outerAndInnerBevel ? 2 : 1);
+  setBackgroundColour(panel, colour);
+  return panel;
+}
+
+}  // namespace ct

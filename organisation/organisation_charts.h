@@ -1,0 +1,52 @@
+// The three charts of the Clarvel window, drawn onto off-screen canvases from the
+// organisation's state: the shape of the organisation, the male/female shares per
+// level, and the mean score per level as a marker on a 0..100 axis.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "common/canvas.h"
+#include "organisation/organisation.h"
+
+namespace ct::organisation {
+
+inline constexpr int kChartWidth = 250;
+inline constexpr int kChartHeight = 200;
+
+class OrganisationCharts {
+ public:
+  OrganisationCharts(Canvas& orgMap, Canvas& mfMap, Canvas& scoreMap);
+
+  // The main window's current outer size; the clearing rectangle reaches to it.
+  void setWindowSize(int width, int height);
+
+  // All three charts in their initial state for the selected shape (0 Pyramid, 1 Rectangle).
+  void InitialScreen(int orgFormItem);
+  void DrawOrgMap(int orgFormItem);
+  // initial: cleared, titled, equal halves; otherwise the shares of the last period.
+  void DrawMFMap(bool initial, const Organisation& org);
+  void ClearScoreMap();
+  void PlotMeanScores(const Organisation& org);
+  // After each period: the current shares, then the markers.
+  void UpdateCharts(const Organisation& org);
+  // Another shape picked: the sizes in force change at once, and the shape chart follows.
+  void OrgFormClick(Organisation& org, int orgFormItem);
+
+  const std::array<std::int32_t, kLevels + 1>& markX() const { return MarkX; }
+
+ private:
+  static int RowTop(int level) { return kChartHeight - 10 - 20 * level; }
+  static int RowBottom(int level) { return kChartHeight + 10 - 20 * level; }
+  void clear(Canvas& canvas) const;
+
+  Canvas& orgMap_;
+  Canvas& mfMap_;
+  Canvas& scoreMap_;
+  int windowWidth_ = 642;
+  int windowHeight_ = 559;
+  std::array<std::int32_t, kLevels + 1> MarkX{};      // markers of this period
+  std::array<std::int32_t, kLevels + 1> PrevMarkX{};  // markers to erase next period
+};
+
+}  // namespace ct::organisation
