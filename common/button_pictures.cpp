@@ -70,30 +70,23 @@ QImage openDoorPicture() {
 }
 
 QImage greyedPicture(const QImage& picture) {
-  const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const QColor shadow(128, 128, 128);
-  const QColor highlight(255, 255, 255);
+  const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
   QImage greyed = blankPicture();
   // The white edge first, one pixel down and right; the grey shape then covers it
-  // wherever the two overlap.
-  for (int y = 0; y < source.height(); ++y) {
-    for (int x = 0; x < source.width(); ++x) {
+  // wherever the two overlap. The shape keeps its light and dark parts in a narrow band
+  // of greys, so a greyed door still shows its frame and leaf.
+  for (int y = 0; y + 1 < source.height(); ++y) {
+    for (int x = 0; x + 1 < source.width(); ++x) {
       const int alpha = qAlpha(source.pixel(x, y));
-      if (alpha == 0) continue;
-      if (x + 1 < greyed.width() && y + 1 < greyed.height()) {
-        QColor edge = highlight;
-        edge.setAlpha(alpha);
-        greyed.setPixelColor(x + 1, y + 1, edge);
-      }
+      if (alpha > 0) greyed.setPixelColor(x + 1, y + 1, QColor(255, 255, 255, alpha));
     }
   }
   for (int y = 0; y < source.height(); ++y) {
     for (int x = 0; x < source.width(); ++x) {
-      const int alpha = qAlpha(source.pixel(x, y));
-      if (alpha == 0) continue;
-      QColor grey = shadow;
-      grey.setAlpha(alpha);
-      greyed.setPixelColor(x, y, grey);
+      const QRgb pixel = source.pixel(x, y);
+      if (qAlpha(pixel) == 0) continue;
+      const int grey = 112 + qGray(pixel) / 3;
+      greyed.setPixelColor(x, y, QColor(grey, grey, grey, qAlpha(pixel)));
     }
   }
   return greyed;

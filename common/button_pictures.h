@@ -13,7 +13,7 @@ inline constexpr int kButtonPictureSize = 18;
 QImage checkMarkPicture();
 QImage openDoorPicture();
 
-// The disabled look of a picture: its shape in grey with a white edge below and to the
+// The disabled look of a picture: its shape in greys with a white edge below and to the
 // right, as if pressed into the button face.
 QImage greyedPicture(const QImage& picture);
 
