@@ -1,0 +1,175 @@
+#include "tests/e2e/x_session.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QThread>
+
+namespace ct::testing {
+
+namespace {
+
+// Waits between two polls of the X server while a condition is awaited.
+void pollPause() {
+  QThread::msleep(50);
+}
+
+bool windowTitleIs(Display* display, XWindow window, const QString& title) {
+  char* name = nullptr;
+  bool same = false;
+  if (XFetchName(display, window, &name) && name) {
+    same = QString::fromLocal8Bit(name) == title;
+    XFree(name);
+  }
+  return same;
+}
+
+XWindow findTitled(Display* display, XWindow parent, const QString& title) {
+  XWindow root = 0, parentOut = 0;
+  XWindow* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return 0;
+  XWindow found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, children[i], &attributes) &&
+        attributes.map_state == IsViewable && windowTitleIs(display, children[i], title)) {
+      found = children[i];
+    } else {
+      found = findTitled(display, children[i], title);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+XSession::XSession() {
+  QString name = qEnvironmentVariable("DISPLAY");
+  if (name.isEmpty()) {
+    // Xvfb picks a free display number and writes it to the pipe given by -displayfd.
+    int fds[2];
+    if (pipe(fds) != 0) {
+      error_ = QStringLiteral("cannot create a pipe for Xvfb");
+      return;
+    }
+    xvfb_.setProgram(QStringLiteral("Xvfb"));
+    xvfb_.setArguments({QStringLiteral("-displayfd"), QString::number(fds[1]),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
+    xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    xvfb_.setChildProcessModifier([fd = fds[0]] { ::close(fd); });
+    xvfb_.start();
+    ::close(fds[1]);
+    if (!xvfb_.waitForStarted(10000)) {
+      ::close(fds[0]);
+      error_ = QStringLiteral("cannot start Xvfb: ") + xvfb_.errorString();
+      return;
+    }
+    QByteArray number;
+    char c = 0;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n')
+      number.append(c);
+    ::close(fds[0]);
+    if (number.isEmpty()) {
+      error_ = QStringLiteral("Xvfb reported no display number");
+      return;
+    }
+    name = QStringLiteral(":") + QString::fromLatin1(number);
+  }
+  displayName_ = name;
+  display_ = XOpenDisplay(name.toLocal8Bit().constData());
+  if (!display_) {
+    error_ = QStringLiteral("cannot open display ") + name;
+    return;
+  }
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(display_, &eventBase, &errorBase, &major, &minor)) {
+    error_ = QStringLiteral("the X server lacks the XTest extension");
+    XCloseDisplay(display_);
+    display_ = nullptr;
+  }
+}
+
+XSession::~XSession() {
+  if (display_) XCloseDisplay(display_);
+  if (xvfb_.state() != QProcess::NotRunning) {
+    xvfb_.terminate();
+    if (!xvfb_.waitForFinished(5000)) xvfb_.kill();
+  }
+}
+
+std::unique_ptr<QProcess> XSession::launch(const QString& program) {
+  auto process = std::make_unique<QProcess>();
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), displayName_);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  process->setProcessEnvironment(environment);
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->start(program, {});
+  return process;
+}
+
+XWindow XSession::waitForWindow(const QString& title, std::chrono::milliseconds timeout) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < timeout.count()) {
+    if (XWindow window = findTitled(display_, DefaultRootWindow(display_), title)) return window;
+    pollPause();
+  }
+  return 0;
+}
+
+void XSession::click(XWindow window, int x, int y) {
+  int rootX = 0, rootY = 0;
+  XWindow child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY,
+                        &child);
+  XTestFakeMotionEvent(display_, -1, rootX, rootY, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+}
+
+QImage XSession::grab(XWindow window) {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, window, &attributes)) return {};
+  int rootX = 0, rootY = 0;
+  XWindow child = 0;
+  const XWindow root = DefaultRootWindow(display_);
+  XTranslateCoordinates(display_, window, root, 0, 0, &rootX, &rootY, &child);
+  // From the root window, so that the program's child windows are in the picture too.
+  XImage* image = XGetImage(display_, root, rootX, rootY, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (!image) return {};
+  QImage result(attributes.width, attributes.height, QImage::Format_RGB32);
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      result.setPixel(x, y, 0xff000000u | static_cast<QRgb>(pixel & 0xffffffu));
+    }
+  }
+  XDestroyImage(image);
+  return result;
+}
+
+QImage XSession::waitForScreen(XWindow window, const std::function<bool(const QImage&)>& predicate,
+                               std::chrono::milliseconds timeout) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < timeout.count()) {
+    QImage shot = grab(window);
+    if (!shot.isNull() && predicate(shot)) return shot;
+    pollPause();
+  }
+  return {};
+}
+
+}  // namespace ct::testing
