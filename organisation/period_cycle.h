@@ -54,8 +54,9 @@ inline void Promote(Organisation& org) {
 }
 
 // Hires into every vacancy, numbering on from HireCount, and re-sorts every level.
-// Per hire: the score's draws first, then one draw for the sex.
-template <UniformSource Source>
+// Per hire: the score's draws first, then one draw for the sex. Sort picks the
+// reordering (the fast one unless a benchmark or test asks for the exchange sort).
+template <ReorderingPolicy Sort = FastReordering, UniformSource Source>
 void Recruit(Organisation& org, Source& source) {
   for (int level = kLevels; level >= 1; --level) {
     const SlotRange range = LevelSlots(org, level);
@@ -70,7 +71,7 @@ void Recruit(Organisation& org, Source& source) {
       slot.Female = source.uniform() < 0.5;
       if (!slot.Female) slot.Score += org.Bias;
     }
-    reordering(org, level);
+    Sort::Apply(org, level);
   }
 }
 
@@ -91,12 +92,12 @@ inline void Measure(Organisation& org) {
   if (org.ReplacedCount == kSlots) org.Finished = true;
 }
 
-template <UniformSource Source>
+template <ReorderingPolicy Sort = FastReordering, UniformSource Source>
 void SimulatePeriod(Organisation& org, Source& source) {
   NextPeriod(org);
   Turnover(org, source);
   Promote(org);
-  Recruit(org, source);
+  Recruit<Sort>(org, source);
   Measure(org);
 }
 

@@ -22,8 +22,9 @@ inline void ReadSettings(Organisation& org, int orgFormItem, int discriminationI
 }
 
 // Staffs every slot in slot order (level 8 first), a man first on each level, and sorts
-// each level by score. The random source is drawn only through normal().
-template <UniformSource Source>
+// each level by score (with the reordering that Sort picks). The random source is drawn
+// only through normal().
+template <ReorderingPolicy Sort = FastReordering, UniformSource Source>
 void StaffOrganization(Organisation& org, Source& source) {
   org.HireCount = 0;
   for (int level = kLevels; level >= 1; --level) {
@@ -39,14 +40,14 @@ void StaffOrganization(Organisation& org, Source& source) {
     }
   }
   for (int level = kLevels; level >= 1; --level)
-    reordering(org, level);
+    Sort::Apply(org, level);
 }
 
 // Everything a job start does to the model after the source has been reseeded.
-template <UniformSource Source>
+template <ReorderingPolicy Sort = FastReordering, UniformSource Source>
 void StartJob(Organisation& org, int orgFormItem, int discriminationItem, Source& source) {
   ReadSettings(org, orgFormItem, discriminationItem);
-  StaffOrganization(org, source);
+  StaffOrganization<Sort>(org, source);
   org.PeriodNo = 0;
   org.Finished = false;
 }
