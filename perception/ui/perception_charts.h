@@ -1,0 +1,52 @@
+// The three charts of the perception windows, drawn onto off-screen canvases from the job
+// state: the population distribution members are drawn from, the perceived distributions
+// of the ingroup and the outgroup after the current period, and the three measures M, Pd
+// and Var over the periods of a run.
+#pragma once
+
+#include <cstdint>
+
+#include "common/canvas.h"
+#include "perception/model/job_state.h"
+
+namespace ct::perception {
+
+// Which measure a process panel shows.
+inline constexpr std::uint8_t kMeasureM = 1;
+inline constexpr std::uint8_t kMeasurePd = 2;
+inline constexpr std::uint8_t kMeasureVar = 3;
+
+class PerceptionCharts {
+ public:
+  PerceptionCharts(Canvas& graphPop, Canvas& graphPerception, Canvas& graphProcess);
+
+  // The main window's current outer size; the clearing rectangle reaches to it.
+  void setWindowSize(int width, int height);
+
+  // The population chart: the bars of distribution `index`, titled after the item
+  // selected in DistPop (no title for any other item).
+  void DrawGraphPop(std::uint8_t index, int selectedItem);
+  // The empty perception chart: both panels' axes, ticks and titles.
+  void ClearGraphPerception();
+  // The empty process chart: the three measures' axes and titles.
+  void ClearGraphProcess();
+  // The current period's perceived distributions as bars, teal ingroup, red outgroup.
+  void DrawPerceptionBars(const JobState& state);
+  // Both groups' points of one measure for one period, each joined to the same group's
+  // point of the period before; a missing cell gets no point and breaks both lines.
+  void PlotMeasure(std::uint8_t measure, std::uint8_t period,
+                   const GroupPeriodTable<double>& values, const GroupPeriodTable<bool>& flags);
+  // The current period on both charts; the process chart keeps the run's earlier points.
+  void ShowPeriod(const JobState& state);
+
+ private:
+  void clear(Canvas& canvas) const;
+
+  Canvas& graphPop_;
+  Canvas& graphPerception_;
+  Canvas& graphProcess_;
+  int windowWidth_ = 733;
+  int windowHeight_ = 658;
+};
+
+}  // namespace ct::perception
