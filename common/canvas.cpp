@@ -271,21 +271,44 @@ const QFontMetrics& Canvas::fontMetrics() {
 
 void Canvas::textOut(int x, int y, const QString& text) {
   if (text.isEmpty() || image_.isNull()) return;
-  const QFontMetrics& metrics = fontMetrics();
-  // The text's cell, its advance wide and the font's height tall, takes the brush colour.
-  const long long left = x;
-  const long long top = y;
-  const long long right = left + metrics.horizontalAdvance(text) - 1;
-  const long long bottom = top + metrics.height() - 1;
-  if (right < 0 || bottom < 0 || left >= image_.width() || top >= image_.height()) return;
-  const long long lastRow = std::min(bottom, static_cast<long long>(image_.height()) - 1);
-  for (long long row = std::max(top, 0LL); row <= lastRow; ++row) {
-    fillSpan(row, left, right, brushColor_);
+  const QImage& cell = textCell(text);
+  // Copy the cell, clipped to the box.
+  const long long left = std::max(static_cast<long long>(x), 0LL);
+  const long long right =
+      std::min(static_cast<long long>(x) + cell.width(), static_cast<long long>(image_.width()));
+  const long long top = std::max(static_cast<long long>(y), 0LL);
+  const long long bottom =
+      std::min(static_cast<long long>(y) + cell.height(), static_cast<long long>(image_.height()));
+  if (left >= right) return;
+  for (long long r = top; r < bottom; ++r) {
+    const auto* source = reinterpret_cast<const QRgb*>(cell.constScanLine(static_cast<int>(r - y)));
+    std::copy(source + (left - x), source + (right - x), row(static_cast<int>(r)) + left);
   }
-  QPainter painter(&image_);
-  painter.setFont(*font_);
-  painter.setPen(QColor::fromRgb(clWindowText));
-  painter.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+// A text's cell (its advance wide and the font's height tall, in the brush colour, with the
+// glyphs drawn in black) depends only on the face, the style, the brush and the text. The
+// charts draw the same few texts thousands of times in a job, so each cell is drawn once and
+// then copied; the first job with a new text allocates, later ones do not.
+const QImage& Canvas::textCell(const QString& text) {
+  for (const TextCell& cached : textCells_) {
+    if (cached.brush == brushColor_ && cached.bold == fontBold_ && cached.text == text &&
+        cached.face == fontName_) {
+      return cached.cell;
+    }
+  }
+  const QFontMetrics& metrics = fontMetrics();
+  QImage cell(std::max(metrics.horizontalAdvance(text), 0), std::max(metrics.height(), 0),
+              QImage::Format_RGB32);
+  cell.fill(brushColor_);
+  if (!cell.isNull()) {
+    QPainter painter(&cell);
+    painter.setFont(*font_);
+    painter.setPen(QColor::fromRgb(clWindowText));
+    painter.drawText(QPoint(0, metrics.ascent()), text);
+  }
+  textCells_.push_back({fontName_, fontBold_, brushColor_, text, std::move(cell)});
+  return textCells_.back().cell;
 }
 
 void Canvas::clear(int windowWidth, int windowHeight) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <QFont>
 #include <QFontMetrics>
@@ -67,6 +68,15 @@ class Canvas {
   // One pixel of a line, widened to the pen's width.
   void plotPen(long long x, long long y);
   const QFontMetrics& fontMetrics();
+  const QImage& textCell(const QString& text);
+
+  struct TextCell {
+    QString face;
+    bool bold;
+    QRgb brush;
+    QString text;
+    QImage cell;
+  };
 
   QImage image_;
   QRgb penColor_;
@@ -79,6 +89,7 @@ class Canvas {
   // Built on the first text after a change of face or style, not for every text.
   std::optional<QFont> font_;
   std::optional<QFontMetrics> fontMetrics_;
+  std::vector<TextCell> textCells_;
 };
 
 }  // namespace ct
