@@ -1,0 +1,29 @@
+// A result file that appears whole or not at all: the text goes to a temporary file beside
+// the target, which is renamed into place at the end. The temporary file is created when
+// the output is opened, before any job runs, so an unwritable target is reported at once
+// and no existing file is ever truncated. Without a path the text goes to standard output.
+#pragma once
+
+#include <string>
+
+namespace ct::cli {
+
+class AtomicOutput {
+ public:
+  // option: the option that named the path, for the error message (e.g. "--output").
+  AtomicOutput(std::string option, std::string path);
+  ~AtomicOutput();
+  AtomicOutput(const AtomicOutput&) = delete;
+  AtomicOutput& operator=(const AtomicOutput&) = delete;
+
+  // Writes the whole text and puts the file in place; throws UsageError on failure.
+  void Commit(const std::string& text);
+
+ private:
+  std::string option_;
+  std::string path_;
+  std::string temporaryPath_;
+  int descriptor_ = -1;
+};
+
+}  // namespace ct::cli
