@@ -1,7 +1,6 @@
 #include "cli/clarvel/clarvel_batch.h"
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 #include "cli/clarvel/clarvel_job.h"
@@ -9,10 +8,8 @@
 #include "cli/clarvel/clarvel_report.h"
 #include "cli/clarvel/clarvel_series.h"
 #include "cli/common/atomic_output.h"
-#include "cli/common/job_pool.h"
-#include "cli/common/job_seed.h"
 #include "cli/common/partial_result.h"
-#include "cli/common/progress_bar.h"
+#include "cli/common/shard_jobs.h"
 #include "organisation/organisation.h"
 
 namespace ct::cli::clarvel {
@@ -23,8 +20,20 @@ constexpr const char* kProgram = "clarvel-cli";
 
 // A job usually ends within a few dozen periods; room for that many records up front
 // keeps the series from growing while most jobs run.
-int ExpectedPeriods(double turnover) {
-  return 16 + static_cast<int>(12.0 / turnover);
+std::size_t ExpectedPeriods(double turnover) {
+  return 16 + static_cast<std::size_t>(12.0 / turnover);
+}
+
+ClarvelBatchResult ResultsOf(std::uint64_t seed, const std::vector<ClarvelSettings>& combinations,
+                             std::vector<std::vector<ClarvelJobResult>> jobs) {
+  ClarvelBatchResult results{seed, {}};
+  for (std::size_t c = 0; c < combinations.size(); ++c)
+    results.combinations.push_back(ClarvelCombinationResult{combinations[c], std::move(jobs[c])});
+  return results;
+}
+
+void ReportSeed(std::uint64_t seed) {
+  std::fprintf(stderr, "%s: seed %llu\n", kProgram, static_cast<unsigned long long>(seed));
 }
 
 }  // namespace
@@ -33,75 +42,38 @@ void RunClarvelBatch(const ClarvelBatchRequest& request) {
   AtomicOutput output("--output", request.output);
   std::optional<AtomicOutput> seriesOutput;
   if (!request.series.empty()) seriesOutput.emplace("--series", request.series);
-  if (request.format == OutputFormat::Table && !request.sharded) {
-    std::fprintf(stderr, "%s: seed %llu\n", kProgram,
-                 static_cast<unsigned long long>(request.seed));
-  }
+  if (request.format == OutputFormat::Table && !request.sharded) ReportSeed(request.seed);
 
-  // The tasks of this shard: (combination, job) pairs in order.
-  struct Task {
-    int combination;
-    int job;
-  };
-  std::vector<Task> tasks;
-  for (int c = 0; c < static_cast<int>(request.combinations.size()); ++c) {
-    for (int job = 0; job < request.jobs; ++job) {
-      if (request.shard.Runs(job)) tasks.push_back(Task{c, job});
-    }
-  }
-
-  ClarvelBatchResult results{request.seed, {}};
   std::vector<ClarvelSeries> series;
-  for (const ClarvelSettings& settings : request.combinations) {
-    results.combinations.push_back(
-        ClarvelCombinationResult{settings, std::vector<ClarvelJobResult>(request.jobs)});
-    if (seriesOutput) {
+  if (seriesOutput) {
+    for (const ClarvelSettings& settings : request.combinations) {
       series.push_back(ClarvelSeries{settings, std::vector<std::vector<ClarvelPeriodRecord>>(
                                                    static_cast<std::size_t>(request.jobs))});
     }
   }
-
-  const int workers = std::max(1, std::min<int>(request.threads, static_cast<int>(tasks.size())));
-  std::vector<std::unique_ptr<ct::organisation::Organisation>> scratch;
-  for (int worker = 0; worker < workers; ++worker)
-    scratch.push_back(std::make_unique<ct::organisation::Organisation>());
-
-  std::optional<ProgressBar> progress;
-  if (ProgressBar::Wanted()) progress.emplace("clarvel-cli jobs", static_cast<int>(tasks.size()));
-  RunOnWorkers(
-      static_cast<int>(tasks.size()), workers,
-      [&](int worker, int taskIndex) {
-        const Task& task = tasks[static_cast<std::size_t>(taskIndex)];
+  const int combinations = static_cast<int>(request.combinations.size());
+  auto jobs = RunShardJobs<ct::organisation::Organisation, ClarvelJobResult>(
+      combinations, request.jobs, request.shard, request.seed, request.threads, "clarvel-cli jobs",
+      [&](ct::organisation::Organisation& org, int combination, int job, std::uint64_t seed) {
         const ClarvelSettings& settings =
-            request.combinations[static_cast<std::size_t>(task.combination)];
+            request.combinations[static_cast<std::size_t>(combination)];
         std::vector<ClarvelPeriodRecord>* trajectory = nullptr;
         if (seriesOutput) {
-          trajectory = &series[static_cast<std::size_t>(task.combination)]
-                            .jobs[static_cast<std::size_t>(task.job)];
-          trajectory->reserve(static_cast<std::size_t>(ExpectedPeriods(settings.turnover)));
+          trajectory =
+              &series[static_cast<std::size_t>(combination)].jobs[static_cast<std::size_t>(job)];
+          trajectory->reserve(ExpectedPeriods(settings.turnover));
         }
-        results.combinations[static_cast<std::size_t>(task.combination)]
-            .jobs[static_cast<std::size_t>(task.job)] =
-            RunClarvelJob(settings, JobSeed(request.seed, task.combination, task.job),
-                          *scratch[static_cast<std::size_t>(worker)], trajectory);
-      },
-      progress ? &*progress : nullptr);
+        return RunClarvelJob(settings, seed, org, trajectory);
+      });
 
-  if (!request.sharded) {
-    output.Commit(FormatResults(results, request.format));
+  if (request.sharded) {
+    output.Commit(
+        PartialResultText(kProgram, request.shard,
+                          ShardBatch(request.seed, request.jobs, request.shard,
+                                     request.combinations, jobs, SettingsToJson, JobToJson)));
   } else {
-    Batch batch{request.seed, request.jobs, {}};
-    for (const ClarvelCombinationResult& combination : results.combinations) {
-      BatchCombination partial{SettingsToJson(combination.settings),
-                               std::vector<nlohmann::json>(static_cast<std::size_t>(request.jobs))};
-      for (int job = 0; job < request.jobs; ++job) {
-        if (request.shard.Runs(job))
-          partial.jobs[static_cast<std::size_t>(job)] =
-              JobToJson(job, combination.jobs[static_cast<std::size_t>(job)]);
-      }
-      batch.combinations.push_back(std::move(partial));
-    }
-    output.Commit(PartialResultText(kProgram, request.shard, batch));
+    output.Commit(FormatResults(ResultsOf(request.seed, request.combinations, std::move(jobs)),
+                                request.format));
   }
   if (seriesOutput) seriesOutput->Commit(SeriesText(request.seed, series));
 }
@@ -113,16 +85,16 @@ void MergeClarvelResults(const std::vector<std::string>& files, OutputFormat for
       [](const nlohmann::json& job) { JobFromJson(job); }};
   const Batch batch = MergePartialResults(kProgram, files, checks);
   AtomicOutput out("--output", output);
-  ClarvelBatchResult results{batch.seed, {}};
+  std::vector<ClarvelSettings> combinations;
+  std::vector<std::vector<ClarvelJobResult>> jobs;
   for (const BatchCombination& combination : batch.combinations) {
-    ClarvelCombinationResult result{SettingsFromJson(combination.settings), {}};
+    combinations.push_back(SettingsFromJson(combination.settings));
+    jobs.emplace_back();
     for (const nlohmann::json& job : combination.jobs)
-      result.jobs.push_back(JobFromJson(job));
-    results.combinations.push_back(std::move(result));
+      jobs.back().push_back(JobFromJson(job));
   }
-  if (format == OutputFormat::Table)
-    std::fprintf(stderr, "%s: seed %llu\n", kProgram, static_cast<unsigned long long>(batch.seed));
-  out.Commit(FormatResults(results, format));
+  if (format == OutputFormat::Table) ReportSeed(batch.seed);
+  out.Commit(FormatResults(ResultsOf(batch.seed, combinations, std::move(jobs)), format));
 }
 
 }  // namespace ct::cli::clarvel

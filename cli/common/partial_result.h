@@ -35,6 +35,27 @@ struct PartialRecordChecks {
   std::function<void(const nlohmann::json& job)> job;
 };
 
+// The batch of a shard, its job records made by jobToJson(job, result) for the shard's own
+// jobs only.
+template <class Settings, class JobResult, class SettingsToJson, class JobToJson>
+Batch ShardBatch(std::uint64_t seed, int jobs, const Shard& shard,
+                 const std::vector<Settings>& combinations,
+                 const std::vector<std::vector<JobResult>>& results,
+                 const SettingsToJson& settingsToJson, const JobToJson& jobToJson) {
+  Batch batch{seed, jobs, {}};
+  for (std::size_t c = 0; c < combinations.size(); ++c) {
+    BatchCombination combination{settingsToJson(combinations[c]),
+                                 std::vector<nlohmann::json>(static_cast<std::size_t>(jobs))};
+    for (int job = 0; job < jobs; ++job) {
+      if (shard.Runs(job))
+        combination.jobs[static_cast<std::size_t>(job)] =
+            jobToJson(job, results[c][static_cast<std::size_t>(job)]);
+    }
+    batch.combinations.push_back(std::move(combination));
+  }
+  return batch;
+}
+
 // Reads the partial results of all N shards of one batch and returns the whole batch.
 // Throws UsageError naming "merge" and the file on anything malformed, from another
 // program or batch, or on a missing or repeated shard.
