@@ -1,0 +1,131 @@
+#include "cli/tamsel/tamsel_report.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/common/number_text.h"
+#include "cli/common/statistics.h"
+
+namespace ct::cli::tamsel {
+
+namespace {
+
+using ct::perception::kGroups;
+using ct::perception::kPeriodsPerRun;
+using nlohmann::json;
+
+struct CellSummary {
+  int group = 0;
+  int period = 0;
+  Summary M;
+  Summary Pd;
+  Summary Var;
+  double validRuns = 0.0;  // mean across the jobs
+};
+
+// Cells group by group, periods 1 to 5 within each group.
+std::vector<CellSummary> Summarize(const TamselCombinationResult& result) {
+  std::vector<CellSummary> cells;
+  std::vector<double> values(result.jobs.size());
+  auto across = [&](auto cellOf) {
+    for (std::size_t job = 0; job < result.jobs.size(); ++job)
+      values[job] = static_cast<double>(cellOf(result.jobs[job]));
+    return ct::cli::Summarize(values);
+  };
+  for (std::size_t g = 1; g <= kGroups; ++g) {
+    for (std::size_t p = 1; p <= kPeriodsPerRun; ++p) {
+      CellSummary cell;
+      cell.group = static_cast<int>(g);
+      cell.period = static_cast<int>(p);
+      cell.M = across([&](const TamselJobResult& job) { return job.M[g][p]; });
+      cell.Pd = across([&](const TamselJobResult& job) { return job.Pd[g][p]; });
+      cell.Var = across([&](const TamselJobResult& job) { return job.Var[g][p]; });
+      cell.validRuns = across([&](const TamselJobResult& job) { return job.ValidRuns[g][p]; }).mean;
+      cells.push_back(cell);
+    }
+  }
+  return cells;
+}
+
+json MeanSd(const Summary& summary) {
+  return {{"mean", summary.mean}, {"sd", summary.sd}};
+}
+
+std::string Json(const TamselBatchResult& batch) {
+  json results = json::array();
+  for (const TamselCombinationResult& combination : batch.combinations) {
+    json cells = json::array();
+    for (const CellSummary& cell : Summarize(combination)) {
+      cells.push_back({{"group", cell.group},
+                       {"period", cell.period},
+                       {"M", MeanSd(cell.M)},
+                       {"Pd", MeanSd(cell.Pd)},
+                       {"Var", MeanSd(cell.Var)},
+                       {"valid_runs", cell.validRuns}});
+    }
+    results.push_back({{"settings", SettingsToJson(combination.settings)},
+                       {"seed", batch.seed},
+                       {"jobs", combination.jobs.size()},
+                       {"cells", std::move(cells)}});
+  }
+  return json{{"results", std::move(results)}}.dump(2) + "\n";
+}
+
+std::string Csv(const TamselBatchResult& batch) {
+  std::ostringstream out;
+  out << "rate,dist,runs,seed,jobs,group,period,M_mean,M_sd,Pd_mean,Pd_sd,Var_mean,Var_sd,"
+         "valid_runs\n";
+  for (const TamselCombinationResult& combination : batch.combinations) {
+    const TamselSettings& s = combination.settings;
+    for (const CellSummary& cell : Summarize(combination)) {
+      out << RateName(s.rateItem) << ',' << DistributionName(s.distItem) << ',' << s.runs << ','
+          << batch.seed << ',' << combination.jobs.size() << ',' << cell.group << ',' << cell.period
+          << ',' << ShortestText(cell.M.mean) << ',' << ShortestText(cell.M.sd) << ','
+          << ShortestText(cell.Pd.mean) << ',' << ShortestText(cell.Pd.sd) << ','
+          << ShortestText(cell.Var.mean) << ',' << ShortestText(cell.Var.sd) << ','
+          << ShortestText(cell.validRuns) << '\n';
+    }
+  }
+  return out.str();
+}
+
+std::string Table(const TamselBatchResult& batch) {
+  std::ostringstream out;
+  bool first = true;
+  for (const TamselCombinationResult& combination : batch.combinations) {
+    const TamselSettings& s = combination.settings;
+    if (!first) out << '\n';
+    first = false;
+    out << "rate " << RateName(s.rateItem) << ", dist " << DistributionName(s.distItem) << ", "
+        << s.runs << " runs; seed " << batch.seed << ", " << combination.jobs.size() << " jobs\n";
+    out << "group period  M (mean, sd)       Pd (mean, sd)      Var (mean, sd)     valid runs\n";
+    for (const CellSummary& cell : Summarize(combination)) {
+      char line[160];
+      std::snprintf(line, sizeof line, "%5d %6d  %7s %7s    %7s %7s    %7s %7s    %10s\n",
+                    cell.group, cell.period, FixedText(cell.M.mean, 4).c_str(),
+                    FixedText(cell.M.sd, 4).c_str(), FixedText(cell.Pd.mean, 4).c_str(),
+                    FixedText(cell.Pd.sd, 4).c_str(), FixedText(cell.Var.mean, 4).c_str(),
+                    FixedText(cell.Var.sd, 4).c_str(), FixedText(cell.validRuns, 1).c_str());
+      out << line;
+    }
+  }
+  return out.str();
+}
+
+}  // namespace
+
+std::string FormatResults(const TamselBatchResult& batch, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Table:
+      return Table(batch);
+    case OutputFormat::Csv:
+      return Csv(batch);
+    case OutputFormat::Json:
+      return Json(batch);
+  }
+  return {};
+}
+
+}  // namespace ct::cli::tamsel
