@@ -105,6 +105,8 @@ void TForm1::buildControls() {
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Tab moves on to the next control, as in every other control of the window.
+  Memo1->setTabChangesFocus(true);
 
   Panel1 = makePanel(this, {256, 520, 369, 89}, clScrollBar, false);
   Panel1->setObjectName(QStringLiteral("Panel1"));
