@@ -109,28 +109,32 @@ TEST_F(OrganisationChartsTest, ShapeChartFollowsTheShapeTableNotTheSizesInForce)
 }
 
 // Every full chart starts by clearing its box: whatever was there before is gone, and of
-// the clearing rectangle's outline only the top row and the left column fall in the box.
-TEST_F(OrganisationChartsTest, ClearingLeavesNavyTopRowAndLeftColumnAndWindowColourElsewhere) {
+// the clearing rectangle's outline only the top row and the left column fall in the box,
+// navy for the shape and share charts, which set their pen first, and in the pen in
+// force for the mean score chart.
+TEST_F(OrganisationChartsTest, ClearingLeavesTheOutlineOnTopRowAndLeftColumnOnly) {
   struct Chart {
     const char* name;
     Canvas& canvas;
     void (*draw)(OrganisationCharts&, const Organisation&);
+    QRgb outline;
   };
   const Chart all[] = {
-      {"OrgMap", orgMap, [](OrganisationCharts& c, const Organisation&) { c.DrawOrgMap(1); }},
-      {"MFMap", mfMap, [](OrganisationCharts& c, const Organisation& o) { c.DrawMFMap(true, o); }},
-      {"ScoreMap", scoreMap, [](OrganisationCharts& c, const Organisation&) {
-         c.ClearScoreMap();  // the box's pen is navy from the drawing before
-       }}};
+      {"OrgMap", orgMap, [](OrganisationCharts& c, const Organisation&) { c.DrawOrgMap(1); },
+       ct::clNavy},
+      {"MFMap", mfMap, [](OrganisationCharts& c, const Organisation& o) { c.DrawMFMap(true, o); },
+       ct::clNavy},
+      {"ScoreMap", scoreMap, [](OrganisationCharts& c, const Organisation&) { c.ClearScoreMap(); },
+       ct::clRed}};
   for (const Chart& chart : all) {
     SCOPED_TRACE(chart.name);
-    // Earlier drawing all over the box, leaving the pen navy.
-    chart.canvas.setPenColor(ct::clNavy);
+    // Earlier drawing all over the box, leaving the pen red.
+    chart.canvas.setPenColor(ct::clRed);
     chart.canvas.setBrushColor(ct::clYellow);
     chart.canvas.rectangle(-5, -5, 300, 300);
     chart.draw(charts, org);
-    EXPECT_TRUE(RowIs(chart.canvas, 0, 0, kChartWidth - 1, ct::clNavy));
-    EXPECT_TRUE(ColumnIs(chart.canvas, 0, 0, kChartHeight - 1, ct::clNavy));
+    EXPECT_TRUE(RowIs(chart.canvas, 0, 0, kChartWidth - 1, chart.outline));
+    EXPECT_TRUE(ColumnIs(chart.canvas, 0, 0, kChartHeight - 1, chart.outline));
     EXPECT_TRUE(RowIs(chart.canvas, 1, 1, kChartWidth - 1, ct::clWindow));
     EXPECT_TRUE(RowIs(chart.canvas, kChartHeight - 1, 1, kChartWidth - 1, ct::clWindow));
     EXPECT_TRUE(ColumnIs(chart.canvas, 1, 1, kChartHeight - 1, ct::clWindow));
