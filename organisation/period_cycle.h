@@ -19,8 +19,11 @@ inline void NextPeriod(Organisation& org) {
 // until the slot is filled again.
 template <UniformSource Source>
 void Turnover(Organisation& org, Source& source) {
+  const double leaveChance = org.LeaveChance;
   for (int slot = 1; slot <= kSlots; ++slot) {
-    if (source.uniform() < org.LeaveChance) org.Staff[slot].Occupied = false;
+    // Written without a branch: a leaver is as likely as not to defeat prediction.
+    TEmployee& record = org.Staff[slot];
+    record.Occupied = record.Occupied & !(source.uniform() < leaveChance);
   }
 }
 
@@ -80,13 +83,29 @@ void Recruit(Organisation& org, Source& source) {
 inline void Measure(Organisation& org) {
   org.FemaleCount.fill(0);
   org.MeanScore.fill(0.0);
-  org.ReplacedCount = 0;
+  std::int32_t replaced = 0;
+  // The running sum and count of the level being read are kept in locals, and written back
+  // when the level changes. Levels lie in runs of slots, so this rarely happens, and every
+  // level's scores are still added one by one in slot order, so the sums are unchanged.
+  int level = org.Staff[1].Level;
+  double sum = 0.0;
+  std::int32_t women = 0;
   for (int slot = 1; slot <= kSlots; ++slot) {
     const TEmployee& record = org.Staff[slot];
-    if (record.Female) ++org.FemaleCount[record.Level];
-    org.MeanScore[record.Level] += record.Score;
-    if (record.EmployeeNo > kSlots) ++org.ReplacedCount;
+    if (record.Level != level) {
+      org.MeanScore[level] = sum;
+      org.FemaleCount[level] = women;
+      level = record.Level;
+      sum = org.MeanScore[level];
+      women = org.FemaleCount[level];
+    }
+    women += record.Female;
+    sum += record.Score;
+    replaced += record.EmployeeNo > kSlots;
   }
+  org.MeanScore[level] = sum;
+  org.FemaleCount[level] = women;
+  org.ReplacedCount = replaced;
   for (int level = 1; level <= kLevels; ++level)
     org.MeanScore[level] /= org.LevelSize[level];
   if (org.ReplacedCount == kSlots) org.Finished = true;

@@ -32,9 +32,73 @@ struct SortKey {
   std::int16_t From;
 };
 
-bool HigherScore(const SortKey& a, const SortKey& b) {
-  return a.Score > b.Score;
+// Insertion sort, best first: linear in the keys plus the places they move.
+void InsertionSortBestFirst(SortKey* keys, int count) {
+  for (int k = 1; k < count; ++k) {
+    const SortKey key = keys[k];
+    int j = k;
+    for (; j > 0 && keys[j - 1].Score < key.Score; --j)
+      keys[j] = keys[j - 1];
+    keys[j] = key;
+  }
 }
+
+// Bucket sort, best first, for keys in no particular order, such as the hires on the
+// bottom level: each key goes into one of `count` buckets by a mapping that never
+// decreases with the score, the buckets are laid out best first, and an insertion pass
+// orders the few keys that share a bucket. Close to linear for spread-out scores such as
+// normal ones; the result is the same as any sort's, only the time depends on the spread.
+// keys must hold no NaN.
+void BucketSortBestFirst(SortKey* keys, int count, SortKey* spare) {
+  if (count < 2) return;
+  double low = keys[0].Score;
+  double high = keys[0].Score;
+  for (int k = 1; k < count; ++k) {
+    low = std::min(low, keys[k].Score);
+    high = std::max(high, keys[k].Score);
+  }
+  // (score - low) * scale grows with the score in floating point too; a spread too wide
+  // or too narrow for that only crowds the buckets, and the clamp keeps every index valid.
+  const double top = count - 1;
+  const double scale = top / (high - low);
+  std::array<std::int16_t, kSlots + 1> starts{};
+  std::array<std::int16_t, kSlots> bucketOf;
+  for (int k = 0; k < count; ++k) {
+    const double position = (keys[k].Score - low) * scale;
+    const int bucket =
+        position >= 0.0 ? (position < top ? static_cast<int>(position) : count - 1) : 0;
+    bucketOf[k] = static_cast<std::int16_t>(count - 1 - bucket);  // best first
+    ++starts[bucketOf[k] + 1];
+  }
+  for (int b = 1; b <= count; ++b)
+    starts[b] = static_cast<std::int16_t>(starts[b] + starts[b - 1]);
+  for (int k = 0; k < count; ++k)
+    spare[starts[bucketOf[k]]++] = keys[k];
+  std::copy(spare, spare + count, keys);
+  InsertionSortBestFirst(keys, count);
+}
+
+// Merges two best-first lists into out; of two equal scores the first list's comes first.
+void MergeBestFirst(const SortKey* a, int countA, const SortKey* b, int countB, SortKey* out) {
+  int i = 0;
+  int j = 0;
+  while (i < countA && j < countB)
+    *out++ = b[j].Score > a[i].Score ? b[j++] : a[i++];
+  out = std::copy(a + i, a + countA, out);
+  std::copy(b + j, b + countB, out);
+}
+
+// A level's occupied records, as keys split into two descending runs and the rest.
+struct LevelKeys {
+  std::array<std::int16_t, kSlots> slots;  // occupied slots in slot order
+  std::array<SortKey, kSlots> runA;
+  std::array<SortKey, kSlots> runB;
+  std::array<SortKey, kSlots> rest;
+  int occupied = 0;
+  int countA = 0;
+  int countB = 0;
+  int countRest = 0;
+};
 
 }  // namespace
 
@@ -42,53 +106,61 @@ bool HigherScore(const SortKey& a, const SortKey& b) {
 // occupied slots from there on, and it exchanges only occupied records with each other.
 // So with distinct scores its result is the one strictly descending arrangement of the
 // level's records over its occupied slots, which is what this builds directly.
+//
+// After a period's hires a level holds its survivors in order, with the records promoted
+// into its vacancies (themselves in order) and any hires in between. Each record goes onto
+// the first of two descending runs that it extends, which takes up survivors and promoted
+// records alike, or else to the rest; the rest is sorted, and the three are merged.
 void reordering(Organisation& org, int level) {
   const SlotRange range = LevelSlots(org, level);
   if (range.last - range.first < 1) return;
   auto& staff = org.Staff;
 
-  // Keys of the occupied records in slot order, split into a descending run (kept from
-  // the front of the buffer) and the records that break it (kept from the back). The
-  // buffers are left uninitialised: only the entries written here are read.
-  std::array<SortKey, kSlots> split;
-  std::array<std::int16_t, kSlots> occupiedSlots;
-  int occupied = 0;
-  int inRun = 0;
-  int outOfOrder = 0;
+  // The buffers are left uninitialised: only the entries written here are read.
+  LevelKeys split;
+  auto& [slots, runA, runB, rest, occupied, countA, countB, countRest] = split;
   for (int s = range.first; s <= range.last; ++s) {
     const TEmployee& record = staff[s];
     if (!record.Occupied) continue;
-    if (std::isnan(record.Score)) return reorderingByExchange(org, level);
     const SortKey key{record.Score, static_cast<std::int16_t>(occupied)};
-    occupiedSlots[occupied++] = static_cast<std::int16_t>(s);
-    if (inRun == 0 || key.Score < split[inRun - 1].Score) {
-      split[inRun++] = key;
+    if (std::isnan(key.Score)) return reorderingByExchange(org, level);
+    slots[occupied++] = static_cast<std::int16_t>(s);
+    if (countA == 0 || key.Score < runA[countA - 1].Score) {
+      runA[countA++] = key;
+    } else if (countB == 0 || key.Score < runB[countB - 1].Score) {
+      runB[countB++] = key;
     } else {
-      split[kSlots - 1 - outOfOrder++] = key;
+      rest[countRest++] = key;
     }
   }
-  const SortKey* const run = split.data();
-  SortKey* const rest = split.data() + kSlots - outOfOrder;
-  std::sort(rest, rest + outOfOrder, HigherScore);
+  if (countA == occupied) return;  // already in order: nothing moves
 
-  // Merge into the final order; any two equal scores end up side by side here, and then
-  // the exchange sort decides their order on the level as it still stands.
-  std::array<std::int16_t, kSlots> order;
-  double previous = 0.0;
-  for (int k = 0, a = 0, b = 0; k < occupied; ++k) {
-    const bool takeRun = b == outOfOrder || (a < inRun && run[a].Score > rest[b].Score);
-    const SortKey& next = takeRun ? run[a++] : rest[b++];
-    if (k > 0 && next.Score == previous) return reorderingByExchange(org, level);
-    previous = next.Score;
-    order[k] = next.From;
+  std::array<SortKey, kSlots> merged;
+  if (countRest <= 16) {
+    InsertionSortBestFirst(rest.data(), countRest);
+  } else {
+    BucketSortBestFirst(rest.data(), countRest, merged.data());
+  }
+  std::array<SortKey, kSlots> order;
+  MergeBestFirst(runA.data(), countA, runB.data(), countB, merged.data());
+  MergeBestFirst(merged.data(), countA + countB, rest.data(), countRest, order.data());
+
+  // Equal scores now stand side by side; their order is the exchange sort's to decide, on
+  // the level as it still stands.
+  for (int k = 1; k < occupied; ++k) {
+    if (order[k].Score == order[k - 1].Score) return reorderingByExchange(org, level);
   }
 
-  // Write the records back over the occupied slots, from a copy of the level's records.
+  // Move the records whose place changes, from copies taken before any is overwritten.
   alignas(TEmployee) std::array<std::byte, sizeof(TEmployee) * kSlots> copies;
-  for (int k = 0; k < occupied; ++k)
-    std::memcpy(&copies[sizeof(TEmployee) * k], &staff[occupiedSlots[k]], sizeof(TEmployee));
-  for (int k = 0; k < occupied; ++k)
-    std::memcpy(&staff[occupiedSlots[k]], &copies[sizeof(TEmployee) * order[k]], sizeof(TEmployee));
+  for (int k = 0; k < occupied; ++k) {
+    if (order[k].From != k)
+      std::memcpy(&copies[sizeof(TEmployee) * k], &staff[slots[order[k].From]], sizeof(TEmployee));
+  }
+  for (int k = 0; k < occupied; ++k) {
+    if (order[k].From != k)
+      std::memcpy(&staff[slots[k]], &copies[sizeof(TEmployee) * k], sizeof(TEmployee));
+  }
 }
 
 }  // namespace ct::organisation

@@ -1,6 +1,7 @@
 // The fast reordering must leave every level exactly as the exchange sort does: the same
 // record in every slot, vacancies and their stale contents included, whatever the scores.
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ enum class Scores {
   ManyTies,     // drawn from three values
   FewTies,      // distinct except for one repeated value
   SignedZeros,  // 0.0 and -0.0 compare equal
+  SomeNaN,      // compare false with everything
 };
 
 struct Case {
@@ -34,6 +36,10 @@ struct Case {
   Scores scores;
   double vacancyChance;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReorderingEquivalence : public testing::TestWithParam<Case> {};
 
@@ -59,6 +65,9 @@ void FillLevels(Organisation& org, const Case& c, ct::RandomSource& source) {
         break;
       case Scores::FewTies:
         record.Score = source.uniform() < 0.02 ? 55.5 : 100.0 * source.uniform();
+        break;
+      case Scores::SomeNaN:
+        record.Score = source.uniform() < 0.01 ? std::nan("") : 100.0 * source.uniform();
         break;
       case Scores::SignedZeros:
         record.Score = source.below(2) == 0 ? 0.0 : (source.below(2) == 0 ? -0.0 : 1.0);
@@ -94,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"DistinctNoVacancy", Scores::DistinctShuffled, 0.0},
                     Case{"ManyTies", Scores::ManyTies, 0.2}, Case{"FewTies", Scores::FewTies, 0.15},
                     Case{"SignedZeros", Scores::SignedZeros, 0.1},
+                    Case{"SomeNaN", Scores::SomeNaN, 0.1},
                     Case{"MostlyVacant", Scores::ManyTies, 0.95}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
