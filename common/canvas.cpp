@@ -133,6 +133,7 @@ void Canvas::plotPen(long long x, long long y) {
 }
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2) {
+  beginDrawing();
   if (x1 == x2 || y1 == y2) return;
   const long long left = std::min(x1, x2);
   const long long right = static_cast<long long>(std::max(x1, x2)) - 1;
@@ -150,6 +151,7 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::ellipse(int x1, int y1, int x2, int y2) {
+  beginDrawing();
   if (x1 == x2 || y1 == y2) return;
   const EllipseArea area{std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
   const long long firstRow = std::max(area.ymin, 0LL);
@@ -188,6 +190,7 @@ void Canvas::moveTo(int x, int y) {
 }
 
 void Canvas::lineTo(int x, int y) {
+  beginDrawing();
   const long long x0 = limited(currentX_);
   const long long y0 = limited(currentY_);
   const long long x1 = limited(x);
@@ -272,6 +275,7 @@ const QFontMetrics& Canvas::fontMetrics() {
 void Canvas::textOut(int x, int y, const QString& text) {
   if (text.isEmpty() || image_.isNull()) return;
   const QImage& cell = textCell(text);
+  beginDrawing();
   // Copy the cell, clipped to the box.
   const long long left = std::max(static_cast<long long>(x), 0LL);
   const long long right =

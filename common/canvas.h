@@ -62,7 +62,13 @@ class Canvas {
  private:
   static constexpr QRgb opaque(QRgb color) { return color | 0xff000000u; }
 
-  QRgb* row(int y) { return reinterpret_cast<QRgb*>(image_.scanLine(y)); }
+  // Each drawing operation takes the picture's pixels once (detaching a picture shared
+  // with a copy) and then writes rows directly: a chart fills thousands of rows.
+  void beginDrawing() {
+    pixels_ = reinterpret_cast<QRgb*>(image_.bits());
+    stride_ = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  }
+  QRgb* row(int y) { return pixels_ + y * stride_; }
   // Fills columns from..to (both included) of row y with a colour, clipped to the box.
   void fillSpan(long long y, long long from, long long to, QRgb color);
   // One pixel of a line, widened to the pen's width.
@@ -79,6 +85,8 @@ class Canvas {
   };
 
   QImage image_;
+  QRgb* pixels_ = nullptr;
+  qsizetype stride_ = 0;
   QRgb penColor_;
   int penWidth_ = 1;
   QRgb brushColor_;
