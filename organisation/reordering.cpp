@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -22,11 +23,21 @@ void reorderingByExchange(Organisation& org, int level) {
   }
 }
 
-static_assert(std::is_trivially_copyable_v<TEmployee>, "records are copied as bytes");
-
 namespace {
 
-// A gathered record's score and its place among the level's occupied records.
+static_assert(std::is_trivially_copyable_v<TEmployee> && std::is_aggregate_v<TEmployee>,
+              "records are copied as bytes into untyped buffers");
+
+// Room for a level's records without constructing them: filled only by copies.
+class RecordBuffer {
+ public:
+  TEmployee* data() { return reinterpret_cast<TEmployee*>(bytes_.data()); }
+
+ private:
+  alignas(TEmployee) std::array<std::byte, sizeof(TEmployee) * kSlots> bytes_;
+};
+
+// A record's score and its place in the list being sorted.
 struct SortKey {
   double Score;
   std::int16_t From;
@@ -49,7 +60,7 @@ void InsertionSortBestFirst(SortKey* keys, int count) {
 // orders the few keys that share a bucket. Close to linear for spread-out scores such as
 // normal ones; the result is the same as any sort's, only the time depends on the spread.
 // keys must hold no NaN.
-void BucketSortBestFirst(SortKey* keys, int count, SortKey* spare) {
+void BucketSortBestFirst(SortKey* keys, int count) {
   if (count < 2) return;
   double low = keys[0].Score;
   double high = keys[0].Score;
@@ -72,14 +83,32 @@ void BucketSortBestFirst(SortKey* keys, int count, SortKey* spare) {
   }
   for (int b = 1; b <= count; ++b)
     starts[b] = static_cast<std::int16_t>(starts[b] + starts[b - 1]);
+  std::array<SortKey, kSlots> spare;
   for (int k = 0; k < count; ++k)
     spare[starts[bucketOf[k]]++] = keys[k];
-  std::copy(spare, spare + count, keys);
+  std::copy(spare.data(), spare.data() + count, keys);
   InsertionSortBestFirst(keys, count);
 }
 
+// Puts records in order, best first, through keys of their scores.
+void SortRecordsBestFirst(TEmployee* records, int count, TEmployee* spare) {
+  constexpr int kInsertionOnly = 16;
+  std::array<SortKey, kSlots> keys;
+  for (int k = 0; k < count; ++k)
+    keys[k] = SortKey{records[k].Score, static_cast<std::int16_t>(k)};
+  if (count <= kInsertionOnly) {
+    InsertionSortBestFirst(keys.data(), count);
+  } else {
+    BucketSortBestFirst(keys.data(), count);
+  }
+  for (int k = 0; k < count; ++k)
+    spare[k] = records[keys[k].From];
+  std::copy(spare, spare + count, records);
+}
+
 // Merges two best-first lists into out; of two equal scores the first list's comes first.
-void MergeBestFirst(const SortKey* a, int countA, const SortKey* b, int countB, SortKey* out) {
+void MergeBestFirst(const TEmployee* a, int countA, const TEmployee* b, int countB,
+                    TEmployee* out) {
   int i = 0;
   int j = 0;
   while (i < countA && j < countB)
@@ -87,18 +116,6 @@ void MergeBestFirst(const SortKey* a, int countA, const SortKey* b, int countB, 
   out = std::copy(a + i, a + countA, out);
   std::copy(b + j, b + countB, out);
 }
-
-// A level's occupied records, as keys split into two descending runs and the rest.
-struct LevelKeys {
-  std::array<std::int16_t, kSlots> slots;  // occupied slots in slot order
-  std::array<SortKey, kSlots> runA;
-  std::array<SortKey, kSlots> runB;
-  std::array<SortKey, kSlots> rest;
-  int occupied = 0;
-  int countA = 0;
-  int countB = 0;
-  int countRest = 0;
-};
 
 }  // namespace
 
@@ -109,57 +126,60 @@ struct LevelKeys {
 //
 // After a period's hires a level holds its survivors in order, with the records promoted
 // into its vacancies (themselves in order) and any hires in between. Each record goes onto
-// the first of two descending runs that it extends, which takes up survivors and promoted
-// records alike, or else to the rest; the rest is sorted, and the three are merged.
+// the first of two descending runs that it continues, which takes up survivors and
+// promoted records alike, or else to the rest; the rest is sorted, and the three lists
+// are merged.
 void reordering(Organisation& org, int level) {
   const SlotRange range = LevelSlots(org, level);
   if (range.last - range.first < 1) return;
   auto& staff = org.Staff;
 
-  // The buffers are left uninitialised: only the entries written here are read.
-  LevelKeys split;
-  auto& [slots, runA, runB, rest, occupied, countA, countB, countRest] = split;
+  // The buffers are left unconstructed: only the records copied in are read.
+  RecordBuffer runA;
+  RecordBuffer runB;
+  RecordBuffer rest;
+  int countA = 0;
+  int countB = 0;
+  int countRest = 0;
+  double lastA = std::numeric_limits<double>::infinity();
+  double lastB = std::numeric_limits<double>::infinity();
   for (int s = range.first; s <= range.last; ++s) {
     const TEmployee& record = staff[s];
     if (!record.Occupied) continue;
-    const SortKey key{record.Score, static_cast<std::int16_t>(occupied)};
-    if (std::isnan(key.Score)) return reorderingByExchange(org, level);
-    slots[occupied++] = static_cast<std::int16_t>(s);
-    if (countA == 0 || key.Score < runA[countA - 1].Score) {
-      runA[countA++] = key;
-    } else if (countB == 0 || key.Score < runB[countB - 1].Score) {
-      runB[countB++] = key;
+    const double score = record.Score;
+    if (std::isnan(score)) return reorderingByExchange(org, level);
+    if (score < lastA) {
+      runA.data()[countA++] = record;
+      lastA = score;
+    } else if (score < lastB) {
+      runB.data()[countB++] = record;
+      lastB = score;
     } else {
-      rest[countRest++] = key;
+      rest.data()[countRest++] = record;
     }
   }
+  const int occupied = countA + countB + countRest;
   if (countA == occupied) return;  // already in order: nothing moves
 
-  std::array<SortKey, kSlots> merged;
-  if (countRest <= 16) {
-    InsertionSortBestFirst(rest.data(), countRest);
-  } else {
-    BucketSortBestFirst(rest.data(), countRest, merged.data());
-  }
-  std::array<SortKey, kSlots> order;
+  RecordBuffer merged;
+  SortRecordsBestFirst(rest.data(), countRest, merged.data());
   MergeBestFirst(runA.data(), countA, runB.data(), countB, merged.data());
-  MergeBestFirst(merged.data(), countA + countB, rest.data(), countRest, order.data());
+  RecordBuffer order;
+  TEmployee* const sorted = order.data();
+  MergeBestFirst(merged.data(), countA + countB, rest.data(), countRest, sorted);
 
   // Equal scores now stand side by side; their order is the exchange sort's to decide, on
   // the level as it still stands.
   for (int k = 1; k < occupied; ++k) {
-    if (order[k].Score == order[k - 1].Score) return reorderingByExchange(org, level);
+    if (sorted[k].Score == sorted[k - 1].Score) return reorderingByExchange(org, level);
   }
-
-  // Move the records whose place changes, from copies taken before any is overwritten.
-  alignas(TEmployee) std::array<std::byte, sizeof(TEmployee) * kSlots> copies;
-  for (int k = 0; k < occupied; ++k) {
-    if (order[k].From != k)
-      std::memcpy(&copies[sizeof(TEmployee) * k], &staff[slots[order[k].From]], sizeof(TEmployee));
+  if (occupied == range.last - range.first + 1) {
+    std::copy(sorted, sorted + occupied, &staff[range.first]);  // no vacancy in between
+    return;
   }
-  for (int k = 0; k < occupied; ++k) {
-    if (order[k].From != k)
-      std::memcpy(&staff[slots[k]], &copies[sizeof(TEmployee) * k], sizeof(TEmployee));
+  int k = 0;
+  for (int s = range.first; s <= range.last; ++s) {
+    if (staff[s].Occupied) staff[s] = sorted[k++];
   }
 }
 
