@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct Tool {
 
 const Tool kClarvel{"clarvel", CT_CLARVEL_CLI, {"--jobs", "5", "--bias", "1%,5%"}};
 const Tool kTamsel{"tamsel", CT_TAMSEL_CLI, {"--jobs", "5", "--runs", "10", "--rate", "5%,40%"}};
+
+void PrintTo(const Tool& tool, std::ostream* os) {
+  *os << tool.name;
+}
 
 Args Join(Args a, const Args& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -140,6 +145,10 @@ struct BadInput {
   Args arguments;
   std::string option;  // the option the message must name
 };
+
+void PrintTo(const BadInput& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadInputTest : public testing::TestWithParam<BadInput> {};
 
