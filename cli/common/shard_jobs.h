@@ -19,7 +19,8 @@
 namespace ct::cli {
 
 // runJob(Scratch& scratch, int combination, int job, std::uint64_t jobSeed) -> JobResult.
-// Each worker owns one Scratch (the model's state, reused from job to job).
+// Each worker owns one Scratch (the model's state, reused from job to job). A progress bar
+// labelled progressLabel is drawn while standard error is a terminal; none if it is empty.
 template <class Scratch, class JobResult, class RunJob>
 std::vector<std::vector<JobResult>> RunShardJobs(int combinations, int jobs, const Shard& shard,
                                                  std::uint64_t seed, int threads,
@@ -45,7 +46,7 @@ std::vector<std::vector<JobResult>> RunShardJobs(int combinations, int jobs, con
     scratch.push_back(std::make_unique<Scratch>());
 
   std::optional<ProgressBar> progress;
-  if (ProgressBar::Wanted()) progress.emplace(progressLabel, taskCount);
+  if (!progressLabel.empty() && ProgressBar::Wanted()) progress.emplace(progressLabel, taskCount);
   RunOnWorkers(
       taskCount, workers,
       [&](int worker, int taskIndex) {
