@@ -117,6 +117,32 @@ void MergeBestFirst(const TEmployee* a, int countA, const TEmployee* b, int coun
   std::copy(b + j, b + countB, out);
 }
 
+// The same merge, for the final order: false, with out incomplete, as soon as two records
+// of equal score meet.
+bool MergeBestFirstDistinct(const TEmployee* a, int countA, const TEmployee* b, int countB,
+                            TEmployee* out) {
+  int i = 0;
+  int j = 0;
+  double previous = std::numeric_limits<double>::quiet_NaN();  // equal to nothing
+  while (i < countA && j < countB) {
+    const TEmployee& next = b[j].Score > a[i].Score ? b[j++] : a[i++];
+    if (next.Score == previous) return false;
+    previous = next.Score;
+    *out++ = next;
+  }
+  for (; i < countA; ++i) {
+    if (a[i].Score == previous) return false;
+    previous = a[i].Score;
+    *out++ = a[i];
+  }
+  for (; j < countB; ++j) {
+    if (b[j].Score == previous) return false;
+    previous = b[j].Score;
+    *out++ = b[j];
+  }
+  return true;
+}
+
 }  // namespace
 
 // The exchange sort leaves in each occupied slot, in turn, the highest score among the
@@ -161,17 +187,19 @@ void reordering(Organisation& org, int level) {
   const int occupied = countA + countB + countRest;
   if (countA == occupied) return;  // already in order: nothing moves
 
-  RecordBuffer merged;
-  SortRecordsBestFirst(rest.data(), countRest, merged.data());
-  MergeBestFirst(runA.data(), countA, runB.data(), countB, merged.data());
+  // Equal scores end up side by side in the merged order; their order is the exchange
+  // sort's to decide, on the level as it still stands.
   RecordBuffer order;
   TEmployee* const sorted = order.data();
-  MergeBestFirst(merged.data(), countA + countB, rest.data(), countRest, sorted);
-
-  // Equal scores now stand side by side; their order is the exchange sort's to decide, on
-  // the level as it still stands.
-  for (int k = 1; k < occupied; ++k) {
-    if (sorted[k].Score == sorted[k - 1].Score) return reorderingByExchange(org, level);
+  if (countRest == 0) {
+    if (!MergeBestFirstDistinct(runA.data(), countA, runB.data(), countB, sorted))
+      return reorderingByExchange(org, level);
+  } else {
+    RecordBuffer merged;
+    SortRecordsBestFirst(rest.data(), countRest, merged.data());
+    MergeBestFirst(runA.data(), countA, runB.data(), countB, merged.data());
+    if (!MergeBestFirstDistinct(merged.data(), countA + countB, rest.data(), countRest, sorted))
+      return reorderingByExchange(org, level);
   }
   if (occupied == range.last - range.first + 1) {
     std::copy(sorted, sorted + occupied, &staff[range.first]);  // no vacancy in between
