@@ -1,7 +1,6 @@
 #include "organisation/clarvel_window.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,10 +22,6 @@ namespace {
 
 constexpr int kOuterWidth = 642;
 constexpr int kOuterHeight = 559;
-// A desktop frame of 4 px on each side and a 23 px title bar around the client area,
-// so the client area is what the window's outer size leaves inside it.
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 31;
 
 const QString kGothicP = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
@@ -43,13 +38,10 @@ QFont F3() {
 
 }  // namespace
 
-TForm1::TForm1(SpeedPauseSteps pause, QWidget* parent) : QWidget(parent), pause_(pause) {
+TForm1::TForm1(SpeedPauseSteps pause, QWidget* parent) : ProgramWindow(parent), pause_(pause) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Clarvel"));
-  setFont(windowDefaultFont());
-  setBackgroundColour(this, clBtnFace);
-  move(167, 112);
-  resize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
+  setOuterGeometry(167, 112, kOuterWidth, kOuterHeight);
   Timer1.setInterval(100);  // as laid out; FormCreate sets the running interval
   connect(&Timer1, &QTimer::timeout, this, &TForm1::timer1timer);
   buildControls();
@@ -113,7 +105,7 @@ void TForm1::buildControls() {
   BitBtn2 =
       makeButton(this, QStringLiteral("End"), {200, 448, 75, 23}, F3(), clBlack, endButtonIcon());
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setDefault(true);
+  setDefaultButton(BitBtn2);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 
   Edit3 = new QLineEdit(this);
@@ -173,28 +165,8 @@ void TForm1::setTabOrder() {
   QWidget::setTabOrder(GoButton, Edit3);
 }
 
-QSize TForm1::outerSize() const {
-  const QSize frame = frameGeometry().size();
-  if (frame != size()) return frame;
-  return size() + QSize(kFrameWidth, kFrameHeight);
-}
-
-void TForm1::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const QSize outer = outerSize();
+void TForm1::outerSizeChanged(QSize outer) {
   if (charts_) charts_->setWindowSize(outer.width(), outer.height());
-}
-
-// Enter activates the focused button, or else End, the window's default button; the
-// job log takes Enter as a new line itself.
-void TForm1::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    QPushButton* target = focused ? focused : BitBtn2;
-    if (target->isEnabled()) target->click();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 void TForm1::FormCreate() {

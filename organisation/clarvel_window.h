@@ -6,7 +6,7 @@
 #include <memory>
 
 #include <QTimer>
-#include <QWidget>
+#include "common/program_window.h"
 
 #include "common/random_source.h"
 #include "organisation/organisation.h"
@@ -31,7 +31,7 @@ struct SpeedPauseSteps {
   std::int64_t inner = 5000;
 };
 
-class TForm1 : public QWidget {
+class TForm1 : public ProgramWindow {
   Q_OBJECT
 
  public:
@@ -41,8 +41,6 @@ class TForm1 : public QWidget {
 
   const Organisation& model() const { return model_; }
   bool timerEnabled() const { return Timer1.isActive(); }
-  // The main window's outer size, which the charts' clearing rectangle reaches to.
-  QSize outerSize() const;
 
   // Handlers, named after the control and the event.
   void FormCreate();
@@ -60,8 +58,7 @@ class TForm1 : public QWidget {
   void FinishJob();
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void outerSizeChanged(QSize outer) override;
 
  private:
   void buildControls();

@@ -1,6 +1,5 @@
 #include "perception/ui/perception_window.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,10 +18,6 @@ namespace {
 
 constexpr int kOuterWidth = 733;
 constexpr int kOuterHeight = 658;
-// A desktop frame of 4 px on each side and a 23 px title bar around the client area,
-// so the client area is what the window's outer size leaves inside it.
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 31;
 
 const QString kGothicP = QStringLiteral("ＭＳ Ｐゴシック");
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
@@ -55,17 +50,14 @@ QLabel* makeCounterLabel(QWidget* parent, const QString& name, const QString& ca
 }  // namespace
 
 TForm1::TForm1(WindowVariant variant, PerceptionJob& job, QWidget* parent)
-    : QWidget(parent), variant_(variant), job_(job) {
+    : ProgramWindow(parent), variant_(variant), job_(job) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Ingroups/Outgroups"));
-  setFont(windowDefaultFont());
-  setBackgroundColour(this, clBtnFace);
   if (variant_ == WindowVariant::Tamsel2) {
-    move(177, 74);
+    setOuterGeometry(177, 74, kOuterWidth, kOuterHeight);
   } else {
-    move(176, 36);
+    setOuterGeometry(176, 36, kOuterWidth, kOuterHeight);
   }
-  resize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
   buildControls();
   setTabOrder();
   BitBtn1->setFocus();
@@ -139,7 +131,7 @@ void TForm1::buildControls() {
   BitBtn2 = makeButton(this, QStringLiteral("End"), {528, 560, 75, 24}, gothicBold(), clBlack,
                        endButtonIcon());
   BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setDefault(true);
+  setDefaultButton(BitBtn2);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
 
   if (tamsel2) {
@@ -169,28 +161,8 @@ void TForm1::setTabOrder() {
   if (Edit2 != nullptr) QWidget::setTabOrder(Memo1, Edit2);
 }
 
-QSize TForm1::outerSize() const {
-  const QSize frame = frameGeometry().size();
-  if (frame != size()) return frame;
-  return size() + QSize(kFrameWidth, kFrameHeight);
-}
-
-void TForm1::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const QSize outer = outerSize();
+void TForm1::outerSizeChanged(QSize outer) {
   if (charts_) charts_->setWindowSize(outer.width(), outer.height());
-}
-
-// Enter activates the focused button, or else End, the window's default button; the
-// job log takes Enter as a new line itself.
-void TForm1::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    QPushButton* target = focused ? focused : BitBtn2;
-    if (target->isEnabled()) target->click();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 // The charts are drawn once here, when the window is made; the paint boxes keep what

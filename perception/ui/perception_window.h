@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include <QWidget>
+#include "common/program_window.h"
 
 #include "perception/ui/frame_pacer.h"
 #include "perception/ui/perception_charts.h"
@@ -29,7 +29,7 @@ namespace ct::perception {
 // with its counter further up, and calls itself the demo version.
 enum class WindowVariant { Tamsel2, Tamsel1 };
 
-class TForm1 : public QWidget {
+class TForm1 : public ProgramWindow {
   Q_OBJECT
 
  public:
@@ -37,8 +37,6 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   WindowVariant variant() const { return variant_; }
-  // The main window's outer size, which the charts' clearing rectangle reaches to.
-  QSize outerSize() const;
 
   // Handlers, named after the control and the event.
   void FormCreate();
@@ -67,8 +65,7 @@ class TForm1 : public QWidget {
   void PresentNow();
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void outerSizeChanged(QSize outer) override;
 
  private:
   void buildControls();

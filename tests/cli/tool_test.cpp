@@ -90,9 +90,10 @@ TEST_P(ToolTest, SeedFromTheClockStandsInTheResultAndRepeatsTheRun) {
   EXPECT_EQ(again.out, first.out);
 
   const ToolRun csv = RunBatch({"--format", "csv", "--seed", std::to_string(seed)});
-  EXPECT_NE(csv.out.find("," + std::to_string(seed) + ","), std::string::npos);
-  const ToolRun table = RunBatch({"--seed", std::to_string(seed)});
-  EXPECT_NE(table.err.find("seed " + std::to_string(seed)), std::string::npos) << table.err;
+  const std::string seedText = std::to_string(seed);
+  EXPECT_NE(csv.out.find(std::string(",").append(seedText).append(",")), std::string::npos);
+  const ToolRun table = RunBatch({"--seed", seedText});
+  EXPECT_NE(table.err.find(std::string("seed ").append(seedText)), std::string::npos) << table.err;
 }
 
 TEST_P(ToolTest, MergeRefusesShardsThatDoNotMakeOneBatch) {
