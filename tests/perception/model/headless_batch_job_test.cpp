@@ -9,7 +9,7 @@
 
 #include "common/random_source.h"
 #include "perception/model/job_state.h"
-#include "tests/perception/model/headless_batch_job.h"
+#include "tests/perception/batch/batch_job_by_steps.h"
 
 namespace ct::perception {
 namespace {
@@ -29,7 +29,7 @@ TEST_P(HeadlessBatchJob, AveragesArePlausible) {
   auto state = std::make_unique<JobState>();
   ct::RandomSource source(20240611);
 
-  testing::RunHeadlessBatchJob(*state, c.outRateItem, c.distPopItem, source);
+  testing::RunBatchJobBySteps(*state, c.outRateItem, c.distPopItem, source);
 
   EXPECT_EQ(state->RunNo, 1000);
   EXPECT_EQ(state->PeriodNo, 5);

@@ -10,7 +10,7 @@
 
 #include "common/random_source.h"
 #include "perception/model/job_state.h"
-#include "tests/perception/model/headless_batch_job.h"
+#include "tests/perception/batch/batch_job_by_steps.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(JobAllocation, WholeBatchJobAllocatesNothing) {
   ct::RandomSource source(99);
 
   const std::size_t before = AllocationCount().load();
-  testing::RunHeadlessBatchJob(*state, 2, 1, source);
+  testing::RunBatchJobBySteps(*state, 2, 1, source);
   const std::size_t after = AllocationCount().load();
 
   EXPECT_EQ(after - before, 0u);
