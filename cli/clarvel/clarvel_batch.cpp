@@ -1,6 +1,5 @@
 #include "cli/clarvel/clarvel_batch.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "cli/clarvel/clarvel_job.h"
@@ -8,7 +7,10 @@
 #include "cli/clarvel/clarvel_report.h"
 #include "cli/clarvel/clarvel_series.h"
 #include "cli/common/atomic_output.h"
-#include "cli/common/partial_result.h"
+#include "cli/common/batch_merge.h"
+#include "cli/common/batch_output.h"
+#include "cli/common/batch_tool.h"
+#include "cli/common/seed_report.h"
 #include "cli/common/shard_jobs.h"
 #include "organisation/organisation.h"
 
@@ -16,7 +18,8 @@ namespace ct::cli::clarvel {
 
 namespace {
 
-constexpr const char* kProgram = "clarvel-cli";
+constexpr BatchTool<ClarvelSettings, ClarvelJobResult> kClarvelTool{
+    "clarvel-cli", SettingsToJson, SettingsFromJson, JobToJson, JobFromJson, FormatResults};
 
 // A job usually ends within a few dozen periods; room for that many records up front
 // keeps the series from growing while most jobs run.
@@ -24,36 +27,25 @@ std::size_t ExpectedPeriods(double turnover) {
   return 16 + static_cast<std::size_t>(12.0 / turnover);
 }
 
-ClarvelBatchResult ResultsOf(std::uint64_t seed, const std::vector<ClarvelSettings>& combinations,
-                             std::vector<std::vector<ClarvelJobResult>> jobs) {
-  ClarvelBatchResult results{seed, {}};
-  for (std::size_t c = 0; c < combinations.size(); ++c)
-    results.combinations.push_back(ClarvelCombinationResult{combinations[c], std::move(jobs[c])});
-  return results;
-}
-
-void ReportSeed(std::uint64_t seed) {
-  std::fprintf(stderr, "%s: seed %llu\n", kProgram, static_cast<unsigned long long>(seed));
-}
-
 }  // namespace
 
 void RunClarvelBatch(const ClarvelBatchRequest& request) {
-  AtomicOutput output("--output", request.output);
+  const RunOptions& run = request.run;
+  AtomicOutput output("--output", run.output);
   std::optional<AtomicOutput> seriesOutput;
   if (!request.series.empty()) seriesOutput.emplace("--series", request.series);
-  if (request.format == OutputFormat::Table && !request.sharded) ReportSeed(request.seed);
+  if (run.ReportsSeed()) ReportSeed(kClarvelTool.program, run.seed);
 
   std::vector<ClarvelSeries> series;
   if (seriesOutput) {
     for (const ClarvelSettings& settings : request.combinations) {
       series.push_back(ClarvelSeries{settings, std::vector<std::vector<ClarvelPeriodRecord>>(
-                                                   static_cast<std::size_t>(request.jobs))});
+                                                   static_cast<std::size_t>(run.jobs))});
     }
   }
   const int combinations = static_cast<int>(request.combinations.size());
   auto jobs = RunShardJobs<ct::organisation::Organisation, ClarvelJobResult>(
-      combinations, request.jobs, request.shard, request.seed, request.threads, "clarvel-cli jobs",
+      combinations, run.jobs, run.shard, run.seed, run.threads, "clarvel-cli jobs",
       [&](ct::organisation::Organisation& org, int combination, int job, std::uint64_t seed) {
         const ClarvelSettings& settings =
             request.combinations[static_cast<std::size_t>(combination)];
@@ -66,35 +58,12 @@ void RunClarvelBatch(const ClarvelBatchRequest& request) {
         return RunClarvelJob(settings, seed, org, trajectory);
       });
 
-  if (request.sharded) {
-    output.Commit(
-        PartialResultText(kProgram, request.shard,
-                          ShardBatch(request.seed, request.jobs, request.shard,
-                                     request.combinations, jobs, SettingsToJson, JobToJson)));
-  } else {
-    output.Commit(FormatResults(ResultsOf(request.seed, request.combinations, std::move(jobs)),
-                                request.format));
-  }
-  if (seriesOutput) seriesOutput->Commit(SeriesText(request.seed, series));
+  CommitBatchResults(kClarvelTool, run, request.combinations, std::move(jobs), output);
+  if (seriesOutput) seriesOutput->Commit(SeriesText(run.seed, series));
 }
 
-void MergeClarvelResults(const std::vector<std::string>& files, OutputFormat format,
-                         const std::string& output) {
-  const PartialRecordChecks checks{
-      [](const nlohmann::json& settings) { SettingsFromJson(settings); },
-      [](const nlohmann::json& job) { JobFromJson(job); }};
-  const Batch batch = MergePartialResults(kProgram, files, checks);
-  AtomicOutput out("--output", output);
-  std::vector<ClarvelSettings> combinations;
-  std::vector<std::vector<ClarvelJobResult>> jobs;
-  for (const BatchCombination& combination : batch.combinations) {
-    combinations.push_back(SettingsFromJson(combination.settings));
-    jobs.emplace_back();
-    for (const nlohmann::json& job : combination.jobs)
-      jobs.back().push_back(JobFromJson(job));
-  }
-  if (format == OutputFormat::Table) ReportSeed(batch.seed);
-  out.Commit(FormatResults(ResultsOf(batch.seed, combinations, std::move(jobs)), format));
+void MergeClarvelResults(const MergeOptions& options) {
+  MergeBatchResults(kClarvelTool, options);
 }
 
 }  // namespace ct::cli::clarvel

@@ -3,31 +3,23 @@
 // sharded batch, as its partial result); and the merge of the shards' partial results.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cli/clarvel/clarvel_settings.h"
-#include "cli/common/output_format.h"
-#include "cli/common/shard.h"
+#include "cli/common/merge_options.h"
+#include "cli/common/run_options.h"
 
 namespace ct::cli::clarvel {
 
 struct ClarvelBatchRequest {
   std::vector<ClarvelSettings> combinations;
-  int jobs = 100;
-  std::uint64_t seed = 0;
-  int threads = 1;
-  bool sharded = false;  // --shard given: write this shard's partial result
-  Shard shard;
-  OutputFormat format = OutputFormat::Table;
-  std::string output;  // empty: standard output
+  RunOptions run;
   std::string series;  // empty: no series
 };
 
 void RunClarvelBatch(const ClarvelBatchRequest& request);
 
-void MergeClarvelResults(const std::vector<std::string>& files, OutputFormat format,
-                         const std::string& output);
+void MergeClarvelResults(const MergeOptions& options);
 
 }  // namespace ct::cli::clarvel

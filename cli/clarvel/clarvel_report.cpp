@@ -1,10 +1,11 @@
 #include "cli/clarvel/clarvel_report.h"
 
 #include <cstdio>
-#include <sstream>
+#include <ostream>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/common/batch_report.h"
 #include "cli/common/number_text.h"
 #include "cli/common/statistics.h"
 
@@ -45,66 +46,14 @@ CombinationSummary Summarize(const ClarvelCombinationResult& result) {
   return summary;
 }
 
-json MeanSd(const Summary& summary) {
-  return {{"mean", summary.mean}, {"sd", summary.sd}};
-}
-
-std::string Json(const ClarvelBatchResult& batch) {
-  json results = json::array();
-  for (const ClarvelCombinationResult& combination : batch.combinations) {
-    const CombinationSummary summary = Summarize(combination);
-    json levels = json::array();
-    for (int level = 1; level <= kLevels; ++level) {
-      const LevelSummary& l = summary.levels[level];
-      levels.push_back({{"level", level},
-                        {"size", l.size},
-                        {"women_share", MeanSd(l.womenShare)},
-                        {"mean_score", MeanSd(l.meanScore)}});
-    }
-    results.push_back({{"settings", SettingsToJson(combination.settings)},
-                       {"seed", batch.seed},
-                       {"jobs", combination.jobs.size()},
-                       {"periods",
-                        {{"mean", summary.periods.mean},
-                         {"sd", summary.periods.sd},
-                         {"min", summary.periods.min},
-                         {"max", summary.periods.max}}},
-                       {"levels", std::move(levels)}});
-  }
-  return json{{"results", std::move(results)}}.dump(2) + "\n";
-}
-
-std::string Csv(const ClarvelBatchResult& batch) {
-  std::ostringstream out;
-  out << "shape,bias,turnover,seed,jobs,periods_mean,periods_sd,periods_min,periods_max,"
-         "level,size,women_share_mean,women_share_sd,mean_score_mean,mean_score_sd\n";
-  for (const ClarvelCombinationResult& combination : batch.combinations) {
+class ClarvelReport final : public BatchReport<ClarvelSettings, ClarvelJobResult> {
+ private:
+  void WriteTableBlock(std::ostream& out, std::uint64_t seed,
+                       const ClarvelCombinationResult& combination) const override {
     const CombinationSummary summary = Summarize(combination);
     const ClarvelSettings& s = combination.settings;
-    for (int level = 1; level <= kLevels; ++level) {
-      const LevelSummary& l = summary.levels[level];
-      out << ShapeName(s.shapeItem) << ',' << ShortestText(s.bias) << ','
-          << ShortestText(s.turnover) << ',' << batch.seed << ',' << combination.jobs.size() << ','
-          << ShortestText(summary.periods.mean) << ',' << ShortestText(summary.periods.sd) << ','
-          << ShortestText(summary.periods.min) << ',' << ShortestText(summary.periods.max) << ','
-          << level << ',' << l.size << ',' << ShortestText(l.womenShare.mean) << ','
-          << ShortestText(l.womenShare.sd) << ',' << ShortestText(l.meanScore.mean) << ','
-          << ShortestText(l.meanScore.sd) << '\n';
-    }
-  }
-  return out.str();
-}
-
-std::string Table(const ClarvelBatchResult& batch) {
-  std::ostringstream out;
-  bool first = true;
-  for (const ClarvelCombinationResult& combination : batch.combinations) {
-    const CombinationSummary summary = Summarize(combination);
-    const ClarvelSettings& s = combination.settings;
-    if (!first) out << '\n';
-    first = false;
     out << "shape " << ShapeName(s.shapeItem) << ", bias " << ShortestText(s.bias) << ", turnover "
-        << ShortestText(s.turnover) << "; seed " << batch.seed << ", " << combination.jobs.size()
+        << ShortestText(s.turnover) << "; seed " << seed << ", " << combination.jobs.size()
         << " jobs\n";
     out << "periods per job: mean " << FixedText(summary.periods.mean, 2) << ", sd "
         << FixedText(summary.periods.sd, 2) << ", min " << FixedText(summary.periods.min, 0)
@@ -119,21 +68,52 @@ std::string Table(const ClarvelBatchResult& batch) {
       out << line;
     }
   }
-  return out.str();
-}
+
+  std::string CsvHeader() const override {
+    return "shape,bias,turnover,seed,jobs,periods_mean,periods_sd,periods_min,periods_max,"
+           "level,size,women_share_mean,women_share_sd,mean_score_mean,mean_score_sd\n";
+  }
+
+  void WriteCsvRows(std::ostream& out, std::uint64_t seed,
+                    const ClarvelCombinationResult& combination) const override {
+    const CombinationSummary summary = Summarize(combination);
+    const ClarvelSettings& s = combination.settings;
+    for (int level = 1; level <= kLevels; ++level) {
+      const LevelSummary& l = summary.levels[level];
+      out << ShapeName(s.shapeItem) << ',' << ShortestText(s.bias) << ','
+          << ShortestText(s.turnover) << ',' << seed << ',' << combination.jobs.size() << ','
+          << ShortestText(summary.periods.mean) << ',' << ShortestText(summary.periods.sd) << ','
+          << ShortestText(summary.periods.min) << ',' << ShortestText(summary.periods.max) << ','
+          << level << ',' << l.size << ',' << ShortestText(l.womenShare.mean) << ','
+          << ShortestText(l.womenShare.sd) << ',' << ShortestText(l.meanScore.mean) << ','
+          << ShortestText(l.meanScore.sd) << '\n';
+    }
+  }
+
+  json JsonFields(const ClarvelCombinationResult& combination) const override {
+    const CombinationSummary summary = Summarize(combination);
+    json levels = json::array();
+    for (int level = 1; level <= kLevels; ++level) {
+      const LevelSummary& l = summary.levels[level];
+      levels.push_back({{"level", level},
+                        {"size", l.size},
+                        {"women_share", MeanSd(l.womenShare)},
+                        {"mean_score", MeanSd(l.meanScore)}});
+    }
+    return {{"settings", SettingsToJson(combination.settings)},
+            {"periods",
+             {{"mean", summary.periods.mean},
+              {"sd", summary.periods.sd},
+              {"min", summary.periods.min},
+              {"max", summary.periods.max}}},
+            {"levels", std::move(levels)}};
+  }
+};
 
 }  // namespace
 
 std::string FormatResults(const ClarvelBatchResult& batch, OutputFormat format) {
-  switch (format) {
-    case OutputFormat::Table:
-      return Table(batch);
-    case OutputFormat::Csv:
-      return Csv(batch);
-    case OutputFormat::Json:
-      return Json(batch);
-  }
-  return {};
+  return ClarvelReport().Format(batch, format);
 }
 
 }  // namespace ct::cli::clarvel

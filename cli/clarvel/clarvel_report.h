@@ -4,25 +4,17 @@
 // the jobs.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "cli/clarvel/clarvel_job.h"
 #include "cli/clarvel/clarvel_settings.h"
+#include "cli/common/batch_results.h"
 #include "cli/common/output_format.h"
 
 namespace ct::cli::clarvel {
 
-struct ClarvelCombinationResult {
-  ClarvelSettings settings;
-  std::vector<ClarvelJobResult> jobs;  // in job order
-};
-
-struct ClarvelBatchResult {
-  std::uint64_t seed = 0;
-  std::vector<ClarvelCombinationResult> combinations;
-};
+using ClarvelCombinationResult = CombinationResult<ClarvelSettings, ClarvelJobResult>;
+using ClarvelBatchResult = BatchResult<ClarvelSettings, ClarvelJobResult>;
 
 std::string FormatResults(const ClarvelBatchResult& batch, OutputFormat format);
 

@@ -3,30 +3,22 @@
 // sharded batch, as its partial result); and the merge of the shards' partial results.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "cli/common/output_format.h"
-#include "cli/common/shard.h"
+#include "cli/common/merge_options.h"
+#include "cli/common/run_options.h"
 #include "cli/tamsel/tamsel_settings.h"
 
 namespace ct::cli::tamsel {
 
 struct TamselBatchRequest {
   std::vector<TamselSettings> combinations;
-  int jobs = 20;
-  std::uint64_t seed = 0;
-  int threads = 1;
-  bool sharded = false;  // --shard given: write this shard's partial result
-  Shard shard;
-  OutputFormat format = OutputFormat::Table;
-  std::string output;  // empty: standard output
+  RunOptions run;
 };
 
 void RunTamselBatch(const TamselBatchRequest& request);
 
-void MergeTamselResults(const std::vector<std::string>& files, OutputFormat format,
-                        const std::string& output);
+void MergeTamselResults(const MergeOptions& options);
 
 }  // namespace ct::cli::tamsel

@@ -1,10 +1,11 @@
 #include "cli/tamsel/tamsel_report.h"
 
 #include <cstdio>
-#include <sstream>
+#include <ostream>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/common/batch_report.h"
 #include "cli/common/number_text.h"
 #include "cli/common/statistics.h"
 
@@ -49,57 +50,13 @@ std::vector<CellSummary> Summarize(const TamselCombinationResult& result) {
   return cells;
 }
 
-json MeanSd(const Summary& summary) {
-  return {{"mean", summary.mean}, {"sd", summary.sd}};
-}
-
-std::string Json(const TamselBatchResult& batch) {
-  json results = json::array();
-  for (const TamselCombinationResult& combination : batch.combinations) {
-    json cells = json::array();
-    for (const CellSummary& cell : Summarize(combination)) {
-      cells.push_back({{"group", cell.group},
-                       {"period", cell.period},
-                       {"M", MeanSd(cell.M)},
-                       {"Pd", MeanSd(cell.Pd)},
-                       {"Var", MeanSd(cell.Var)},
-                       {"valid_runs", cell.validRuns}});
-    }
-    results.push_back({{"settings", SettingsToJson(combination.settings)},
-                       {"seed", batch.seed},
-                       {"jobs", combination.jobs.size()},
-                       {"cells", std::move(cells)}});
-  }
-  return json{{"results", std::move(results)}}.dump(2) + "\n";
-}
-
-std::string Csv(const TamselBatchResult& batch) {
-  std::ostringstream out;
-  out << "rate,dist,runs,seed,jobs,group,period,M_mean,M_sd,Pd_mean,Pd_sd,Var_mean,Var_sd,"
-         "valid_runs\n";
-  for (const TamselCombinationResult& combination : batch.combinations) {
+class TamselReport final : public BatchReport<TamselSettings, TamselJobResult> {
+ private:
+  void WriteTableBlock(std::ostream& out, std::uint64_t seed,
+                       const TamselCombinationResult& combination) const override {
     const TamselSettings& s = combination.settings;
-    for (const CellSummary& cell : Summarize(combination)) {
-      out << RateName(s.rateItem) << ',' << DistributionName(s.distItem) << ',' << s.runs << ','
-          << batch.seed << ',' << combination.jobs.size() << ',' << cell.group << ',' << cell.period
-          << ',' << ShortestText(cell.M.mean) << ',' << ShortestText(cell.M.sd) << ','
-          << ShortestText(cell.Pd.mean) << ',' << ShortestText(cell.Pd.sd) << ','
-          << ShortestText(cell.Var.mean) << ',' << ShortestText(cell.Var.sd) << ','
-          << ShortestText(cell.validRuns) << '\n';
-    }
-  }
-  return out.str();
-}
-
-std::string Table(const TamselBatchResult& batch) {
-  std::ostringstream out;
-  bool first = true;
-  for (const TamselCombinationResult& combination : batch.combinations) {
-    const TamselSettings& s = combination.settings;
-    if (!first) out << '\n';
-    first = false;
     out << "rate " << RateName(s.rateItem) << ", dist " << DistributionName(s.distItem) << ", "
-        << s.runs << " runs; seed " << batch.seed << ", " << combination.jobs.size() << " jobs\n";
+        << s.runs << " runs; seed " << seed << ", " << combination.jobs.size() << " jobs\n";
     out << "group period  M (mean, sd)       Pd (mean, sd)      Var (mean, sd)     valid runs\n";
     for (const CellSummary& cell : Summarize(combination)) {
       char line[160];
@@ -111,21 +68,43 @@ std::string Table(const TamselBatchResult& batch) {
       out << line;
     }
   }
-  return out.str();
-}
+
+  std::string CsvHeader() const override {
+    return "rate,dist,runs,seed,jobs,group,period,M_mean,M_sd,Pd_mean,Pd_sd,Var_mean,Var_sd,"
+           "valid_runs\n";
+  }
+
+  void WriteCsvRows(std::ostream& out, std::uint64_t seed,
+                    const TamselCombinationResult& combination) const override {
+    const TamselSettings& s = combination.settings;
+    for (const CellSummary& cell : Summarize(combination)) {
+      out << RateName(s.rateItem) << ',' << DistributionName(s.distItem) << ',' << s.runs << ','
+          << seed << ',' << combination.jobs.size() << ',' << cell.group << ',' << cell.period
+          << ',' << ShortestText(cell.M.mean) << ',' << ShortestText(cell.M.sd) << ','
+          << ShortestText(cell.Pd.mean) << ',' << ShortestText(cell.Pd.sd) << ','
+          << ShortestText(cell.Var.mean) << ',' << ShortestText(cell.Var.sd) << ','
+          << ShortestText(cell.validRuns) << '\n';
+    }
+  }
+
+  json JsonFields(const TamselCombinationResult& combination) const override {
+    json cells = json::array();
+    for (const CellSummary& cell : Summarize(combination)) {
+      cells.push_back({{"group", cell.group},
+                       {"period", cell.period},
+                       {"M", MeanSd(cell.M)},
+                       {"Pd", MeanSd(cell.Pd)},
+                       {"Var", MeanSd(cell.Var)},
+                       {"valid_runs", cell.validRuns}});
+    }
+    return {{"settings", SettingsToJson(combination.settings)}, {"cells", std::move(cells)}};
+  }
+};
 
 }  // namespace
 
 std::string FormatResults(const TamselBatchResult& batch, OutputFormat format) {
-  switch (format) {
-    case OutputFormat::Table:
-      return Table(batch);
-    case OutputFormat::Csv:
-      return Csv(batch);
-    case OutputFormat::Json:
-      return Json(batch);
-  }
-  return {};
+  return TamselReport().Format(batch, format);
 }
 
 }  // namespace ct::cli::tamsel

@@ -3,25 +3,17 @@
 // (mean and sd across the jobs of each job's averages) and the mean number of valid runs.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "cli/common/batch_results.h"
 #include "cli/common/output_format.h"
 #include "cli/tamsel/tamsel_job.h"
 #include "cli/tamsel/tamsel_settings.h"
 
 namespace ct::cli::tamsel {
 
-struct TamselCombinationResult {
-  TamselSettings settings;
-  std::vector<TamselJobResult> jobs;  // in job order
-};
-
-struct TamselBatchResult {
-  std::uint64_t seed = 0;
-  std::vector<TamselCombinationResult> combinations;
-};
+using TamselCombinationResult = CombinationResult<TamselSettings, TamselJobResult>;
+using TamselBatchResult = BatchResult<TamselSettings, TamselJobResult>;
 
 std::string FormatResults(const TamselBatchResult& batch, OutputFormat format);
 

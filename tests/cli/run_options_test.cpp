@@ -1,0 +1,81 @@
+// The run options both tools share, declared on a command line and read back: what they
+// default to, and which combinations are refused, naming the first option at fault.
+#include <string>
+
+#include <gtest/gtest.h>
+#include <CLI/CLI.hpp>
+
+#include "cli/common/job_pool.h"
+#include "cli/common/run_options.h"
+#include "cli/common/usage_error.h"
+
+namespace {
+
+using namespace ct::cli;
+
+RunOptions Read(const std::string& commandLine) {
+  CLI::App app;
+  RunOptionTexts texts;
+  AddRunOptions(app, texts, "20");
+  app.parse(commandLine, false);
+  return ReadRunOptions(texts);
+}
+
+TEST(RunOptions, DefaultsWhenNothingIsGiven) {
+  const RunOptions options = Read("");
+  EXPECT_EQ(options.jobs, 20);
+  EXPECT_EQ(options.threads, AllCores());
+  EXPECT_FALSE(options.sharded);
+  EXPECT_TRUE(options.shard.IsWhole());
+  EXPECT_EQ(options.format, OutputFormat::Table);
+  EXPECT_EQ(options.output, "");
+  EXPECT_TRUE(options.ReportsSeed());
+}
+
+TEST(RunOptions, ReadsEveryOption) {
+  const RunOptions options =
+      Read("--jobs 5 --seed 18446744073709551615 --threads 3 --format csv --output r.txt");
+  EXPECT_EQ(options.jobs, 5);
+  EXPECT_EQ(options.seed, 18446744073709551615ull);
+  EXPECT_EQ(options.threads, 3);
+  EXPECT_EQ(options.format, OutputFormat::Csv);
+  EXPECT_EQ(options.output, "r.txt");
+  EXPECT_FALSE(options.ReportsSeed());  // the seed stands in the CSV
+}
+
+TEST(RunOptions, AShardWithItsSeedWritesAPartialResult) {
+  const RunOptions options = Read("--shard 2/3 --seed 7");
+  EXPECT_TRUE(options.sharded);
+  EXPECT_EQ(options.shard.index, 2);
+  EXPECT_EQ(options.shard.count, 3);
+  EXPECT_EQ(options.seed, 7u);
+  EXPECT_FALSE(options.ReportsSeed());
+}
+
+TEST(RunOptions, RefusesNamingTheFirstOptionAtFault) {
+  struct Case {
+    const char* commandLine;
+    const char* messageStart;
+  };
+  const Case cases[] = {
+      {"--shard 1/2", "--shard: needs --seed"},
+      {"--shard 1/2 --seed 1 --format csv", "--format: not allowed with --shard"},
+      {"--shard 1/2 --format xml", "--shard: needs --seed"},
+      {"--shard 3/2 --seed 1", "--shard: '3/2'"},
+      {"--jobs 0 --threads 0 --format xml", "--jobs: '0'"},
+      {"--threads 0 --format xml", "--threads: '0'"},
+      {"--format xml --seed x", "--format: 'xml'"},
+      {"--seed -1", "--seed: '-1'"},
+  };
+  for (const Case& c : cases) {
+    try {
+      Read(c.commandLine);
+      ADD_FAILURE() << c.commandLine << ": accepted";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.messageStart, 0), 0u)
+          << c.commandLine << ": " << error.what();
+    }
+  }
+}
+
+}  // namespace
