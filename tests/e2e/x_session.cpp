@@ -50,7 +50,15 @@ XWindow findTitled(Display* display, XWindow parent, const QString& title) {
 }  // namespace
 
 XSession::XSession() {
+  // The display the test was given, if it answers; else a private Xvfb.
   QString name = qEnvironmentVariable("DISPLAY");
+  if (!name.isEmpty()) {
+    if (Display* given = XOpenDisplay(name.toLocal8Bit().constData())) {
+      XCloseDisplay(given);
+    } else {
+      name.clear();
+    }
+  }
   if (name.isEmpty()) {
     // Xvfb picks a free display number and writes it to the pipe given by -displayfd.
     int fds[2];
