@@ -1,5 +1,6 @@
 #include "perception/ui/perception_charts.h"
 
+#include <array>
 #include <cstddef>
 
 #include <QString>
@@ -14,6 +15,15 @@ namespace ct::perception {
 namespace {
 
 const QString kChartFace = QStringLiteral("Times New Roman");
+
+// The category labels under the axes, made once: the perception chart redraws them in
+// every period of a job.
+const QString& categoryLabel(int n) {
+  static const std::array<QString, kCategories + 1> labels = {
+      QString(),           QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+      QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+  return labels[static_cast<std::size_t>(n)];
+}
 
 constexpr int kBaseline = 180;
 constexpr int kPanelWidth = 220;
@@ -92,7 +102,7 @@ void PerceptionCharts::DrawGraphPop(std::uint8_t index, int selectedItem) {
     c.moveTo(20 * n + 20, 177);
     c.lineTo(20 * n + 20, 183);
     c.setBrushColor(clWindow);
-    c.textOut(20 * n + 17, 186, QString::number(n));
+    c.textOut(20 * n + 17, 186, categoryLabel(n));
     c.setBrushColor(clGreen);
     drawBar(c, 0, n, shares[static_cast<std::size_t>(n)]);
   }
@@ -113,7 +123,7 @@ void PerceptionCharts::ClearGraphPerception() {
       c.moveTo(a + 20 * n + 20, kBaseline);
       c.lineTo(a + 20 * n + 20, 183);
       c.setBrushColor(clWindow);
-      c.textOut(a + 20 * n + 17, 186, QString::number(n));
+      c.textOut(a + 20 * n + 17, 186, categoryLabel(n));
     }
   }
   c.textOut(67, 10, QStringLiteral("Ingroup"));
