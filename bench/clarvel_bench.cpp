@@ -5,21 +5,22 @@
 #include "bench/counting_source.h"
 #include "bench/draw_floor.h"
 #include "common/random_source.h"
-#include "organisation/period_cycle.h"
-#include "organisation/staffing.h"
+#include "organisation/model/clarvel_job.h"
 
 namespace {
 
 using namespace ct::organisation;
 
 constexpr std::uint64_t kJobSeed = 2024;
+constexpr OrganisationSettings kPyramidFivePercent{Shape::Pyramid, kFivePercentBias,
+                                                   kStandardLeaveChance};
 
 // A pyramid at "5%", run through a few periods so that the levels look as they do
 // mid-job; each iteration is then one more period.
 void BM_ClarvelPeriod(benchmark::State& state) {
   Organisation org;
   ct::RandomSource source(kJobSeed);
-  StartJob(org, 0, 1, source);
+  StartJob(org, kPyramidFivePercent, source);
   for (int period = 0; period < 5; ++period)
     SimulatePeriod(org, source);
   for (auto _ : state) {
@@ -35,9 +36,7 @@ void BM_ClarvelJob(benchmark::State& state) {
   Organisation org;
   for (auto _ : state) {
     ct::RandomSource source(kJobSeed);
-    StartJob<Sort>(org, 0, 1, source);
-    while (!org.Finished)
-      SimulatePeriod<Sort>(org, source);
+    RunClarvelJob<Sort>(org, kPyramidFivePercent, source);
     benchmark::DoNotOptimize(org.MeanScore);
   }
   state.counters["periods"] = org.PeriodNo;
@@ -49,9 +48,7 @@ BENCHMARK(BM_ClarvelJob<ExchangeReordering>)->Unit(benchmark::kMicrosecond);
 ct::bench::DrawCounts ClarvelJobDraws() {
   Organisation org;
   ct::bench::CountingSource source(kJobSeed);
-  StartJob(org, 0, 1, source);
-  while (!org.Finished)
-    SimulatePeriod(org, source);
+  RunClarvelJob(org, kPyramidFivePercent, source);
   return {source.uniforms(), source.belows(), org.HireCount};  // one normal per employee
 }
 

@@ -1,49 +1,33 @@
-// Tamsel2's model: one whole job (1000 runs of 5 periods, the window's job steps without
-// the drawing), and the floor of its draws alone.
+// Tamsel2's model: one whole job (1000 runs of 5 periods, the window's job without the
+// drawing), and the floor of its draws alone.
 #include <benchmark/benchmark.h>
 
 #include "bench/counting_source.h"
 #include "bench/draw_floor.h"
 #include "common/random_source.h"
-#include "perception/batch/batch_steps.h"
-#include "perception/model/simulate_period.h"
+#include "perception/batch/batch_job.h"
 
 namespace {
 
 using namespace ct::perception;
 
 constexpr std::uint64_t kJobSeed = 2024;
-constexpr int kOutRate10 = 1;
-constexpr int kBell = 0;
-
-template <class Source>
-void RunJob(JobState& state, Source& source) {
-  batch::StartJob(state, kOutRate10);
-  do {
-    batch::StartRun(state);
-    do {
-      batch::NextPeriod(state);
-      SimulatePeriod(state, kBell, source);
-    } while (!batch::LastPeriodOfRun(state));
-    batch::AddRunToTotals(state);
-  } while (!batch::LastRunOfJob(state));
-  batch::AverageTotals(state);
-}
+constexpr PerceptionSettings kTenPercentBell{0.1, PopulationDistribution::Bell};
 
 void BM_TamselJob(benchmark::State& benchState) {
-  JobState state;
+  batch::BatchJobState state;
   for (auto _ : benchState) {
     ct::RandomSource source(kJobSeed);
-    RunJob(state, source);
+    batch::RunBatchJob(state, kTenPercentBell, batch::kRunsPerJob, source);
     benchmark::DoNotOptimize(state.TotalM);
   }
 }
 BENCHMARK(BM_TamselJob)->Unit(benchmark::kMicrosecond);
 
 void BM_TamselJobFloor(benchmark::State& benchState) {
-  JobState state;
+  batch::BatchJobState state;
   ct::bench::CountingSource counting(kJobSeed);
-  RunJob(state, counting);
+  batch::RunBatchJob(state, kTenPercentBell, batch::kRunsPerJob, counting);
   const ct::bench::DrawCounts counts{counting.uniforms(), counting.belows(), 0};
   for (auto _ : benchState)
     benchmark::DoNotOptimize(ct::bench::DrawsAlone(counts, kJobSeed));

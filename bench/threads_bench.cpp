@@ -5,7 +5,7 @@
 #include "cli/clarvel/clarvel_job.h"
 #include "cli/common/shard.h"
 #include "cli/common/shard_jobs.h"
-#include "organisation/organisation.h"
+#include "organisation/model/organisation.h"
 
 namespace {
 

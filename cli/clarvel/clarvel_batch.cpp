@@ -12,7 +12,7 @@
 #include "cli/common/batch_tool.h"
 #include "cli/common/seed_report.h"
 #include "cli/common/shard_jobs.h"
-#include "organisation/organisation.h"
+#include "organisation/model/organisation.h"
 
 namespace ct::cli::clarvel {
 
@@ -53,7 +53,7 @@ void RunClarvelBatch(const ClarvelBatchRequest& request) {
         if (seriesOutput) {
           trajectory =
               &series[static_cast<std::size_t>(combination)].jobs[static_cast<std::size_t>(job)];
-          trajectory->reserve(ExpectedPeriods(settings.turnover));
+          trajectory->reserve(ExpectedPeriods(settings.leaveChance));
         }
         return RunClarvelJob(settings, seed, org, trajectory);
       });

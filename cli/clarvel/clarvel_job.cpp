@@ -1,8 +1,7 @@
 #include "cli/clarvel/clarvel_job.h"
 
 #include "common/random_source.h"
-#include "organisation/period_cycle.h"
-#include "organisation/staffing.h"
+#include "organisation/model/clarvel_job.h"
 
 namespace ct::cli::clarvel {
 
@@ -11,20 +10,13 @@ using namespace ct::organisation;
 ClarvelJobResult RunClarvelJob(const ClarvelSettings& settings, std::uint64_t seed,
                                Organisation& org, std::vector<ClarvelPeriodRecord>* trajectory) {
   ct::RandomSource source(seed);
-  // The window's job start, with the bonus in points rather than a radio item.
-  SelectShape(org, settings.shapeItem);
-  org.Bias = settings.bias;
-  org.LeaveChance = settings.turnover;
-  StaffOrganization(org, source);
-  org.PeriodNo = 0;
-  org.Finished = false;
-
-  while (!org.Finished) {
-    SimulatePeriod(org, source);
-    if (trajectory != nullptr) {
+  if (trajectory != nullptr) {
+    ct::organisation::RunClarvelJob(org, settings, source, [trajectory](const Organisation& now) {
       trajectory->push_back(
-          ClarvelPeriodRecord{org.PeriodNo, org.FemaleCount, org.MeanScore, org.ReplacedCount});
-    }
+          ClarvelPeriodRecord{now.PeriodNo, now.FemaleCount, now.MeanScore, now.ReplacedCount});
+    });
+  } else {
+    ct::organisation::RunClarvelJob(org, settings, source);
   }
   return ClarvelJobResult{org.PeriodNo, org.FemaleCount, org.MeanScore};
 }

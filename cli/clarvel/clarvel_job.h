@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/clarvel/clarvel_settings.h"
-#include "organisation/organisation.h"
+#include "organisation/model/organisation.h"
 
 namespace ct::cli::clarvel {
 

@@ -28,7 +28,7 @@ struct CombinationSummary {
 
 CombinationSummary Summarize(const ClarvelCombinationResult& result) {
   CombinationSummary summary;
-  const auto& sizes = ct::organisation::kLevelSizeTable[result.settings.shapeItem];
+  const auto& sizes = ct::organisation::LevelSizesOf(result.settings.shape);
   std::vector<double> values(result.jobs.size());
   for (std::size_t job = 0; job < result.jobs.size(); ++job)
     values[job] = result.jobs[job].periods;
@@ -52,8 +52,8 @@ class ClarvelReport final : public BatchReport<ClarvelSettings, ClarvelJobResult
                        const ClarvelCombinationResult& combination) const override {
     const CombinationSummary summary = Summarize(combination);
     const ClarvelSettings& s = combination.settings;
-    out << "shape " << ShapeName(s.shapeItem) << ", bias " << ShortestText(s.bias) << ", turnover "
-        << ShortestText(s.turnover) << "; seed " << seed << ", " << combination.jobs.size()
+    out << "shape " << ShapeName(s.shape) << ", bias " << ShortestText(s.bias) << ", turnover "
+        << ShortestText(s.leaveChance) << "; seed " << seed << ", " << combination.jobs.size()
         << " jobs\n";
     out << "periods per job: mean " << FixedText(summary.periods.mean, 2) << ", sd "
         << FixedText(summary.periods.sd, 2) << ", min " << FixedText(summary.periods.min, 0)
@@ -80,8 +80,8 @@ class ClarvelReport final : public BatchReport<ClarvelSettings, ClarvelJobResult
     const ClarvelSettings& s = combination.settings;
     for (int level = 1; level <= kLevels; ++level) {
       const LevelSummary& l = summary.levels[level];
-      out << ShapeName(s.shapeItem) << ',' << ShortestText(s.bias) << ','
-          << ShortestText(s.turnover) << ',' << seed << ',' << combination.jobs.size() << ','
+      out << ShapeName(s.shape) << ',' << ShortestText(s.bias) << ',' << ShortestText(s.leaveChance)
+          << ',' << seed << ',' << combination.jobs.size() << ','
           << ShortestText(summary.periods.mean) << ',' << ShortestText(summary.periods.sd) << ','
           << ShortestText(summary.periods.min) << ',' << ShortestText(summary.periods.max) << ','
           << level << ',' << l.size << ',' << ShortestText(l.womenShare.mean) << ','

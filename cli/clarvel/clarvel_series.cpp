@@ -11,9 +11,9 @@ std::string SeriesText(std::uint64_t seed, const std::vector<ClarvelSeries>& ser
   out << "shape,bias,turnover,seed,job,period,level,size,women,mean_score,replaced\n";
   for (const ClarvelSeries& combination : series) {
     const ClarvelSettings& s = combination.settings;
-    const std::string settings = ShapeName(s.shapeItem) + ',' + ShortestText(s.bias) + ',' +
-                                 ShortestText(s.turnover) + ',' + std::to_string(seed) + ',';
-    const auto& sizes = ct::organisation::kLevelSizeTable[s.shapeItem];
+    const std::string settings = ShapeName(s.shape) + ',' + ShortestText(s.bias) + ',' +
+                                 ShortestText(s.leaveChance) + ',' + std::to_string(seed) + ',';
+    const auto& sizes = ct::organisation::LevelSizesOf(s.shape);
     for (std::size_t job = 0; job < combination.jobs.size(); ++job) {
       for (const ClarvelPeriodRecord& period : combination.jobs[job]) {
         for (int level = 1; level <= kLevels; ++level) {

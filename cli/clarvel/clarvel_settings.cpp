@@ -4,7 +4,7 @@
 
 #include "cli/common/option_values.h"
 #include "cli/common/usage_error.h"
-#include "organisation/organisation.h"
+#include "organisation/model/organisation.h"
 
 namespace ct::cli::clarvel {
 
@@ -20,14 +20,14 @@ std::vector<std::string> Items(const std::string& option, const std::string& tex
 
 }  // namespace
 
-std::vector<int> ParseShapes(const std::string& text) {
+std::vector<Shape> ParseShapes(const std::string& text) {
   const std::string allowed = "pyramid, rectangle, or a comma-separated list of them";
-  std::vector<int> shapes;
+  std::vector<Shape> shapes;
   for (const std::string& item : Items("--shape", text, allowed)) {
     if (item == "pyramid") {
-      shapes.push_back(0);
+      shapes.push_back(Shape::Pyramid);
     } else if (item == "rectangle") {
-      shapes.push_back(1);
+      shapes.push_back(Shape::Rectangle);
     } else {
       throw UsageError("--shape: '" + item + "' is not allowed; allowed: " + allowed);
     }
@@ -42,9 +42,9 @@ std::vector<double> ParseBiases(const std::string& text) {
   std::vector<double> biases;
   for (const std::string& item : Items("--bias", text, allowed)) {
     if (item == "1%") {
-      biases.push_back(ct::organisation::kBiasTable[0]);
+      biases.push_back(ct::organisation::kOnePercentBias);
     } else if (item == "5%") {
-      biases.push_back(ct::organisation::kBiasTable[1]);
+      biases.push_back(ct::organisation::kFivePercentBias);
     } else if (const auto points = ParseRealNumber(item); points && *points >= 0.0) {
       biases.push_back(*points);
     } else {
@@ -67,11 +67,11 @@ std::vector<double> ParseTurnovers(const std::string& text) {
   return turnovers;
 }
 
-std::vector<ClarvelSettings> Combinations(const std::vector<int>& shapes,
+std::vector<ClarvelSettings> Combinations(const std::vector<Shape>& shapes,
                                           const std::vector<double>& biases,
                                           const std::vector<double>& turnovers) {
   std::vector<ClarvelSettings> combinations;
-  for (const int shape : shapes) {
+  for (const Shape shape : shapes) {
     for (const double bias : biases) {
       for (const double turnover : turnovers)
         combinations.push_back(ClarvelSettings{shape, bias, turnover});
@@ -80,24 +80,24 @@ std::vector<ClarvelSettings> Combinations(const std::vector<int>& shapes,
   return combinations;
 }
 
-std::string ShapeName(int shapeItem) {
-  return shapeItem == 0 ? "pyramid" : "rectangle";
+std::string ShapeName(Shape shape) {
+  return shape == Shape::Pyramid ? "pyramid" : "rectangle";
 }
 
 nlohmann::json SettingsToJson(const ClarvelSettings& settings) {
-  return {{"shape", ShapeName(settings.shapeItem)},
+  return {{"shape", ShapeName(settings.shape)},
           {"bias", settings.bias},
-          {"turnover", settings.turnover}};
+          {"turnover", settings.leaveChance}};
 }
 
 ClarvelSettings SettingsFromJson(const nlohmann::json& json) {
   ClarvelSettings settings;
   const std::string shape = json.at("shape").get<std::string>();
   if (shape != "pyramid" && shape != "rectangle") throw std::invalid_argument("unknown shape");
-  settings.shapeItem = shape == "pyramid" ? 0 : 1;
+  settings.shape = shape == "pyramid" ? Shape::Pyramid : Shape::Rectangle;
   settings.bias = json.at("bias").get<double>();
-  settings.turnover = json.at("turnover").get<double>();
-  if (!(settings.bias >= 0.0) || !(settings.turnover > 0.0 && settings.turnover < 1.0))
+  settings.leaveChance = json.at("turnover").get<double>();
+  if (!(settings.bias >= 0.0) || !(settings.leaveChance > 0.0 && settings.leaveChance < 1.0))
     throw std::invalid_argument("settings out of range");
   return settings;
 }

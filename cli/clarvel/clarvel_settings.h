@@ -9,26 +9,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "organisation/model/settings.h"
+
 namespace ct::cli::clarvel {
 
-struct ClarvelSettings {
-  int shapeItem = 0;  // 0 Pyramid, 1 Rectangle, as the window's OrgForm items
-  double bias = 4.58;
-  double turnover = 0.15;
-
-  friend bool operator==(const ClarvelSettings&, const ClarvelSettings&) = default;
-};
+using ClarvelSettings = ct::organisation::OrganisationSettings;
+using ct::organisation::Shape;
 
 // Throw UsageError naming the option when an item is not allowed.
-std::vector<int> ParseShapes(const std::string& text);        // pyramid|rectangle
+std::vector<Shape> ParseShapes(const std::string& text);      // pyramid|rectangle
 std::vector<double> ParseBiases(const std::string& text);     // 1%|5%|points >= 0
 std::vector<double> ParseTurnovers(const std::string& text);  // 0 < p < 1
 
-std::vector<ClarvelSettings> Combinations(const std::vector<int>& shapes,
+std::vector<ClarvelSettings> Combinations(const std::vector<Shape>& shapes,
                                           const std::vector<double>& biases,
                                           const std::vector<double>& turnovers);
 
-std::string ShapeName(int shapeItem);
+std::string ShapeName(Shape shape);
 
 nlohmann::json SettingsToJson(const ClarvelSettings& settings);
 ClarvelSettings SettingsFromJson(const nlohmann::json& json);  // throws on a bad record

@@ -9,7 +9,7 @@
 #include "cli/tamsel/tamsel_job.h"
 #include "cli/tamsel/tamsel_job_record.h"
 #include "cli/tamsel/tamsel_report.h"
-#include "perception/model/job_state.h"
+#include "perception/batch/batch_job_state.h"
 
 namespace ct::cli::tamsel {
 
@@ -25,10 +25,10 @@ void RunTamselBatch(const TamselBatchRequest& request) {
   AtomicOutput output("--output", run.output);
   if (run.ReportsSeed()) ReportSeed(kTamselTool.program, run.seed);
 
-  auto jobs = RunShardJobs<ct::perception::JobState, TamselJobResult>(
+  auto jobs = RunShardJobs<ct::perception::batch::BatchJobState, TamselJobResult>(
       static_cast<int>(request.combinations.size()), run.jobs, run.shard, run.seed, run.threads,
       "tamsel-cli jobs",
-      [&](ct::perception::JobState& state, int combination, int, std::uint64_t seed) {
+      [&](ct::perception::batch::BatchJobState& state, int combination, int, std::uint64_t seed) {
         return RunTamselJob(request.combinations[static_cast<std::size_t>(combination)], seed,
                             state);
       });

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "cli/tamsel/tamsel_settings.h"
-#include "perception/model/job_state.h"
+#include "perception/batch/batch_job_state.h"
 
 namespace ct::cli::tamsel {
 
@@ -21,6 +21,6 @@ struct TamselJobResult {
 
 // state is the worker's scratch job state, overwritten by the job.
 TamselJobResult RunTamselJob(const TamselSettings& settings, std::uint64_t seed,
-                             ct::perception::JobState& state);
+                             ct::perception::batch::BatchJobState& state);
 
 }  // namespace ct::cli::tamsel

@@ -55,8 +55,8 @@ class TamselReport final : public BatchReport<TamselSettings, TamselJobResult> {
   void WriteTableBlock(std::ostream& out, std::uint64_t seed,
                        const TamselCombinationResult& combination) const override {
     const TamselSettings& s = combination.settings;
-    out << "rate " << RateName(s.rateItem) << ", dist " << DistributionName(s.distItem) << ", "
-        << s.runs << " runs; seed " << seed << ", " << combination.jobs.size() << " jobs\n";
+    out << "rate " << RateName(s.rate) << ", dist " << DistributionName(s.dist) << ", " << s.runs
+        << " runs; seed " << seed << ", " << combination.jobs.size() << " jobs\n";
     out << "group period  M (mean, sd)       Pd (mean, sd)      Var (mean, sd)     valid runs\n";
     for (const CellSummary& cell : Summarize(combination)) {
       char line[160];
@@ -78,9 +78,9 @@ class TamselReport final : public BatchReport<TamselSettings, TamselJobResult> {
                     const TamselCombinationResult& combination) const override {
     const TamselSettings& s = combination.settings;
     for (const CellSummary& cell : Summarize(combination)) {
-      out << RateName(s.rateItem) << ',' << DistributionName(s.distItem) << ',' << s.runs << ','
-          << seed << ',' << combination.jobs.size() << ',' << cell.group << ',' << cell.period
-          << ',' << ShortestText(cell.M.mean) << ',' << ShortestText(cell.M.sd) << ','
+      out << RateName(s.rate) << ',' << DistributionName(s.dist) << ',' << s.runs << ',' << seed
+          << ',' << combination.jobs.size() << ',' << cell.group << ',' << cell.period << ','
+          << ShortestText(cell.M.mean) << ',' << ShortestText(cell.M.sd) << ','
           << ShortestText(cell.Pd.mean) << ',' << ShortestText(cell.Pd.sd) << ','
           << ShortestText(cell.Var.mean) << ',' << ShortestText(cell.Var.sd) << ','
           << ShortestText(cell.validRuns) << '\n';

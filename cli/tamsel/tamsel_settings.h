@@ -9,25 +9,31 @@
 
 #include <nlohmann/json.hpp>
 
+#include "perception/model/population_distributions.h"
+
 namespace ct::cli::tamsel {
 
+using ct::perception::PopulationDistribution;
+
 struct TamselSettings {
-  int rateItem = 1;  // OutRate items: 0 " 5%", 1 "10%", 2 "20%", 3 "40%"
-  int distItem = 0;  // DistPop items: 0 bell, 1 skew, 2 bimodal
+  double rate = 0.1;  // the outgroup's share: 0.05, 0.1, 0.2 or 0.4
+  PopulationDistribution dist = PopulationDistribution::Bell;
   int runs = 1000;
 
   friend bool operator==(const TamselSettings&, const TamselSettings&) = default;
 };
 
 // Throw UsageError naming the option when an item is not allowed.
-std::vector<int> ParseRates(const std::string& text);          // 5%|10%|20%|40%
-std::vector<int> ParseDistributions(const std::string& text);  // bell|skew|bimodal
+std::vector<double> ParseRates(const std::string& text);  // 5%|10%|20%|40%
+std::vector<PopulationDistribution> ParseDistributions(
+    const std::string& text);  // bell|skew|bimodal
 
-std::vector<TamselSettings> Combinations(const std::vector<int>& rates,
-                                         const std::vector<int>& distributions, int runs);
+std::vector<TamselSettings> Combinations(const std::vector<double>& rates,
+                                         const std::vector<PopulationDistribution>& distributions,
+                                         int runs);
 
-std::string RateName(int rateItem);
-std::string DistributionName(int distItem);
+std::string RateName(double rate);
+std::string DistributionName(PopulationDistribution distribution);
 
 nlohmann::json SettingsToJson(const TamselSettings& settings);
 TamselSettings SettingsFromJson(const nlohmann::json& json);  // throws on a bad record

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "common/random_source.h"
-#include "perception/model/job_state.h"
+#include "perception/batch/batch_job_state.h"
 #include "perception/ui/perception_job.h"
 
 namespace ct::perception {
@@ -22,10 +22,8 @@ class BatchDriver final : public PerceptionJob {
   void RunSimulation(TForm1& form) override;
 
  private:
-  void StartJob(TForm1& form, JobState& state);
-  void StartRun(TForm1& form, JobState& state);
-  void NextPeriod(TForm1& form, JobState& state);
-  void ShowAverages(TForm1& form, JobState& state);
+  static void ShowPeriod(TForm1& form, const batch::BatchJobState& state);
+  static void ShowAverages(TForm1& form, const batch::BatchJobState& state);
 
   RandomSource random_;
   std::optional<std::uint64_t> seed_;

@@ -2,44 +2,37 @@
 
 #include <cstddef>
 
-#include "perception/model/settings.h"
+#include "perception/model/run.h"
 
 namespace ct::perception::batch {
 
-void StartJob(JobState& state, int outRateItem) {
-  ReadSettings(state, outRateItem, JobVariant::Tamsel2Batch);
+void StartJob(BatchJobState& state, const PerceptionSettings& settings, std::int32_t runs) {
+  ReadSettings(state, settings);
+  state.Runs = runs;
+  state.RunNo = 0;
+  state.Ended = false;
   ClearTotals(state);
 }
 
-void ClearTotals(JobState& state) {
+void ClearTotals(BatchJobState& state) {
   state.TotalM = {};
   state.TotalPd = {};
   state.TotalVar = {};
   state.ValidRuns = {};
 }
 
-void StartRun(JobState& state) {
+void StartRun(BatchJobState& state) {
   ++state.RunNo;
-  state.PeriodNo = 0;
-  state.MemoryCount = 0;
-  state.Missing = {};
+  ct::perception::StartRun(state);
 }
 
-void NextPeriod(JobState& state) {
-  ++state.PeriodNo;
+bool LastRunOfJob(const BatchJobState& state) {
+  return state.RunNo == state.Runs;
 }
 
-bool LastPeriodOfRun(const JobState& state) {
-  return state.PeriodNo == kPeriodsPerBatchRun;
-}
-
-bool LastRunOfJob(const JobState& state) {
-  return state.RunNo == kRunsPerJob;
-}
-
-void AddRunToTotals(JobState& state) {
+void AddRunToTotals(BatchJobState& state) {
   for (std::size_t group = 1; group <= kGroups; ++group) {
-    for (std::size_t period = 1; period <= kPeriodsPerBatchRun; ++period) {
+    for (std::size_t period = 1; period <= kPeriodsPerRun; ++period) {
       if (state.Missing[group][period]) continue;
       state.TotalM[group][period] += state.MeasureM[group][period];
       state.TotalPd[group][period] += state.MeasurePd[group][period];
@@ -49,9 +42,9 @@ void AddRunToTotals(JobState& state) {
   }
 }
 
-void AverageTotals(JobState& state) {
+void AverageTotals(BatchJobState& state) {
   for (std::size_t group = 1; group <= kGroups; ++group) {
-    for (std::size_t period = 1; period <= kPeriodsPerBatchRun; ++period) {
+    for (std::size_t period = 1; period <= kPeriodsPerRun; ++period) {
       const std::int32_t runs = state.ValidRuns[group][period];
       if (runs > 0) {
         state.TotalM[group][period] /= runs;
@@ -66,9 +59,9 @@ void AverageTotals(JobState& state) {
   }
 }
 
-void FlagCellsWithoutData(JobState& state) {
+void FlagCellsWithoutData(BatchJobState& state) {
   for (std::size_t group = 1; group <= kGroups; ++group) {
-    for (std::size_t period = 1; period <= kPeriodsPerBatchRun; ++period) {
+    for (std::size_t period = 1; period <= kPeriodsPerRun; ++period) {
       state.Missing[group][period] = state.ValidRuns[group][period] <= 0;
     }
   }

@@ -37,9 +37,9 @@ inline constexpr std::array<double, kCategories + 1> kNoticeProbability =
     ByExtremeness(kNoticeExtremeProbability, kNoticeMiddleProbability);
 
 // Draws OutgroupSize distinct outgroup members (a number drawn again is drawn anew and not
-// counted), then one category per member from the DistPop item's distribution.
+// counted), then one category per member from the job's population distribution.
 template <ct::UniformSource Source>
-void SamplePopulation(JobState& state, int distPopItem, Source& source) {
+void SamplePopulation(JobState& state, Source& source) {
   MemberSet outgroup;
   int outgroupCount = 0;
   while (outgroupCount < state.OutgroupSize) {
@@ -50,7 +50,7 @@ void SamplePopulation(JobState& state, int distPopItem, Source& source) {
     }
   }
 
-  const CategoryDistribution& cumulative = CumulativeDistribution(distPopItem);
+  const CategoryDistribution& cumulative = CumulativeDistribution(state.Distribution);
   for (int member = 1; member <= kMembersPerPeriod; ++member) {
     const double u = source.uniform();
     TMember& drawn = state.Population[static_cast<std::size_t>(member)];

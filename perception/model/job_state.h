@@ -1,8 +1,8 @@
 // The state of one perception job: the settings, the current period's population and
 // noticed members, the memory of the current run, the perceived distributions and the
-// measures, plus the batch job's run counter and totals. One record per job; every step
-// receives it. All tables have fixed sizes and count from 1 (index 0 is unused), so a job
-// allocates nothing while it runs.
+// measures. One record per job; every step receives it. All tables have fixed sizes and
+// count from 1 (index 0 is unused), so a job allocates nothing while it runs. Tamsel2's job
+// adds its run counter and totals to it (perception/batch).
 #pragma once
 
 #include <array>
@@ -11,11 +11,11 @@
 
 #include "perception/model/member.h"
 #include "perception/model/member_set.h"
+#include "perception/model/population_distributions.h"
 
 namespace ct::perception {
 
 inline constexpr int kMembersPerPeriod = 20;
-inline constexpr int kCategories = 7;
 inline constexpr int kGroups = 2;
 inline constexpr int kPeriodsPerRun = 5;
 inline constexpr int kMemoryCapacity = 500;
@@ -37,6 +37,7 @@ struct JobState {
   // Settings, fixed for the whole job.
   double OutgroupRate = 0.0;
   std::uint8_t OutgroupSize = 0;
+  PopulationDistribution Distribution = PopulationDistribution::Bell;
 
   // The current period's members and those of them noticed and not lost.
   std::array<TMember, kMembersPerPeriod + 1> Population{};
@@ -57,13 +58,6 @@ struct JobState {
 
   // Set where a group recalled nothing in that period; its measures are then left out.
   GroupPeriodTable<bool> Missing{};
-
-  // Tamsel2's run counter and its totals over the runs (replaced by averages at the end).
-  std::int32_t RunNo = 0;
-  GroupPeriodTable<double> TotalM{};
-  GroupPeriodTable<double> TotalPd{};
-  GroupPeriodTable<double> TotalVar{};
-  GroupPeriodTable<std::int32_t> ValidRuns{};
 };
 
 }  // namespace ct::perception

@@ -13,7 +13,6 @@ class MemberSet {
  public:
   bool contains(int member) const { return (bits_ >> member) & 1u; }
   void insert(int member) { bits_ |= bit(member); }
-  void erase(int member) { bits_ &= ~bit(member); }
   // Adds or removes the member as the condition says.
   void assign(int member, bool present) {
     bits_ = (bits_ & ~bit(member)) | (static_cast<std::uint32_t>(present) << member);

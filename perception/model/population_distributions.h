@@ -1,19 +1,20 @@
-// The three population distributions of the trait (DistPop items 0 "bell", 1 "skew",
-// 2 "bimodal") and the cumulative walk that turns a uniform draw into a category.
+// The three population distributions of the trait ("bell", "skew", "bimodal") and the
+// cumulative walk that turns a uniform draw into a category.
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <cstddef>
-
-#include "perception/model/job_state.h"
 
 namespace ct::perception {
 
+inline constexpr int kCategories = 7;
+
+enum class PopulationDistribution { Bell, Skew, Bimodal };
 inline constexpr int kPopDistributionCount = 3;
 
-// Share of each category 1..7 (index 0 unused); row = DistPop item. Summed in category
-// order in double precision, every row reaches exactly 1.0 at category 7.
+// Share of each category 1..7 (index 0 unused); one row per distribution, in the order
+// above. Summed in category order in double precision, every row reaches exactly 1.0 at
+// category 7.
 using CategoryDistribution = std::array<double, kCategories + 1>;
 inline constexpr std::array<CategoryDistribution, kPopDistributionCount> PopDistributions{{
     {0.0, 0.05, 0.1, 0.2, 0.3, 0.2, 0.1, 0.05},
@@ -59,9 +60,13 @@ inline int CategoryForDraw(const CategoryDistribution& cumulative, double u) {
   return category;
 }
 
-inline const CategoryDistribution& CumulativeDistribution(int distPopItem) {
-  assert(distPopItem >= 0 && distPopItem < kPopDistributionCount);
-  return CumulativeDistributions[static_cast<std::size_t>(distPopItem)];
+inline constexpr const CategoryDistribution& SharesOf(PopulationDistribution distribution) {
+  return PopDistributions[static_cast<std::size_t>(distribution)];
+}
+
+inline constexpr const CategoryDistribution& CumulativeDistribution(
+    PopulationDistribution distribution) {
+  return CumulativeDistributions[static_cast<std::size_t>(distribution)];
 }
 
 }  // namespace ct::perception

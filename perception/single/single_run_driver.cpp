@@ -2,8 +2,9 @@
 
 #include <utility>
 
+#include "perception/model/period.h"
+#include "perception/model/run.h"
 #include "perception/model/settings.h"
-#include "perception/model/simulate_period.h"
 #include "perception/ui/perception_window.h"
 
 namespace ct::perception {
@@ -16,12 +17,9 @@ void SingleRunDriver::RunSimulation(TForm1& form) {
   // One job state per job, on the stack: nothing is allocated while the job runs.
   JobState state;
   StartJob(form, state);
-  // DistPop is read when members are drawn; the job handles no input, so it stays as
-  // it was at the start.
-  const int distPopItem = form.distPopItem();
   do {
     NextPeriod(form, state);
-    SimulatePeriod(state, distPopItem, random_);
+    SimulatePeriod(state, random_);
     form.charts().ShowPeriod(state);
     // The period must be on the screen for the whole pause that follows it.
     form.PresentNow();
@@ -38,13 +36,13 @@ void SingleRunDriver::StartJob(TForm1& form, JobState& state) {
   } else {
     random_.reseedFromClock();
   }
-  ReadSettings(state, form.outRateItem(), JobVariant::Tamsel1SingleRun);
-  state.PeriodNo = 0;
-  state.MemoryCount = 0;
+  // The job handles no input, so the settings stay as they were at its start.
+  ReadSettings(state, form.settings());
+  StartRun(state);
 }
 
 void SingleRunDriver::NextPeriod(TForm1& form, JobState& state) {
-  ++state.PeriodNo;
+  ct::perception::NextPeriod(state);
   form.ShowPeriodCounter(state.PeriodNo);
 }
 

@@ -58,17 +58,17 @@ int measureY(double value, double scale) {
   return kGraphProcessHeight - 20 - roundHalfEven(value * scale);
 }
 
-QString populationTitle(int selectedItem) {
-  switch (selectedItem) {
-    case 0:
+QString populationTitle(std::optional<PopulationDistribution> selected) {
+  if (!selected) return {};
+  switch (*selected) {
+    case PopulationDistribution::Bell:
       return QStringLiteral(": Bell");
-    case 1:
+    case PopulationDistribution::Skew:
       return QStringLiteral(": Skew");
-    case 2:
+    case PopulationDistribution::Bimodal:
       return QStringLiteral(": Bimodal");
-    default:
-      return {};
   }
+  return {};
 }
 
 }  // namespace
@@ -85,7 +85,8 @@ void PerceptionCharts::clear(Canvas& canvas) const {
   canvas.clear(windowWidth_, windowHeight_);
 }
 
-void PerceptionCharts::DrawGraphPop(std::uint8_t index, int selectedItem) {
+void PerceptionCharts::DrawGraphPop(PopulationDistribution bars,
+                                    std::optional<PopulationDistribution> selected) {
   Canvas& c = graphPop_;
   c.setBrushColor(clWindow);
   clear(c);  // outline in whatever pen the box has now
@@ -93,11 +94,11 @@ void PerceptionCharts::DrawGraphPop(std::uint8_t index, int selectedItem) {
   c.setFontName(kChartFace);
   c.setFontBold(true);
   c.textOut(30, 10, QStringLiteral("Distribution of population"));
-  const QString title = populationTitle(selectedItem);
+  const QString title = populationTitle(selected);
   if (!title.isEmpty()) c.textOut(40, 20, title);
   c.moveTo(10, kBaseline);
   c.lineTo(190, kBaseline);
-  const CategoryDistribution& shares = PopDistributions[index];
+  const CategoryDistribution& shares = SharesOf(bars);
   for (int n = 1; n <= kCategories; ++n) {
     c.moveTo(20 * n + 20, 177);
     c.lineTo(20 * n + 20, 183);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "common/canvas.h"
 #include "perception/model/job_state.h"
@@ -23,9 +24,9 @@ class PerceptionCharts {
   // The main window's current outer size; the clearing rectangle reaches to it.
   void setWindowSize(int width, int height);
 
-  // The population chart: the bars of distribution `index`, titled after the item
-  // selected in DistPop (no title for any other item).
-  void DrawGraphPop(std::uint8_t index, int selectedItem);
+  // The population chart: the bars of one distribution, titled after the distribution
+  // selected in the window (no title when none is).
+  void DrawGraphPop(PopulationDistribution bars, std::optional<PopulationDistribution> selected);
   // The empty perception chart: both panels' axes, ticks and titles.
   void ClearGraphPerception();
   // The empty process chart: the three measures' axes and titles.

@@ -1,5 +1,8 @@
 #include "perception/ui/perception_window.h"
 
+#include <array>
+#include <optional>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +18,16 @@
 namespace ct::perception {
 
 namespace {
+
+// What the radio items stand for, in item order.
+constexpr std::array kOutRateShares{0.05, 0.1, 0.2, 0.4};
+constexpr std::array kDistPopDistributions{
+    PopulationDistribution::Bell, PopulationDistribution::Skew, PopulationDistribution::Bimodal};
+
+std::optional<PopulationDistribution> distributionOfItem(int item) {
+  if (item < 0 || item >= static_cast<int>(kDistPopDistributions.size())) return std::nullopt;
+  return kDistPopDistributions[static_cast<std::size_t>(item)];
+}
 
 constexpr int kOuterWidth = 733;
 constexpr int kOuterHeight = 658;
@@ -200,7 +213,7 @@ void TForm1::RunSimulation() {
 }
 
 void TForm1::DrawGraphPop(std::uint8_t Index) {
-  charts_->DrawGraphPop(Index, DistPop->itemIndex());
+  charts_->DrawGraphPop(kDistPopDistributions[Index], distributionOfItem(DistPop->itemIndex()));
 }
 
 void TForm1::ClearGraphPerception() {
@@ -215,12 +228,9 @@ void TForm1::EndOfJob() {
   Memo1->appendPlainText(QStringLiteral("Normal End of Job"));
 }
 
-int TForm1::outRateItem() const {
-  return OutRate->itemIndex();
-}
-
-int TForm1::distPopItem() const {
-  return DistPop->itemIndex();
+PerceptionSettings TForm1::settings() const {
+  return {kOutRateShares[static_cast<std::size_t>(OutRate->itemIndex())],
+          kDistPopDistributions[static_cast<std::size_t>(DistPop->itemIndex())]};
 }
 
 // A counter's new text is set at once; it reaches the screen with the charts.

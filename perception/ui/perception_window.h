@@ -9,6 +9,7 @@
 
 #include "common/program_window.h"
 
+#include "perception/model/settings.h"
 #include "perception/ui/frame_pacer.h"
 #include "perception/ui/perception_charts.h"
 #include "perception/ui/perception_job.h"
@@ -46,14 +47,13 @@ class TForm1 : public ProgramWindow {
 
   // The job and the charts.
   void RunSimulation();
-  void DrawGraphPop(std::uint8_t Index);
+  void DrawGraphPop(std::uint8_t Index);  // 0 bell, 1 skew, 2 bimodal
   void ClearGraphPerception();
   void ClearGraphProcess();
   void EndOfJob();
 
   // What a running job reads, draws into and counts with.
-  int outRateItem() const;
-  int distPopItem() const;
+  PerceptionSettings settings() const;
   PerceptionCharts& charts() { return *charts_; }
   // Run counter in Edit2 (Tamsel2 only; Tamsel1 has none) and period counter in Edit1.
   void ShowRunCounter(std::int32_t runNo);

@@ -19,11 +19,10 @@
 #include "common/random_source.h"
 #include "common/window_controls.h"
 #include "perception/batch/batch_driver.h"
-#include "perception/model/job_state.h"
+#include "perception/batch/batch_job.h"
 #include "perception/ui/chart_sizes.h"
 #include "perception/ui/perception_charts.h"
 #include "perception/ui/perception_window.h"
-#include "tests/perception/batch/batch_job_by_steps.h"
 
 namespace ct::perception {
 namespace {
@@ -111,9 +110,9 @@ TEST_F(BatchJobInWindow, LeavesTheAveragesAndTheLastPeriodOnTheCharts) {
   select("OutRate", 3);  // 40%
   clickStart();
 
-  auto state = std::make_unique<JobState>();
+  auto state = std::make_unique<batch::BatchJobState>();
   ct::RandomSource source(kSeed);
-  testing::RunBatchJobBySteps(*state, 3, 1, source);
+  batch::RunBatchJob(*state, {0.4, PopulationDistribution::Skew}, batch::kRunsPerJob, source);
   Canvas pop(kGraphPopWidth, kGraphPopHeight);
   Canvas perception(kGraphPerceptionWidth, kGraphPerceptionHeight);
   Canvas process(kGraphProcessWidth, kGraphProcessHeight);
@@ -151,9 +150,9 @@ TEST_F(BatchJobInWindow, ASecondJobStartsFromZeroAndAddsASecondEndLine) {
   EXPECT_EQ(runTexts.first(), QStringLiteral("1"));
   EXPECT_EQ(runTexts.last(), QStringLiteral("1000"));
 
-  auto state = std::make_unique<JobState>();
+  auto state = std::make_unique<batch::BatchJobState>();
   ct::RandomSource source(kSeed);
-  testing::RunBatchJobBySteps(*state, 2, 0, source);
+  batch::RunBatchJob(*state, {0.2, PopulationDistribution::Bell}, batch::kRunsPerJob, source);
   Canvas pop(kGraphPopWidth, kGraphPopHeight);
   Canvas perception(kGraphPerceptionWidth, kGraphPerceptionHeight);
   Canvas process(kGraphProcessWidth, kGraphProcessHeight);

@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "common/random_source.h"
+#include "perception/batch/batch_job.h"
 #include "perception/batch/batch_steps.h"
-#include "perception/model/job_state.h"
-#include "tests/perception/batch/batch_job_by_steps.h"
+#include "perception/model/run.h"
 
 namespace ct::perception::batch {
 namespace {
 
 // A job state as a finished job leaves it: counters, totals, flags and memory in use.
-void dirty(JobState& state) {
+void dirty(BatchJobState& state) {
   state.RunNo = 1000;
   state.PeriodNo = 5;
   state.MemoryCount = 87;
@@ -29,7 +29,7 @@ void dirty(JobState& state) {
   }
 }
 
-void expectTotalsZero(const JobState& state) {
+void expectTotalsZero(const BatchJobState& state) {
   for (std::size_t g = 1; g <= kGroups; ++g) {
     for (std::size_t p = 1; p <= kPeriodsPerRun; ++p) {
       EXPECT_EQ(state.TotalM[g][p], 0.0);
@@ -41,17 +41,19 @@ void expectTotalsZero(const JobState& state) {
 }
 
 TEST(BatchSteps, StartJobReadsTheRateAndStartsFromZero) {
-  JobState state;
+  BatchJobState state;
   dirty(state);
-  StartJob(state, 3);  // "40%"
+  StartJob(state, {0.4, PopulationDistribution::Bell});
   EXPECT_EQ(state.OutgroupRate, 0.4);
   EXPECT_EQ(state.OutgroupSize, 8);
   EXPECT_EQ(state.RunNo, 0);
+  EXPECT_EQ(state.Runs, 1000);
+  EXPECT_FALSE(state.Ended);
   expectTotalsZero(state);
 }
 
 TEST(BatchSteps, StartRunCountsTheRunAndEmptiesMemoryAndFlags) {
-  JobState state;
+  BatchJobState state;
   dirty(state);
   state.RunNo = 41;
   StartRun(state);
@@ -67,7 +69,7 @@ TEST(BatchSteps, StartRunCountsTheRunAndEmptiesMemoryAndFlags) {
 }
 
 TEST(BatchSteps, LoopsEndAfterFivePeriodsAndAThousandRuns) {
-  JobState state;
+  BatchJobState state;
   int periods = 0;
   do {
     NextPeriod(state);
@@ -75,6 +77,7 @@ TEST(BatchSteps, LoopsEndAfterFivePeriodsAndAThousandRuns) {
   } while (!LastPeriodOfRun(state));
   EXPECT_EQ(periods, 5);
   EXPECT_EQ(state.PeriodNo, 5);
+  StartJob(state, {0.1, PopulationDistribution::Bell});
   int runs = 0;
   do {
     StartRun(state);
@@ -84,8 +87,8 @@ TEST(BatchSteps, LoopsEndAfterFivePeriodsAndAThousandRuns) {
 }
 
 TEST(BatchSteps, AMissingCellAddsToNoTotalAndTheOtherGroupIsUnaffected) {
-  JobState state;
-  StartJob(state, 1);
+  BatchJobState state;
+  StartJob(state, {0.1, PopulationDistribution::Bell});
   StartRun(state);
   state.MeasureM[kIngroup][3] = 4.0;
   state.MeasurePd[kIngroup][3] = 0.5;
@@ -114,7 +117,7 @@ TEST(BatchSteps, AMissingCellAddsToNoTotalAndTheOtherGroupIsUnaffected) {
 class ThousandRuns : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartJob(state, 1);
+    StartJob(state, {0.1, PopulationDistribution::Bell});
     do {
       StartRun(state);
       const int run = state.RunNo;
@@ -145,8 +148,8 @@ class ThousandRuns : public ::testing::Test {
     state.Missing[kOutgroup][4] = false;
   }
 
-  std::unique_ptr<JobState> owned = std::make_unique<JobState>();
-  JobState& state = *owned;
+  std::unique_ptr<BatchJobState> owned = std::make_unique<BatchJobState>();
+  BatchJobState& state = *owned;
 };
 
 TEST_F(ThousandRuns, ACellWithDataInThreeRunsAveragesOverThoseThree) {
@@ -182,15 +185,15 @@ TEST_F(ThousandRuns, TheLastRunsFlagsGiveWayToTheCellsWithoutData) {
 
 // A second job on the same state ends exactly as the same job on a fresh state.
 TEST(BatchSteps, TwoJobsInARowTheSecondStartsFromZero) {
-  auto reused = std::make_unique<JobState>();
+  auto reused = std::make_unique<BatchJobState>();
   ct::RandomSource first(11);
-  testing::RunBatchJobBySteps(*reused, 3, 2, first);
+  RunBatchJob(*reused, {0.4, PopulationDistribution::Bimodal}, kRunsPerJob, first);
   ct::RandomSource second(12);
-  testing::RunBatchJobBySteps(*reused, 0, 1, second);
+  RunBatchJob(*reused, {0.05, PopulationDistribution::Skew}, kRunsPerJob, second);
 
-  auto fresh = std::make_unique<JobState>();
+  auto fresh = std::make_unique<BatchJobState>();
   ct::RandomSource same(12);
-  testing::RunBatchJobBySteps(*fresh, 0, 1, same);
+  RunBatchJob(*fresh, {0.05, PopulationDistribution::Skew}, kRunsPerJob, same);
 
   EXPECT_EQ(reused->RunNo, 1000);
   EXPECT_EQ(reused->OutgroupSize, 1);

@@ -10,16 +10,14 @@
 #include "common/random_source.h"
 #include "perception/model/encoding.h"
 #include "perception/model/job_state.h"
+#include "perception/model/period.h"
 #include "perception/model/settings.h"
-#include "perception/model/simulate_period.h"
 #include "tests/support/scripted_source.h"
 
 namespace ct::perception {
 namespace {
 
 using ct::testing::ScriptedSource;
-
-constexpr int kBell = 0;
 
 void FillPopulation(JobState& state, int category) {
   for (std::size_t member = 1; member <= kMembersPerPeriod; ++member) {
@@ -152,7 +150,7 @@ TEST(StoreNoticed, NothingNoticedLeavesMemoryUnchanged) {
 // recalled. The draws come in the order outgroup, categories, noticing, loss, recall.
 TEST(SimulatePeriod, DrawsInOrderOfTheSteps) {
   JobState state;
-  ReadSettings(state, 0, JobVariant::Tamsel1SingleRun);
+  ReadSettings(state, {kOutgroupRates[0], PopulationDistribution::Bell});
   state.PeriodNo = 1;
   ScriptedSource source({}, {0});
   for (int member = 1; member <= 20; ++member)
@@ -165,7 +163,7 @@ TEST(SimulatePeriod, DrawsInOrderOfTheSteps) {
   for (int entry = 0; entry < 9; ++entry)
     source.addUniform(0.0);  // recalled
 
-  SimulatePeriod(state, kBell, source);
+  SimulatePeriod(state, source);
 
   EXPECT_EQ(source.integersDrawn(), 1u);
   EXPECT_EQ(source.uniformsLeft(), 0u);
@@ -179,7 +177,7 @@ TEST(SimulatePeriod, DrawsInOrderOfTheSteps) {
 // Every member noticed and none lost in each of the 5 periods: the memory's upper bound.
 TEST(SimulatePeriod, FullRunStoresAtMostOneHundredEntries) {
   JobState state;
-  ReadSettings(state, 3, JobVariant::Tamsel1SingleRun);
+  ReadSettings(state, {kOutgroupRates[3], PopulationDistribution::Bell});
   ScriptedSource source({}, {});
   for (int period = 1; period <= kPeriodsPerRun; ++period) {
     source.addIntegers({0, 1, 2, 3, 4, 5, 6, 7});
@@ -193,7 +191,7 @@ TEST(SimulatePeriod, FullRunStoresAtMostOneHundredEntries) {
       source.addUniform(0.99);  // not recalled
   }
   for (state.PeriodNo = 1; state.PeriodNo <= kPeriodsPerRun; ++state.PeriodNo) {
-    SimulatePeriod(state, kBell, source);
+    SimulatePeriod(state, source);
     EXPECT_EQ(state.MemoryCount, 20 * state.PeriodNo);
   }
   EXPECT_EQ(source.uniformsLeft(), 0u);
@@ -206,10 +204,10 @@ TEST(SimulatePeriod, RunMemoryOnlyGrowsAndStaysWithinOneHundred) {
   ct::RandomSource source(77);
   for (int run = 0; run < 50; ++run) {
     JobState state;
-    ReadSettings(state, 1, JobVariant::Tamsel1SingleRun);
+    ReadSettings(state, {kOutgroupRates[1], PopulationDistribution::Bell});
     for (state.PeriodNo = 1; state.PeriodNo <= kPeriodsPerRun; ++state.PeriodNo) {
       const JobState before = state;
-      SimulatePeriod(state, kBell, source);
+      SimulatePeriod(state, source);
       ASSERT_GE(state.MemoryCount, before.MemoryCount);
       ASSERT_LE(state.MemoryCount - before.MemoryCount, 20);
       for (std::size_t entry = 1; entry <= before.MemoryCount; ++entry) {

@@ -19,9 +19,9 @@ namespace {
 
 using ct::testing::ScriptedSource;
 
-constexpr int kBell = 0;
-constexpr int kSkew = 1;
-constexpr int kBimodal = 2;
+constexpr PopulationDistribution kBell = PopulationDistribution::Bell;
+constexpr PopulationDistribution kSkew = PopulationDistribution::Skew;
+constexpr PopulationDistribution kBimodal = PopulationDistribution::Bimodal;
 
 TEST(PopDistributions, EachRowSumsToExactlyOneInCategoryOrder) {
   for (const CategoryDistribution& row : PopDistributions) {
@@ -35,7 +35,7 @@ TEST(PopDistributions, EachRowSumsToExactlyOneInCategoryOrder) {
 
 struct CategoryCase {
   const char* name;
-  int distPopItem;
+  PopulationDistribution distribution;
   double u;
   int category;
 };
@@ -46,12 +46,12 @@ class CategoryWalk : public ::testing::TestWithParam<CategoryCase> {};
 TEST_P(CategoryWalk, DrawFallsIntoExpectedCategory) {
   const CategoryCase& c = GetParam();
   JobState state;
-  ReadSettings(state, 0, JobVariant::Tamsel1SingleRun);
+  ReadSettings(state, {0.05, c.distribution});
   ScriptedSource source({}, {0});
   for (int member = 1; member <= kMembersPerPeriod; ++member)
     source.addUniform(c.u);
 
-  SamplePopulation(state, c.distPopItem, source);
+  SamplePopulation(state, source);
 
   EXPECT_EQ(source.uniformsDrawn(), 20u);
   for (std::size_t member = 1; member <= kMembersPerPeriod; ++member) {
@@ -85,12 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Outgroup draws are integers 0..19 naming members 1..20; a repeat is drawn again.
 TEST(SamplePopulation, RepeatedOutgroupNumberIsDrawnAgainAndNotCounted) {
   JobState state;
-  ReadSettings(state, 2, JobVariant::Tamsel1SingleRun);  // 4 outgroup members
+  ReadSettings(state, {0.2, kBell});  // 4 outgroup members
   ScriptedSource source({}, {0, 0, 0, 19, 19, 7, 3});
   for (int member = 1; member <= kMembersPerPeriod; ++member)
     source.addUniform(0.0);
 
-  SamplePopulation(state, kBell, source);
+  SamplePopulation(state, source);
 
   EXPECT_EQ(source.integersDrawn(), 7u);
   EXPECT_EQ(source.uniformsDrawn(), 20u);
@@ -104,15 +104,15 @@ TEST(SamplePopulation, RepeatedOutgroupNumberIsDrawnAgainAndNotCounted) {
 class OutgroupSize : public ::testing::TestWithParam<int> {};
 
 TEST_P(OutgroupSize, EveryPopulationHasExactlyThatManyOutgroupMembers) {
-  const int outRateItem = GetParam();
-  const int expectedSize = 1 << outRateItem;  // 1, 2, 4, 8
+  const int rateIndex = GetParam();
+  const int expectedSize = 1 << rateIndex;  // 1, 2, 4, 8
   JobState state;
-  ReadSettings(state, outRateItem, JobVariant::Tamsel2Batch);
+  ReadSettings(state, {kOutgroupRates[static_cast<std::size_t>(rateIndex)], kBimodal});
   ASSERT_EQ(state.OutgroupSize, expectedSize);
   ct::RandomSource source(4242);
 
   for (int period = 0; period < 200; ++period) {
-    SamplePopulation(state, kBimodal, source);
+    SamplePopulation(state, source);
     int outgroupMembers = 0;
     for (std::size_t member = 1; member <= kMembersPerPeriod; ++member) {
       const TMember& drawn = state.Population[member];
@@ -125,7 +125,7 @@ TEST_P(OutgroupSize, EveryPopulationHasExactlyThatManyOutgroupMembers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OutRateItems, OutgroupSize, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(OutgroupRates, OutgroupSize, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
 }  // namespace ct::perception

@@ -1,35 +1,41 @@
-// Reading the settings: the outgroup share and size for each OutRate item, and what each
-// program's variant resets.
+// Reading the settings, and the start of a run: the outgroup size each share gives, the
+// distribution kept for the job, and what a new run clears.
 #include <gtest/gtest.h>
 #include <cstddef>
 
 #include "perception/model/job_state.h"
+#include "perception/model/run.h"
 #include "perception/model/settings.h"
 
 namespace ct::perception {
 namespace {
 
-struct OutRateCase {
-  int item;
+struct RateCase {
   double rate;
   int size;
 };
 
-TEST(ReadSettings, OutRateItemGivesShareAndOutgroupSize) {
-  const OutRateCase cases[] = {{0, 0.05, 1}, {1, 0.1, 2}, {2, 0.2, 4}, {3, 0.4, 8}};
-  for (const OutRateCase& c : cases) {
-    SCOPED_TRACE(c.item);
+TEST(ReadSettings, OutgroupShareGivesTheOutgroupSize) {
+  const RateCase cases[] = {{0.05, 1}, {0.1, 2}, {0.2, 4}, {0.4, 8}};
+  for (const RateCase& c : cases) {
+    SCOPED_TRACE(c.rate);
     JobState state;
-    ReadSettings(state, c.item, JobVariant::Tamsel1SingleRun);
+    ReadSettings(state, {c.rate, PopulationDistribution::Skew});
     EXPECT_EQ(state.OutgroupRate, c.rate);
     EXPECT_EQ(state.OutgroupSize, c.size);
+    EXPECT_EQ(state.Distribution, PopulationDistribution::Skew);
   }
 }
 
-// A state as a previous run leaves it: a run counter and some flags set.
+TEST(ReadSettings, TheOfferedSharesAreTheFourOfTheWindows) {
+  EXPECT_EQ(kOutgroupRates, (std::array<double, 4>{0.05, 0.1, 0.2, 0.4}));
+}
+
+// A state as a previous run leaves it: periods counted, memory filled, some flags set.
 JobState StateAfterEarlierRun() {
   JobState state;
-  state.RunNo = 1000;
+  state.PeriodNo = 5;
+  state.MemoryCount = 42;
   state.Missing[kIngroup][2] = true;
   state.Missing[kOutgroup][5] = true;
   return state;
@@ -44,19 +50,23 @@ bool AnyMissing(const JobState& state) {
   return false;
 }
 
-TEST(ReadSettings, Tamsel2VariantResetsRunCounterOnly) {
+TEST(ReadSettings, LeavesTheRunAsItIs) {
   JobState state = StateAfterEarlierRun();
-  ReadSettings(state, 2, JobVariant::Tamsel2Batch);
-  EXPECT_EQ(state.RunNo, 0);
+  ReadSettings(state, {0.2, PopulationDistribution::Bell});
+  EXPECT_EQ(state.PeriodNo, 5);
+  EXPECT_EQ(state.MemoryCount, 42);
   EXPECT_TRUE(state.Missing[kIngroup][2]);
-  EXPECT_TRUE(state.Missing[kOutgroup][5]);
 }
 
-TEST(ReadSettings, Tamsel1VariantClearsMissingFlagsOnly) {
+TEST(StartRun, EmptiesTheMemoryAndClearsPeriodsAndFlags) {
   JobState state = StateAfterEarlierRun();
-  ReadSettings(state, 2, JobVariant::Tamsel1SingleRun);
+  StartRun(state);
+  EXPECT_EQ(state.PeriodNo, 0);
+  EXPECT_EQ(state.MemoryCount, 0);
   EXPECT_FALSE(AnyMissing(state));
-  EXPECT_EQ(state.RunNo, 1000);
+  NextPeriod(state);
+  EXPECT_EQ(state.PeriodNo, 1);
+  EXPECT_FALSE(LastPeriodOfRun(state));
 }
 
 }  // namespace

@@ -20,8 +20,9 @@
 #include "common/random_source.h"
 #include "common/window_controls.h"
 #include "perception/model/job_state.h"
+#include "perception/model/period.h"
+#include "perception/model/run.h"
 #include "perception/model/settings.h"
-#include "perception/model/simulate_period.h"
 #include "perception/single/single_run_driver.h"
 #include "perception/ui/chart_sizes.h"
 #include "perception/ui/perception_charts.h"
@@ -63,17 +64,18 @@ struct Pause {
 
 // The five periods of one run drawn by the model's steps: the charts after each.
 struct ExpectedRun {
-  ExpectedRun(QSize windowSize, int outRateItem, int distPopItem) {
+  ExpectedRun(QSize windowSize, const PerceptionSettings& settings) {
     PerceptionCharts charts(pop, perception, process);
     charts.setWindowSize(windowSize.width(), windowSize.height());
     perception.setPenColor(clNavy);  // as the window's earlier drawing left it
     charts.ClearGraphProcess();
     JobState state;
     ct::RandomSource source(kSeed);
-    ReadSettings(state, outRateItem, JobVariant::Tamsel1SingleRun);
+    ReadSettings(state, settings);
+    StartRun(state);
     for (int period = 1; period <= 5; ++period) {
-      ++state.PeriodNo;
-      SimulatePeriod(state, distPopItem, source);
+      NextPeriod(state);
+      SimulatePeriod(state, source);
       charts.ShowPeriod(state);
       perceptionAfter.push_back(perception.image().copy());
       processAfter.push_back(process.image().copy());
@@ -161,7 +163,7 @@ TEST_F(SingleRunInWindow, ChartsFollowTheRunPeriodByPeriod) {
   select("DistPop", 2);  // bimodal
   select("OutRate", 0);  // 5%: one outgroup member a period, often not recalled
   clickStart();
-  const ExpectedRun expected(form.outerSize(), 0, 2);
+  const ExpectedRun expected(form.outerSize(), {0.05, PopulationDistribution::Bimodal});
   ASSERT_EQ(pauses.size(), 5u);
   for (std::size_t i = 0; i < pauses.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "period " << i + 1);
@@ -180,7 +182,7 @@ TEST_F(SingleRunInWindow, ASecondJobStartsAfreshAndReadsTheRateAgain) {
   EXPECT_EQ(pauses[5].log, QStringLiteral("Normal End of Job"));
   EXPECT_EQ(log(), QStringLiteral("Normal End of Job\nNormal End of Job"));
   // The process chart holds the second job's five periods alone.
-  const ExpectedRun expected(form.outerSize(), 1, 0);
+  const ExpectedRun expected(form.outerSize(), {0.1, PopulationDistribution::Bell});
   EXPECT_EQ(canvas("GraphProcess").image(), expected.processAfter[4]);
   EXPECT_EQ(canvas("GraphPerception").image(), expected.perceptionAfter[4]);
 }

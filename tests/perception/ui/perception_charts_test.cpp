@@ -2,6 +2,7 @@
 // population distributions and of perceived shares, where each measure is plotted, and
 // which points and lines a run's periods get when a group recalled nothing.
 #include <array>
+#include <optional>
 #include <string>
 
 #include <QRect>
@@ -93,9 +94,13 @@ void expectDot(const Canvas& c, int x, int y, QRgb colour, Joined joined = Joine
 
 // --- Population chart ---
 
+constexpr PopulationDistribution kBell = PopulationDistribution::Bell;
+constexpr PopulationDistribution kSkew = PopulationDistribution::Skew;
+constexpr PopulationDistribution kBimodal = PopulationDistribution::Bimodal;
+
 struct PopulationCase {
   const char* name;
-  std::uint8_t index;
+  PopulationDistribution distribution;
   std::array<int, 7> heights;
 };
 
@@ -103,25 +108,25 @@ class PopulationBars : public ChartsTest, public ::testing::WithParamInterface<P
 
 TEST_P(PopulationBars, StandAsTheDistributionTimesThreeHundred) {
   const PopulationCase& c = GetParam();
-  charts.DrawGraphPop(c.index, c.index);
+  charts.DrawGraphPop(c.distribution, c.distribution);
   for (int n = 1; n <= 7; ++n) {
     EXPECT_EQ(barHeight(pop, 0, n), c.heights[n - 1]) << "category " << n;
     expectBar(pop, 0, n, c.heights[n - 1], clGreen);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Distributions, PopulationBars,
-                         ::testing::Values(PopulationCase{"Bell", 0, {15, 30, 60, 90, 60, 30, 15}},
-                                           PopulationCase{"Skew", 1, {75, 105, 60, 30, 15, 9, 6}},
-                                           // 0.075 x 300 is 22.5, rounded to the even 22.
-                                           PopulationCase{
-                                               "Bimodal", 2, {75, 45, 22, 15, 22, 45, 75}}),
-                         [](const ::testing::TestParamInfo<PopulationCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Distributions, PopulationBars,
+    ::testing::Values(PopulationCase{"Bell", kBell, {15, 30, 60, 90, 60, 30, 15}},
+                      PopulationCase{"Skew", kSkew, {75, 105, 60, 30, 15, 9, 6}},
+                      // 0.075 x 300 is 22.5, rounded to the even 22.
+                      PopulationCase{"Bimodal", kBimodal, {75, 45, 22, 15, 22, 45, 75}}),
+    [](const ::testing::TestParamInfo<PopulationCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(ChartsTest, PopulationAxisTicksAndDigits) {
-  charts.DrawGraphPop(0, 0);
+  charts.DrawGraphPop(kBell, kBell);
   EXPECT_EQ(pop.pixel(10, kBaseline), clNavy);
   EXPECT_EQ(pop.pixel(189, kBaseline), clNavy);
   EXPECT_EQ(pop.pixel(190, kBaseline), clWindow) << "a line stops before its end point";
@@ -134,17 +139,17 @@ TEST_F(ChartsTest, PopulationAxisTicksAndDigits) {
 
 struct TitleCase {
   const char* name;
-  std::uint8_t index;
-  int selectedItem;
+  PopulationDistribution bars;
+  std::optional<PopulationDistribution> selected;
   const char* title;  // empty: no title after the first line
 };
 
 class PopulationTitle : public ChartsTest, public ::testing::WithParamInterface<TitleCase> {};
 
-// The title names the item selected in DistPop; the bars follow the index given.
+// The title names the distribution selected in the window; the bars follow the one given.
 TEST_P(PopulationTitle, FollowsTheSelectionWhileTheBarsFollowTheIndex) {
   const TitleCase& c = GetParam();
-  charts.DrawGraphPop(c.index, c.selectedItem);
+  charts.DrawGraphPop(c.bars, c.selected);
 
   Canvas expected(kGraphPopWidth, kGraphPopHeight);
   expected.setFontName(QStringLiteral("Times New Roman"));
@@ -157,23 +162,22 @@ TEST_P(PopulationTitle, FollowsTheSelectionWhileTheBarsFollowTheIndex) {
     }
   }
   const int fourthBar[] = {90, 30, 15};
-  EXPECT_EQ(barHeight(pop, 0, 4), fourthBar[c.index]);
+  EXPECT_EQ(barHeight(pop, 0, 4), fourthBar[static_cast<std::size_t>(c.bars)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, PopulationTitle,
-                         ::testing::Values(TitleCase{"Bell", 0, 0, ": Bell"},
-                                           TitleCase{"Skew", 1, 1, ": Skew"},
-                                           TitleCase{"Bimodal", 2, 2, ": Bimodal"},
-                                           TitleCase{"SkewTitleOverBellBars", 0, 1, ": Skew"},
-                                           TitleCase{"BellTitleOverBimodalBars", 2, 0, ": Bell"},
-                                           TitleCase{"NoItemSelected", 1, -1, ""}),
-                         [](const ::testing::TestParamInfo<TitleCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Items, PopulationTitle,
+    ::testing::Values(TitleCase{"Bell", kBell, kBell, ": Bell"},
+                      TitleCase{"Skew", kSkew, kSkew, ": Skew"},
+                      TitleCase{"Bimodal", kBimodal, kBimodal, ": Bimodal"},
+                      TitleCase{"SkewTitleOverBellBars", kBell, kSkew, ": Skew"},
+                      TitleCase{"BellTitleOverBimodalBars", kBimodal, kBell, ": Bell"},
+                      TitleCase{"NoItemSelected", kSkew, std::nullopt, ""}),
+    [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ChartsTest, RedrawingThePopulationLeavesOnlyTheNewBars) {
-  charts.DrawGraphPop(1, 1);
-  charts.DrawGraphPop(0, 0);
+  charts.DrawGraphPop(kSkew, kSkew);
+  charts.DrawGraphPop(kBell, kBell);
   for (int n = 1; n <= 7; ++n)
     EXPECT_EQ(barHeight(pop, 0, n), (std::array{15, 30, 60, 90, 60, 30, 15})[n - 1]);
   // The clearing rectangle's outline shows in the box's top row and left column, in the

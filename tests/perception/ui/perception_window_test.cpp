@@ -164,8 +164,7 @@ TEST_P(Layout, RadioGroupsWithTheirItemsAndStartingSelections) {
   EXPECT_EQ(rate->itemButton(3)->x(), rate->itemButton(2)->x());
   EXPECT_EQ(dist->itemIndex(), 0);
   EXPECT_EQ(rate->itemIndex(), 1);
-  EXPECT_EQ(form->distPopItem(), 0);
-  EXPECT_EQ(form->outRateItem(), 1);
+  EXPECT_EQ(form->settings(), (PerceptionSettings{0.1, PopulationDistribution::Bell}));
 }
 
 struct FontCase {
@@ -314,7 +313,7 @@ class Handlers : public WindowTest {
 
 TEST_P(Handlers, CreationDrawsTheBellPopulationAndEmptyCharts) {
   ReferenceCharts expected(form->outerSize());
-  expected.charts.DrawGraphPop(0, 0);
+  expected.charts.DrawGraphPop(PopulationDistribution::Bell, PopulationDistribution::Bell);
   expected.charts.ClearGraphPerception();
   expected.charts.ClearGraphProcess();
   EXPECT_EQ(canvas("GraphPop").image(), expected.pop.image());
@@ -334,8 +333,9 @@ TEST_P(Handlers, ClickingSkewRedrawsThePopulationChartTitledSkew) {
   ASSERT_EQ(distPop()->itemIndex(), 1);
 
   ReferenceCharts expected(form->outerSize());
-  expected.charts.DrawGraphPop(0, 0);
-  expected.charts.DrawGraphPop(1, 1);  // skew bars under ": Skew"
+  expected.charts.DrawGraphPop(PopulationDistribution::Bell, PopulationDistribution::Bell);
+  expected.charts.DrawGraphPop(PopulationDistribution::Skew,
+                               PopulationDistribution::Skew);  // skew bars under ": Skew"
   EXPECT_EQ(canvas("GraphPop").image(), expected.pop.image());
   const int skewHeights[] = {75, 105, 60, 30, 15, 9, 6};
   for (int n = 1; n <= 7; ++n) {

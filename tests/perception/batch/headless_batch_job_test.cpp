@@ -8,16 +8,18 @@
 #include <gtest/gtest.h>
 
 #include "common/random_source.h"
-#include "perception/model/job_state.h"
-#include "tests/perception/batch/batch_job_by_steps.h"
+#include "perception/batch/batch_job.h"
 
 namespace ct::perception {
 namespace {
 
+constexpr PopulationDistribution kBell = PopulationDistribution::Bell;
+constexpr PopulationDistribution kSkew = PopulationDistribution::Skew;
+constexpr PopulationDistribution kBimodal = PopulationDistribution::Bimodal;
+
 struct JobCase {
   const char* name;
-  int outRateItem;
-  int distPopItem;
+  PerceptionSettings settings;
   double minIngroupMean;  // bounds on the ingroup's averaged M in every period
   double maxIngroupMean;
 };
@@ -26,10 +28,10 @@ class HeadlessBatchJob : public ::testing::TestWithParam<JobCase> {};
 
 TEST_P(HeadlessBatchJob, AveragesArePlausible) {
   const JobCase& c = GetParam();
-  auto state = std::make_unique<JobState>();
+  auto state = std::make_unique<batch::BatchJobState>();
   ct::RandomSource source(20240611);
 
-  testing::RunBatchJobBySteps(*state, c.outRateItem, c.distPopItem, source);
+  batch::RunBatchJob(*state, c.settings, batch::kRunsPerJob, source);
 
   EXPECT_EQ(state->RunNo, 1000);
   EXPECT_EQ(state->PeriodNo, 5);
@@ -65,14 +67,13 @@ TEST_P(HeadlessBatchJob, AveragesArePlausible) {
   EXPECT_LT(state->TotalPd[kOutgroup][5], state->TotalPd[kIngroup][5]);
 }
 
-INSTANTIATE_TEST_SUITE_P(SettingsAcrossTheWindow, HeadlessBatchJob,
-                         ::testing::Values(JobCase{"FivePercentBell", 0, 0, 3.8, 4.2},
-                                           JobCase{"TenPercentSkew", 1, 1, 1.5, 3.0},
-                                           JobCase{"TwentyPercentBimodal", 2, 2, 3.8, 4.2},
-                                           JobCase{"FortyPercentBell", 3, 0, 3.8, 4.2}),
-                         [](const ::testing::TestParamInfo<JobCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    SettingsAcrossTheWindow, HeadlessBatchJob,
+    ::testing::Values(JobCase{"FivePercentBell", {0.05, kBell}, 3.8, 4.2},
+                      JobCase{"TenPercentSkew", {0.1, kSkew}, 1.5, 3.0},
+                      JobCase{"TwentyPercentBimodal", {0.2, kBimodal}, 3.8, 4.2},
+                      JobCase{"FortyPercentBell", {0.4, kBell}, 3.8, 4.2}),
+    [](const ::testing::TestParamInfo<JobCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ct::perception

@@ -1,10 +1,9 @@
-#include "organisation/organisation_charts.h"
+#include "organisation/ui/organisation_charts.h"
 
 #include <QString>
 
 #include "common/colours.h"
 #include "common/rounding.h"
-#include "organisation/staffing.h"
 
 namespace ct::organisation {
 
@@ -24,18 +23,18 @@ void OrganisationCharts::clear(Canvas& canvas) const {
   canvas.clear(windowWidth_, windowHeight_);
 }
 
-void OrganisationCharts::InitialScreen(int orgFormItem) {
+void OrganisationCharts::InitialScreen(Shape shape) {
   orgMap_.setSize(kChartWidth, kChartHeight);
-  DrawOrgMap(orgFormItem);
+  DrawOrgMap(shape);
   mfMap_.setSize(kChartWidth, kChartHeight);
   DrawMFMap(true, Organisation{});
   scoreMap_.setSize(kChartWidth, kChartHeight);
   ClearScoreMap();
 }
 
-void OrganisationCharts::DrawOrgMap(int orgFormItem) {
-  // The bars follow the shape table, not the sizes in force.
-  const LevelTable& sizes = kLevelSizeTable[orgFormItem];
+void OrganisationCharts::DrawOrgMap(Shape shape) {
+  // The bars follow the shape's table, not the sizes in force.
+  const LevelTable& sizes = LevelSizesOf(shape);
   Canvas& c = orgMap_;
   c.setPenColor(clNavy);
   c.setBrushColor(clWindow);
@@ -43,7 +42,8 @@ void OrganisationCharts::DrawOrgMap(int orgFormItem) {
   c.setFontName(kChartFace);
   c.setFontBold(true);
   c.textOut(50, 10, QStringLiteral("Organization Form"));
-  c.textOut(60, 20, orgFormItem == 0 ? QStringLiteral(": Pyramid") : QStringLiteral(": Rectangle"));
+  c.textOut(60, 20,
+            shape == Shape::Pyramid ? QStringLiteral(": Pyramid") : QStringLiteral(": Rectangle"));
   for (int level = 1; level <= kLevels; ++level) {
     const int half = sizes[level] / 2;
     const int b = roundHalfEven(half / 2.5);
@@ -126,11 +126,6 @@ void OrganisationCharts::PlotMeanScores(const Organisation& org) {
 void OrganisationCharts::UpdateCharts(const Organisation& org) {
   DrawMFMap(false, org);
   PlotMeanScores(org);
-}
-
-void OrganisationCharts::OrgFormClick(Organisation& org, int orgFormItem) {
-  SelectShape(org, orgFormItem);
-  DrawOrgMap(orgFormItem);
 }
 
 }  // namespace ct::organisation

@@ -1,7 +1,7 @@
 // Re-sorting one level by score, best first, with vacancies left where they stand.
 #pragma once
 
-#include "organisation/organisation.h"
+#include "organisation/model/organisation.h"
 
 namespace ct::organisation {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "common/canvas.h"
-#include "organisation/organisation.h"
+#include "organisation/model/organisation.h"
 
 namespace ct::organisation {
 
@@ -21,17 +21,15 @@ class OrganisationCharts {
   // The main window's current outer size; the clearing rectangle reaches to it.
   void setWindowSize(int width, int height);
 
-  // All three charts in their initial state for the selected shape (0 Pyramid, 1 Rectangle).
-  void InitialScreen(int orgFormItem);
-  void DrawOrgMap(int orgFormItem);
+  // All three charts in their initial state for the selected shape.
+  void InitialScreen(Shape shape);
+  void DrawOrgMap(Shape shape);
   // initial: cleared, titled, equal halves; otherwise the shares of the last period.
   void DrawMFMap(bool initial, const Organisation& org);
   void ClearScoreMap();
   void PlotMeanScores(const Organisation& org);
   // After each period: the current shares, then the markers.
   void UpdateCharts(const Organisation& org);
-  // Another shape picked: the sizes in force change at once, and the shape chart follows.
-  void OrgFormClick(Organisation& org, int orgFormItem);
 
   const std::array<std::int32_t, kLevels + 1>& markX() const { return MarkX; }
 

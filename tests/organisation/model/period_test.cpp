@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "common/random_source.h"
-#include "organisation/period_cycle.h"
-#include "organisation/staffing.h"
+#include "organisation/model/clarvel_job.h"
+#include "organisation/model/period.h"
+#include "organisation/model/staffing.h"
 #include "tests/support/scripted_source.h"
 
 namespace {
@@ -22,7 +23,7 @@ class PeriodCycleTest : public testing::Test {
  protected:
   void SetUp() override {
     ct::RandomSource source(2024);
-    StartJob(org, 0, 1, source);
+    StartJob(org, OrganisationSettings{}, source);  // pyramid, "5%"
   }
 
   int FindEmployee(int employeeNo) const {
@@ -151,7 +152,7 @@ TEST_F(PeriodCycleTest, MeasureCountsWomenAndAveragesScoresPerLevel) {
 }
 
 TEST_F(PeriodCycleTest, ShapeChangeUsesNewRangesWhileRecordsKeepTheirLevel) {
-  SelectShape(org, 1);  // Rectangle picked between two periods
+  SelectShape(org, Shape::Rectangle);  // picked between two periods
   ct::RandomSource source(11);
   SimulatePeriod(org, source);
   int carriedOtherLevel = 0;
@@ -182,10 +183,10 @@ TEST_F(PeriodCycleTest, ShapeChangeUsesNewRangesWhileRecordsKeepTheirLevel) {
 }
 
 TEST(WholeJob, FinishesAfterThePeriodInWhichTheLastFirstStaffMemberLeft) {
-  for (int shape = 0; shape <= 1; ++shape) {
+  for (const Shape shape : {Shape::Pyramid, Shape::Rectangle}) {
     Organisation org;
-    ct::RandomSource source(77 + shape);
-    StartJob(org, shape, 0, source);
+    ct::RandomSource source(shape == Shape::Pyramid ? 77 : 78);
+    StartJob(org, {shape, kOnePercentBias, kStandardLeaveChance}, source);
     int lastHire = org.HireCount;
     while (!org.Finished) {
       ASSERT_LT(org.PeriodNo, 1000) << "job never finished";
@@ -209,9 +210,7 @@ TEST(WholeJob, BiasLowersTheWomensShareAtTheTopOfThePyramid) {
   constexpr int kJobs = 30;
   for (int job = 0; job < kJobs; ++job) {
     Organisation org;
-    StartJob(org, 0, 1, source);
-    while (!org.Finished)
-      SimulatePeriod(org, source);
+    RunClarvelJob(org, OrganisationSettings{}, source);
     topShare += double(org.FemaleCount[8]) / org.LevelSize[8];
     bottomShare += double(org.FemaleCount[1]) / org.LevelSize[1];
   }

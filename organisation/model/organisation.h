@@ -23,15 +23,20 @@ struct TEmployee {
 
 using LevelTable = std::array<std::int32_t, kLevels + 1>;  // indexed by level 1..8
 
-// Head-counts of the two shapes, indexed by the OrgForm item (0 Pyramid, 1 Rectangle)
-// and then by level. Each row sums to 1424 and every size is even.
-inline constexpr std::array<LevelTable, 2> kLevelSizeTable = {{
-    {0, 500, 350, 200, 150, 100, 74, 40, 10},
-    {0, 178, 178, 178, 178, 178, 178, 178, 178},
-}};
+// The two shapes of the organisation: head-counts per level, each summing to 1424, every
+// size even. Level 6 of the pyramid holds 74.
+enum class Shape { Pyramid, Rectangle };
 
-// Score bonus of every man, by the Discrimination item (0 "1%", 1 "5%").
-inline constexpr std::array<double, 2> kBiasTable = {2.01, 4.58};
+inline constexpr LevelTable PyramidSizes = {0, 500, 350, 200, 150, 100, 74, 40, 10};
+inline constexpr LevelTable RectangleSizes = {0, 178, 178, 178, 178, 178, 178, 178, 178};
+
+inline constexpr const LevelTable& LevelSizesOf(Shape shape) {
+  return shape == Shape::Pyramid ? PyramidSizes : RectangleSizes;
+}
+
+// The men's score bonus of the two standard settings, "1%" and "5%" of the score scale.
+inline constexpr double kOnePercentBias = 2.01;
+inline constexpr double kFivePercentBias = 4.58;
 
 inline constexpr double kStandardLeaveChance = 0.15;
 
@@ -47,8 +52,8 @@ struct Organisation {
   std::int32_t ReplacedCount = 0;  // slots held by employees hired during the job
   bool Finished = false;           // no member of the first staff is left
 
-  // Chance that an employee leaves in a period. The windows always use 0.15; the
-  // command-line tool lets researchers vary it.
+  // Chance that an employee leaves in a period: 0.15 in the window, a setting of the
+  // command-line tool.
   double LeaveChance = kStandardLeaveChance;
 };
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "common/uniform_source.h"
-#include "organisation/normal.h"
-#include "organisation/organisation.h"
-#include "organisation/reordering.h"
+#include "organisation/model/normal.h"
+#include "organisation/model/organisation.h"
+#include "organisation/model/reordering.h"
 
 namespace ct::organisation {
 

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "common/random_source.h"
-#include "organisation/staffing.h"
+#include "organisation/model/staffing.h"
 #include "tests/support/scripted_source.h"
 
 namespace {
 
 using namespace ct::organisation;
 
+constexpr Shape P = Shape::Pyramid;
+constexpr Shape R = Shape::Rectangle;
+
 struct SlotRangeCase {
-  int shape;
+  Shape shape;
   int level;
   int first;
   int last;
@@ -31,24 +34,26 @@ TEST_P(LevelSlotsTest, RangeFollowsTheSizesFromTheTopDown) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothShapes, LevelSlotsTest,
-    testing::Values(SlotRangeCase{0, 8, 1, 10}, SlotRangeCase{0, 7, 11, 50},
-                    SlotRangeCase{0, 6, 51, 124}, SlotRangeCase{0, 5, 125, 224},
-                    SlotRangeCase{0, 4, 225, 374}, SlotRangeCase{0, 3, 375, 574},
-                    SlotRangeCase{0, 2, 575, 924}, SlotRangeCase{0, 1, 925, 1424},
-                    SlotRangeCase{1, 8, 1, 178}, SlotRangeCase{1, 7, 179, 356},
-                    SlotRangeCase{1, 6, 357, 534}, SlotRangeCase{1, 5, 535, 712},
-                    SlotRangeCase{1, 4, 713, 890}, SlotRangeCase{1, 3, 891, 1068},
-                    SlotRangeCase{1, 2, 1069, 1246}, SlotRangeCase{1, 1, 1247, 1424}));
+    testing::Values(SlotRangeCase{P, 8, 1, 10}, SlotRangeCase{P, 7, 11, 50},
+                    SlotRangeCase{P, 6, 51, 124}, SlotRangeCase{P, 5, 125, 224},
+                    SlotRangeCase{P, 4, 225, 374}, SlotRangeCase{P, 3, 375, 574},
+                    SlotRangeCase{P, 2, 575, 924}, SlotRangeCase{P, 1, 925, 1424},
+                    SlotRangeCase{R, 8, 1, 178}, SlotRangeCase{R, 7, 179, 356},
+                    SlotRangeCase{R, 6, 357, 534}, SlotRangeCase{R, 5, 535, 712},
+                    SlotRangeCase{R, 4, 713, 890}, SlotRangeCase{R, 3, 891, 1068},
+                    SlotRangeCase{R, 2, 1069, 1246}, SlotRangeCase{R, 1, 1247, 1424}));
 
-TEST(ReadSettings, TakesSizesAndBiasFromTheItems) {
+TEST(ReadSettings, PutsTheShapesSizesTheBiasAndTheLeaveChanceInForce) {
   Organisation org;
-  ReadSettings(org, 0, 0);
+  ReadSettings(org, {P, kOnePercentBias, 0.3});
   EXPECT_EQ(org.LevelSize[6], 74);
   EXPECT_EQ(org.Bias, 2.01);
-  ReadSettings(org, 1, 1);
+  EXPECT_EQ(org.LeaveChance, 0.3);
+  ReadSettings(org, {R, kFivePercentBias, kStandardLeaveChance});
   EXPECT_EQ(org.LevelSize[6], 178);
   EXPECT_EQ(org.Bias, 4.58);
-  for (const auto& row : kLevelSizeTable) {
+  EXPECT_EQ(org.LeaveChance, 0.15);
+  for (const auto& row : {PyramidSizes, RectangleSizes}) {
     int sum = 0;
     for (int level = 1; level <= kLevels; ++level)
       sum += row[level];
@@ -92,7 +97,7 @@ TEST(Reordering, KeepsVacanciesInPlaceAndSortsTheRest) {
 
 TEST(Reordering, TouchesOnlyItsOwnLevel) {
   Organisation org;
-  SelectShape(org, 0);
+  SelectShape(org, P);
   for (int slot = 1; slot <= kSlots; ++slot)
     org.Staff[slot] = {slot, true, false, double(slot), 1};
   reordering(org, 7);  // slots 11..50 reversed, the rest unchanged
@@ -102,12 +107,12 @@ TEST(Reordering, TouchesOnlyItsOwnLevel) {
   EXPECT_EQ(org.Staff[51].EmployeeNo, 51);
 }
 
-class StaffOrganizationTest : public testing::TestWithParam<int> {};
+class StaffOrganizationTest : public testing::TestWithParam<Shape> {};
 
 TEST_P(StaffOrganizationTest, StaffsEverySlotOnceAlternatingWithEachLevelSorted) {
   Organisation org;
   ct::RandomSource source(99);
-  ReadSettings(org, GetParam(), 1);
+  ReadSettings(org, {GetParam(), kFivePercentBias, kStandardLeaveChance});
   StaffOrganization(org, source);
   EXPECT_EQ(org.HireCount, kSlots);
   std::vector<int> seen(kSlots + 1, 0);
@@ -134,13 +139,13 @@ TEST_P(StaffOrganizationTest, StaffsEverySlotOnceAlternatingWithEachLevelSorted)
   EXPECT_TRUE(std::all_of(seen.begin() + 1, seen.end(), [](int n) { return n == 1; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothShapes, StaffOrganizationTest, testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(BothShapes, StaffOrganizationTest, testing::Values(P, R));
 
 TEST(StaffOrganization, BonusGoesToMenOnly) {
   Organisation withBonus, without;
   ct::RandomSource a(5), b(5);
-  ReadSettings(withBonus, 0, 1);
-  ReadSettings(without, 0, 1);
+  ReadSettings(withBonus, {P, kFivePercentBias, kStandardLeaveChance});
+  ReadSettings(without, {P, kFivePercentBias, kStandardLeaveChance});
   without.Bias = 0.0;
   StaffOrganization(withBonus, a);
   StaffOrganization(without, b);
@@ -160,7 +165,7 @@ TEST(StaffOrganization, BonusGoesToMenOnly) {
 TEST(StaffOrganization, PyramidEdgeLevels) {
   Organisation org;
   ct::RandomSource source(1);
-  ReadSettings(org, 0, 0);
+  ReadSettings(org, {P, kOnePercentBias, kStandardLeaveChance});
   StaffOrganization(org, source);
   int topWomen = 0, level6Women = 0;
   for (int slot = 1; slot <= 10; ++slot)

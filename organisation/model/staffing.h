@@ -1,25 +1,14 @@
-// Settings and the first staff of a job: level sizes and the men's bonus from the two
-// radio groups, then all 1424 slots filled, alternating men and women, level by level.
+// The first staff of a job: all 1424 slots filled, alternating men and women, level by
+// level, and the start of a job that puts it in place.
 #pragma once
 
 #include "common/uniform_source.h"
-#include "organisation/normal.h"
-#include "organisation/organisation.h"
-#include "organisation/reordering.h"
+#include "organisation/model/normal.h"
+#include "organisation/model/organisation.h"
+#include "organisation/model/reordering.h"
+#include "organisation/model/settings.h"
 
 namespace ct::organisation {
-
-// Copies the shape's head-counts into LevelSize; used at job start and whenever the
-// user picks another shape, also during a job.
-inline void SelectShape(Organisation& org, int orgFormItem) {
-  org.LevelSize = kLevelSizeTable[orgFormItem];
-}
-
-// orgFormItem: 0 "Pyramid", 1 "Rectangle"; discriminationItem: 0 "1%", 1 "5%".
-inline void ReadSettings(Organisation& org, int orgFormItem, int discriminationItem) {
-  SelectShape(org, orgFormItem);
-  org.Bias = kBiasTable[discriminationItem];
-}
 
 // Staffs every slot in slot order (level 8 first), a man first on each level, and sorts
 // each level by score (with the reordering that Sort picks). The random source is drawn
@@ -45,8 +34,8 @@ void StaffOrganization(Organisation& org, Source& source) {
 
 // Everything a job start does to the model after the source has been reseeded.
 template <ReorderingPolicy Sort = FastReordering, UniformSource Source>
-void StartJob(Organisation& org, int orgFormItem, int discriminationItem, Source& source) {
-  ReadSettings(org, orgFormItem, discriminationItem);
+void StartJob(Organisation& org, const OrganisationSettings& settings, Source& source) {
+  ReadSettings(org, settings);
   StaffOrganization<Sort>(org, source);
   org.PeriodNo = 0;
   org.Finished = false;

@@ -1,7 +1,7 @@
 // Clarvel: the organisation promotion simulation, one window.
 #include <QApplication>
 
-#include "organisation/clarvel_window.h"
+#include "organisation/ui/clarvel_window.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -1,4 +1,6 @@
-#include "organisation/clarvel_window.h"
+#include "organisation/ui/clarvel_window.h"
+
+#include <array>
 
 #include <QFrame>
 #include <QLabel>
@@ -13,12 +15,16 @@
 #include "common/font_faces.h"
 #include "common/paint_box.h"
 #include "common/window_controls.h"
-#include "organisation/period_cycle.h"
-#include "organisation/staffing.h"
+#include "organisation/model/period.h"
+#include "organisation/model/staffing.h"
 
 namespace ct::organisation {
 
 namespace {
+
+// What the radio items stand for, in item order.
+constexpr std::array kOrgFormShapes{Shape::Pyramid, Shape::Rectangle};
+constexpr std::array kDiscriminationBiases{kOnePercentBias, kFivePercentBias};
 
 constexpr int kOuterWidth = 642;
 constexpr int kOuterHeight = 559;
@@ -175,7 +181,7 @@ void TForm1::FormCreate() {
   Timer1.setInterval(50);
   const QSize outer = outerSize();
   charts_->setWindowSize(outer.width(), outer.height());
-  charts_->InitialScreen(OrgForm->itemIndex());
+  charts_->InitialScreen(selectedShape());
   presentCharts();
 }
 
@@ -193,7 +199,7 @@ void TForm1::initialize() {
   charts_->ClearScoreMap();
   ScoreMap->present();
   random_.reseedFromClock();
-  StartJob(model_, OrgForm->itemIndex(), Discrimination->itemIndex(), random_);
+  StartJob(model_, settings(), random_);
 }
 
 void TForm1::timer1timer() {
@@ -251,8 +257,21 @@ void TForm1::BitBtn2Click() {
 }
 
 void TForm1::OrgFormClick() {
-  charts_->OrgFormClick(model_, OrgForm->itemIndex());
+  // The sizes in force change at once, also during a job, and the shape chart follows.
+  const Shape shape = selectedShape();
+  SelectShape(model_, shape);
+  charts_->DrawOrgMap(shape);
   OrgMap->present();
+}
+
+Shape TForm1::selectedShape() const {
+  return kOrgFormShapes[static_cast<std::size_t>(OrgForm->itemIndex())];
+}
+
+OrganisationSettings TForm1::settings() const {
+  return {selectedShape(),
+          kDiscriminationBiases[static_cast<std::size_t>(Discrimination->itemIndex())],
+          kStandardLeaveChance};
 }
 
 void TForm1::showCounter(QLineEdit* edit, int value) {

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "common/random_source.h"
-#include "organisation/period_cycle.h"
-#include "organisation/reordering.h"
-#include "organisation/staffing.h"
+#include "organisation/model/period.h"
+#include "organisation/model/reordering.h"
+#include "organisation/model/staffing.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_P(ReorderingEquivalence, SameRecordInEverySlotAsTheExchangeSort) {
   ct::RandomSource source(20240611);
   for (int trial = 0; trial < 40; ++trial) {
     Organisation fast;
-    fast.LevelSize = kLevelSizeTable[trial % 2];
+    fast.LevelSize = trial % 2 == 0 ? PyramidSizes : RectangleSizes;
     FillLevels(fast, c, source);
     Organisation literal = fast;
     for (int level = kLevels; level >= 1; --level) {
@@ -128,13 +128,15 @@ TEST(Reordering, UnusualLevelSizesMatchTheExchangeSort) {
 // Whole jobs with either sort, from the same seed: the same organisation after every
 // period, so the sort policy changes nothing but the time taken.
 TEST(Reordering, WholeJobIsTheSameWithEitherSort) {
-  for (int shape = 0; shape <= 1; ++shape) {
-    ct::RandomSource fastSource(99 + shape);
-    ct::RandomSource literalSource(99 + shape);
+  for (const Shape shape : {Shape::Pyramid, Shape::Rectangle}) {
+    const std::uint64_t seed = shape == Shape::Pyramid ? 99 : 100;
+    ct::RandomSource fastSource(seed);
+    ct::RandomSource literalSource(seed);
     Organisation fast;
     Organisation literal;
-    StartJob<FastReordering>(fast, shape, 1, fastSource);
-    StartJob<ExchangeReordering>(literal, shape, 1, literalSource);
+    const OrganisationSettings settings{shape, kFivePercentBias, kStandardLeaveChance};
+    StartJob<FastReordering>(fast, settings, fastSource);
+    StartJob<ExchangeReordering>(literal, settings, literalSource);
     while (!fast.Finished) {
       ASSERT_LT(fast.PeriodNo, 1000);
       SimulatePeriod<FastReordering>(fast, fastSource);

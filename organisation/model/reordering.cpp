@@ -1,4 +1,4 @@
-#include "organisation/reordering.h"
+#include "organisation/model/reordering.h"
 
 #include <algorithm>
 #include <array>

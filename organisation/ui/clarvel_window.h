@@ -9,8 +9,9 @@
 #include "common/program_window.h"
 
 #include "common/random_source.h"
-#include "organisation/organisation.h"
-#include "organisation/organisation_charts.h"
+#include "organisation/model/organisation.h"
+#include "organisation/model/settings.h"
+#include "organisation/ui/organisation_charts.h"
 
 class QLabel;
 class QLineEdit;
@@ -65,6 +66,8 @@ class TForm1 : public ProgramWindow {
   void setTabOrder();
   void showCounter(QLineEdit* edit, int value);
   void setStatus(const QString& text);
+  Shape selectedShape() const;
+  OrganisationSettings settings() const;
   void appendLog(const QString& line);
   void presentCharts();
 

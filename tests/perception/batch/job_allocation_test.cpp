@@ -9,8 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/random_source.h"
-#include "perception/model/job_state.h"
-#include "tests/perception/batch/batch_job_by_steps.h"
+#include "perception/batch/batch_job.h"
 
 namespace {
 
@@ -38,11 +37,11 @@ namespace ct::perception {
 namespace {
 
 TEST(JobAllocation, WholeBatchJobAllocatesNothing) {
-  auto state = std::make_unique<JobState>();
+  auto state = std::make_unique<batch::BatchJobState>();
   ct::RandomSource source(99);
 
   const std::size_t before = AllocationCount().load();
-  testing::RunBatchJobBySteps(*state, 2, 1, source);
+  batch::RunBatchJob(*state, {0.2, PopulationDistribution::Skew}, batch::kRunsPerJob, source);
   const std::size_t after = AllocationCount().load();
 
   EXPECT_EQ(after - before, 0u);

@@ -27,9 +27,9 @@
 #include "common/paint_box.h"
 #include "common/rounding.h"
 #include "common/window_controls.h"
-#include "organisation/clarvel_window.h"
-#include "organisation/organisation_charts.h"
-#include "tests/organisation/chart_pixels.h"
+#include "organisation/ui/clarvel_window.h"
+#include "organisation/ui/organisation_charts.h"
+#include "tests/organisation/ui/chart_pixels.h"
 
 namespace {
 
@@ -262,7 +262,7 @@ TEST_F(ClarvelWindowTest, AFullJobAtFullSpeedCompletesWithLogAndCounters) {
   ct::Canvas sharesRef(kChartWidth, kChartHeight);
   ct::Canvas scoresRef(kChartWidth, kChartHeight);
   OrganisationCharts reference(shapeRef, sharesRef, scoresRef);
-  reference.InitialScreen(0);
+  reference.InitialScreen(Shape::Pyramid);
   reference.ClearScoreMap();  // the job start's clearing, outlined in navy
   auto lastPeriod = std::make_unique<Organisation>(form.model());
   lastPeriod->PeriodNo = 1;  // its markers alone, on the emptied chart
@@ -353,7 +353,7 @@ TEST_F(ClarvelWindowTest, StartAfterStopBeginsANewJobAndEmptiesOnlyTheScoreChart
   ct::Canvas sharesRef(kChartWidth, kChartHeight);
   ct::Canvas emptyScores(kChartWidth, kChartHeight);
   OrganisationCharts reference(shapeRef, sharesRef, emptyScores);
-  reference.InitialScreen(0);
+  reference.InitialScreen(Shape::Pyramid);
   reference.ClearScoreMap();
   EXPECT_EQ(scoreMap->canvas().image(), emptyScores.image());
   EXPECT_EQ(Shown(*scoreMap), emptyScores.image());
@@ -384,7 +384,7 @@ TEST_F(ClarvelWindowTest, PickingAShapeActsAtOnce) {
   EXPECT_TRUE(BarAt(orgMap->canvas(), 1, 25, 225, ct::clTeal));
   ClickItem(orgForm, 1);
   ASSERT_EQ(orgForm->itemIndex(), 1);
-  EXPECT_EQ(form.model().LevelSize, kLevelSizeTable[1]);
+  EXPECT_EQ(form.model().LevelSize, RectangleSizes);
   for (int level = 1; level <= kLevels; ++level)
     EXPECT_TRUE(BarAt(orgMap->canvas(), level, 89, 161, ct::clTeal)) << "level " << level;
   EXPECT_EQ(Shown(*orgMap), orgMap->canvas().image());
@@ -395,7 +395,7 @@ TEST_F(ClarvelWindowTest, PickingAShapeDuringAJobChangesTheSizesBeforeTheNextPer
   ASSERT_FALSE(HasFatalFailure());
   const int periods = form.model().PeriodNo;
   ClickItem(orgForm, 1);
-  EXPECT_EQ(form.model().LevelSize, kLevelSizeTable[1]);
+  EXPECT_EQ(form.model().LevelSize, RectangleSizes);
   EXPECT_EQ(form.model().PeriodNo, periods);
   EXPECT_TRUE(BarAt(orgMap->canvas(), 8, 89, 161, ct::clTeal));
 }

@@ -1,5 +1,5 @@
-// One whole period of the perception model, as both drivers and the command-line tool run
-// it: the four encoding steps, then recall and the measures. The driver advances PeriodNo
+// One whole period of the perception model, as both programs and the command-line tool run
+// it: the four encoding steps, then recall and the measures. The caller advances PeriodNo
 // before calling this and shows the period afterwards.
 #pragma once
 
@@ -11,8 +11,8 @@
 namespace ct::perception {
 
 template <ct::UniformSource Source>
-void SimulatePeriod(JobState& state, int distPopItem, Source& source) {
-  SamplePopulation(state, distPopItem, source);
+void SimulatePeriod(JobState& state, Source& source) {
+  SamplePopulation(state, source);
   SelectNoticed(state, source);
   Forget(state, source);
   StoreNoticed(state);

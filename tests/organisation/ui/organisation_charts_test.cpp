@@ -11,10 +11,10 @@
 
 #include "common/canvas.h"
 #include "common/colours.h"
-#include "organisation/organisation.h"
-#include "organisation/organisation_charts.h"
-#include "organisation/staffing.h"
-#include "tests/organisation/chart_pixels.h"
+#include "organisation/model/organisation.h"
+#include "organisation/model/settings.h"
+#include "organisation/ui/organisation_charts.h"
+#include "tests/organisation/ui/chart_pixels.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ using ct::Canvas;
 // holds the measures a period would leave.
 class OrganisationChartsTest : public ::testing::Test {
  protected:
-  OrganisationChartsTest() { SelectShape(org, 0); }
+  OrganisationChartsTest() { SelectShape(org, Shape::Pyramid); }
 
   // Measures of a period with the given mean score on every level.
   void PeriodWithMeans(int periodNo, double mean) {
@@ -45,7 +45,7 @@ class OrganisationChartsTest : public ::testing::Test {
 // Bars of the shape chart: half = size / 2, b = half / 2.5 rounded, x = 125 -+ b.
 struct OrgBarCase {
   const char* name;
-  int orgFormItem;
+  Shape shape;
   int level;
   int x1;
   int x2;
@@ -60,7 +60,7 @@ class OrgMapBars : public OrganisationChartsTest,
 
 TEST_P(OrgMapBars, BarSpansItsColumnsInTealWithNavyOutline) {
   const OrgBarCase& bar = GetParam();
-  charts.DrawOrgMap(bar.orgFormItem);
+  charts.DrawOrgMap(bar.shape);
   EXPECT_TRUE(BarAt(orgMap, bar.level, bar.x1, bar.x2, ct::clTeal));
   EXPECT_TRUE(RowIs(orgMap, RowMiddle(bar.level), bar.x1 - 1, bar.x1 - 1, ct::clWindow));
   EXPECT_TRUE(RowIs(orgMap, RowMiddle(bar.level), bar.x2, bar.x2, ct::clWindow));
@@ -69,29 +69,28 @@ TEST_P(OrgMapBars, BarSpansItsColumnsInTealWithNavyOutline) {
   EXPECT_TRUE(RowIs(orgMap, 209 - 20 * bar.level, bar.x1, bar.x2 - 1, ct::clNavy));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothShapes, OrgMapBars,
-                         ::testing::Values(OrgBarCase{"Pyramid_level1_500", 0, 1, 25, 225},
-                                           OrgBarCase{"Pyramid_level2_350", 0, 2, 55, 195},
-                                           OrgBarCase{"Pyramid_level3_200", 0, 3, 85, 165},
-                                           OrgBarCase{"Pyramid_level4_150", 0, 4, 95, 155},
-                                           OrgBarCase{"Pyramid_level5_100", 0, 5, 105, 145},
-                                           OrgBarCase{"Pyramid_level6_74", 0, 6, 110, 140},
-                                           OrgBarCase{"Pyramid_level7_40", 0, 7, 117, 133},
-                                           OrgBarCase{"Pyramid_level8_10", 0, 8, 123, 127},
-                                           OrgBarCase{"Rectangle_level1_178", 1, 1, 89, 161},
-                                           OrgBarCase{"Rectangle_level2_178", 1, 2, 89, 161},
-                                           OrgBarCase{"Rectangle_level3_178", 1, 3, 89, 161},
-                                           OrgBarCase{"Rectangle_level4_178", 1, 4, 89, 161},
-                                           OrgBarCase{"Rectangle_level5_178", 1, 5, 89, 161},
-                                           OrgBarCase{"Rectangle_level6_178", 1, 6, 89, 161},
-                                           OrgBarCase{"Rectangle_level7_178", 1, 7, 89, 161},
-                                           OrgBarCase{"Rectangle_level8_178", 1, 8, 89, 161}),
-                         [](const ::testing::TestParamInfo<OrgBarCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    BothShapes, OrgMapBars,
+    ::testing::Values(OrgBarCase{"Pyramid_level1_500", Shape::Pyramid, 1, 25, 225},
+                      OrgBarCase{"Pyramid_level2_350", Shape::Pyramid, 2, 55, 195},
+                      OrgBarCase{"Pyramid_level3_200", Shape::Pyramid, 3, 85, 165},
+                      OrgBarCase{"Pyramid_level4_150", Shape::Pyramid, 4, 95, 155},
+                      OrgBarCase{"Pyramid_level5_100", Shape::Pyramid, 5, 105, 145},
+                      OrgBarCase{"Pyramid_level6_74", Shape::Pyramid, 6, 110, 140},
+                      OrgBarCase{"Pyramid_level7_40", Shape::Pyramid, 7, 117, 133},
+                      OrgBarCase{"Pyramid_level8_10", Shape::Pyramid, 8, 123, 127},
+                      OrgBarCase{"Rectangle_level1_178", Shape::Rectangle, 1, 89, 161},
+                      OrgBarCase{"Rectangle_level2_178", Shape::Rectangle, 2, 89, 161},
+                      OrgBarCase{"Rectangle_level3_178", Shape::Rectangle, 3, 89, 161},
+                      OrgBarCase{"Rectangle_level4_178", Shape::Rectangle, 4, 89, 161},
+                      OrgBarCase{"Rectangle_level5_178", Shape::Rectangle, 5, 89, 161},
+                      OrgBarCase{"Rectangle_level6_178", Shape::Rectangle, 6, 89, 161},
+                      OrgBarCase{"Rectangle_level7_178", Shape::Rectangle, 7, 89, 161},
+                      OrgBarCase{"Rectangle_level8_178", Shape::Rectangle, 8, 89, 161}),
+    [](const ::testing::TestParamInfo<OrgBarCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OrganisationChartsTest, PyramidTopBarIsFourPixelsWide) {
-  charts.DrawOrgMap(0);
+  charts.DrawOrgMap(Shape::Pyramid);
   const int y = RowMiddle(8);
   EXPECT_EQ(ColourAt(orgMap, 122, y), "window");
   EXPECT_EQ(ColourAt(orgMap, 123, y), "navy");
@@ -102,8 +101,8 @@ TEST_F(OrganisationChartsTest, PyramidTopBarIsFourPixelsWide) {
 }
 
 TEST_F(OrganisationChartsTest, ShapeChartFollowsTheShapeTableNotTheSizesInForce) {
-  SelectShape(org, 1);  // rectangle sizes in force, pyramid asked for
-  charts.DrawOrgMap(0);
+  SelectShape(org, Shape::Rectangle);  // rectangle sizes in force, pyramid asked for
+  charts.DrawOrgMap(Shape::Pyramid);
   EXPECT_TRUE(BarAt(orgMap, 1, 25, 225, ct::clTeal));
   EXPECT_TRUE(BarAt(orgMap, 8, 123, 127, ct::clTeal));
 }
@@ -120,7 +119,8 @@ TEST_F(OrganisationChartsTest, ClearingLeavesTheOutlineOnTopRowAndLeftColumnOnly
     QRgb outline;
   };
   const Chart all[] = {
-      {"OrgMap", orgMap, [](OrganisationCharts& c, const Organisation&) { c.DrawOrgMap(1); },
+      {"OrgMap", orgMap,
+       [](OrganisationCharts& c, const Organisation&) { c.DrawOrgMap(Shape::Rectangle); },
        ct::clNavy},
       {"MFMap", mfMap, [](OrganisationCharts& c, const Organisation& o) { c.DrawMFMap(true, o); },
        ct::clNavy},
@@ -250,7 +250,7 @@ TEST_F(OrganisationChartsTest, InitialShareChartShowsEqualHalvesOnEveryLevel) {
 // After a shape change during a job a level can count more women than its new size: the
 // bars then run past the row's ends and the box clips them.
 TEST_F(OrganisationChartsTest, SharesBeyondOneAreClippedByTheBox) {
-  SelectShape(org, 1);
+  SelectShape(org, Shape::Rectangle);
   charts.DrawMFMap(true, org);
   org.FemaleCount.fill(89);
   org.FemaleCount[8] = 400;  // women 2.25: red from x -224, blue back from 25 to -224
@@ -347,7 +347,7 @@ TEST_F(OrganisationChartsTest, MarkersBeyondTheAxisAreClipped) {
 }
 
 TEST_F(OrganisationChartsTest, UpdateChartsDrawsSharesAndMarkersButNotTheShape) {
-  charts.InitialScreen(0);
+  charts.InitialScreen(Shape::Pyramid);
   const QImage shapeBefore = orgMap.image();
   PeriodWithMeans(1, 50.0);
   org.FemaleCount.fill(0);
@@ -365,7 +365,7 @@ TEST_F(OrganisationChartsTest, InitialScreenSizesTheBoxesAndDrawsAllThreeCharts)
   Canvas small2(10, 10);
   Canvas small3(10, 10);
   OrganisationCharts fresh(small1, small2, small3);
-  fresh.InitialScreen(1);
+  fresh.InitialScreen(Shape::Rectangle);
   for (const Canvas* box : {&small1, &small2, &small3}) {
     EXPECT_EQ(box->width(), 250);
     EXPECT_EQ(box->height(), 200);
@@ -377,29 +377,27 @@ TEST_F(OrganisationChartsTest, InitialScreenSizesTheBoxesAndDrawsAllThreeCharts)
   EXPECT_TRUE(ColumnIs(small3, 25, 20, 179, ct::clNavy));
 }
 
-TEST_F(OrganisationChartsTest, PickingAShapeChangesTheSizesAtOnceAndRedrawsOnlyTheShape) {
-  charts.InitialScreen(0);
+TEST_F(OrganisationChartsTest, DrawingTheShapeChartLeavesTheOtherTwo) {
+  charts.InitialScreen(Shape::Pyramid);
   const QImage sharesBefore = mfMap.image();
   const QImage scoresBefore = scoreMap.image();
-  charts.OrgFormClick(org, 1);
-  EXPECT_EQ(org.LevelSize, kLevelSizeTable[1]);
+  charts.DrawOrgMap(Shape::Rectangle);
   for (int level = 1; level <= kLevels; ++level)
     EXPECT_TRUE(BarAt(orgMap, level, 89, 161, ct::clTeal)) << "level " << level;
   EXPECT_EQ(ColourAt(orgMap, 30, RowMiddle(1)), "window") << "the pyramid's bottom bar is gone";
   EXPECT_EQ(mfMap.image(), sharesBefore);
   EXPECT_EQ(scoreMap.image(), scoresBefore);
 
-  charts.OrgFormClick(org, 0);
-  EXPECT_EQ(org.LevelSize, kLevelSizeTable[0]);
+  charts.DrawOrgMap(Shape::Pyramid);
   EXPECT_TRUE(BarAt(orgMap, 1, 25, 225, ct::clTeal));
   EXPECT_TRUE(BarAt(orgMap, 8, 123, 127, ct::clTeal));
 }
 
 // The titles: the shape's name changes with the shape, in the box's text rows.
 TEST_F(OrganisationChartsTest, ShapeTitleNamesTheSelectedShape) {
-  charts.DrawOrgMap(0);
+  charts.DrawOrgMap(Shape::Pyramid);
   const QImage pyramid = orgMap.image().copy(0, 0, kChartWidth, 30);
-  charts.DrawOrgMap(1);
+  charts.DrawOrgMap(Shape::Rectangle);
   const QImage rectangle = orgMap.image().copy(0, 0, kChartWidth, 30);
   EXPECT_NE(pyramid, rectangle);
   int ink = 0;
