@@ -31,7 +31,9 @@ TEST(BatchJob, ObserverSeesEveryPeriodOfEveryRunInOrder) {
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].run, static_cast<std::int32_t>(i / 5 + 1));
     EXPECT_EQ(seen[i].period, static_cast<std::int32_t>(i % 5 + 1));
-    if (seen[i].period > 1) EXPECT_GE(seen[i].memoryCount, seen[i - 1].memoryCount);
+    if (seen[i].period > 1) {
+      EXPECT_GE(seen[i].memoryCount, seen[i - 1].memoryCount);
+    }
   }
   EXPECT_TRUE(state->Ended);
   EXPECT_EQ(state->RunNo, 3);
