@@ -2,22 +2,29 @@
 // every period drawn into the charts and shown at most once per display frame. Run it on
 // the platform in QT_QPA_PLATFORM: "xcb" on a real X display shows the job on screen,
 // "offscreen" draws it only into memory; the difference is what showing costs.
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-#include "perception/batch/batch_driver.h"
-#include "perception/ui/perception_window.h"
+#include "desktop/perception/ui/perception_window.h"
+#include "perception/batch/tamsel2_run_control.h"
+#include "perception/ui/perception_layout.h"
 
 namespace {
 
+using namespace ct::perception;
+
 void BM_Tamsel2WindowJob(benchmark::State& state) {
-  ct::perception::BatchDriver job(std::uint64_t{2026});
-  ct::perception::TForm1 window(ct::perception::WindowVariant::Tamsel2, job);
+  TForm1 window(
+      Tamsel2Layout(), [](ct::WindowPort& port, ct::Pause& pause, ct::TextRasterizer* text) {
+        return std::make_unique<Tamsel2RunControl>(port, pause, text, std::uint64_t{2026});
+      });
   window.show();
   QApplication::processEvents();
   for (auto _ : state) {
-    window.RunSimulation();
+    window.runControl().RunSimulation();
     QApplication::processEvents();
   }
   state.SetLabel(QApplication::platformName().toStdString());

@@ -1,18 +1,27 @@
 #include "organisation/ui/organisation_charts.h"
 
-#include <QString>
+#include <array>
+#include <string_view>
 
-#include "common/colours.h"
 #include "common/rounding.h"
+#include "common/ui/colours.h"
 
 namespace ct::organisation {
 
 namespace {
-const QString kChartFace = QStringLiteral("Times New Roman");
-}
 
-OrganisationCharts::OrganisationCharts(Canvas& orgMap, Canvas& mfMap, Canvas& scoreMap)
-    : orgMap_(orgMap), mfMap_(mfMap), scoreMap_(scoreMap) {}
+constexpr std::string_view kChartFace = "Times New Roman";
+
+// The score axis's labels at 0, 50 and 100 points.
+constexpr std::array<std::string_view, 11> kScoreLabels{"0", "", "", "", "",   "50",
+                                                        "",  "", "", "", "100"};
+
+}  // namespace
+
+OrganisationCharts::OrganisationCharts(TextRasterizer* text)
+    : orgMap_(kChartWidth, kChartHeight, text),
+      mfMap_(kChartWidth, kChartHeight, text),
+      scoreMap_(kChartWidth, kChartHeight, text) {}
 
 void OrganisationCharts::setWindowSize(int width, int height) {
   windowWidth_ = width;
@@ -41,9 +50,8 @@ void OrganisationCharts::DrawOrgMap(Shape shape) {
   clear(c);
   c.setFontName(kChartFace);
   c.setFontBold(true);
-  c.textOut(50, 10, QStringLiteral("Organization Form"));
-  c.textOut(60, 20,
-            shape == Shape::Pyramid ? QStringLiteral(": Pyramid") : QStringLiteral(": Rectangle"));
+  c.textOut(50, 10, "Organization Form");
+  c.textOut(60, 20, shape == Shape::Pyramid ? ": Pyramid" : ": Rectangle");
   for (int level = 1; level <= kLevels; ++level) {
     const int half = sizes[level] / 2;
     const int b = roundHalfEven(half / 2.5);
@@ -61,7 +69,7 @@ void OrganisationCharts::DrawMFMap(bool initial, const Organisation& org) {
     clear(c);
     c.setFontName(kChartFace);
     c.setFontBold(true);
-    c.textOut(45, 10, QStringLiteral("Distribution of Male-Female"));
+    c.textOut(45, 10, "Distribution of Male-Female");
   }
   for (int level = 1; level <= kLevels; ++level) {
     double women = 0.5;
@@ -88,7 +96,7 @@ void OrganisationCharts::ClearScoreMap() {
   c.setPenColor(clNavy);
   c.setFontName(kChartFace);
   c.setFontBold(true);
-  c.textOut(50, 10, QStringLiteral("Mean Scores"));
+  c.textOut(50, 10, "Mean Scores");
   c.moveTo(25, 20);
   c.lineTo(25, 180);
   c.moveTo(25, 180);
@@ -96,7 +104,7 @@ void OrganisationCharts::ClearScoreMap() {
   for (int k = 0; k <= 10; ++k) {
     c.moveTo(25 + 20 * k, 180);
     c.lineTo(25 + 20 * k, 183);
-    if (k % 5 == 0) c.textOut(22 + 20 * k, 185, QString::number(10 * k));
+    if (k % 5 == 0) c.textOut(22 + 20 * k, 185, kScoreLabels[static_cast<std::size_t>(k)]);
   }
 }
 

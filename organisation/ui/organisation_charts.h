@@ -1,12 +1,14 @@
-// The three charts of the Clarvel window, drawn onto off-screen canvases from the
-// organisation's state: the shape of the organisation, the male/female shares per
-// level, and the mean score per level as a marker on a 0..100 axis.
+// The three charts of the Clarvel window, drawn onto their canvases from the organisation's
+// state: the shape of the organisation, the male/female shares per level, and the mean
+// score per level as a marker on a 0..100 axis. The charts draw; the window shows the
+// pictures and changes the model.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "common/canvas.h"
+#include "common/ui/canvas.h"
+#include "common/ui/text_rasterizer.h"
 #include "organisation/model/organisation.h"
 
 namespace ct::organisation {
@@ -16,7 +18,14 @@ inline constexpr int kChartHeight = 200;
 
 class OrganisationCharts {
  public:
-  OrganisationCharts(Canvas& orgMap, Canvas& mfMap, Canvas& scoreMap);
+  explicit OrganisationCharts(TextRasterizer* text);
+
+  Canvas& OrgMap() { return orgMap_; }
+  Canvas& MFMap() { return mfMap_; }
+  Canvas& ScoreMap() { return scoreMap_; }
+  const Canvas& OrgMap() const { return orgMap_; }
+  const Canvas& MFMap() const { return mfMap_; }
+  const Canvas& ScoreMap() const { return scoreMap_; }
 
   // The main window's current outer size; the clearing rectangle reaches to it.
   void setWindowSize(int width, int height);
@@ -38,9 +47,9 @@ class OrganisationCharts {
   static int RowBottom(int level) { return kChartHeight + 10 - 20 * level; }
   void clear(Canvas& canvas) const;
 
-  Canvas& orgMap_;
-  Canvas& mfMap_;
-  Canvas& scoreMap_;
+  Canvas orgMap_;
+  Canvas mfMap_;
+  Canvas scoreMap_;
   int windowWidth_ = 642;
   int windowHeight_ = 559;
   std::array<std::int32_t, kLevels + 1> MarkX{};      // markers of this period

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstddef>
 
-#include <QString>
+#include <string_view>
 
-#include "common/colours.h"
 #include "common/rounding.h"
+#include "common/ui/colours.h"
 #include "perception/model/population_distributions.h"
 #include "perception/ui/chart_sizes.h"
 
@@ -14,15 +14,14 @@ namespace ct::perception {
 
 namespace {
 
-const QString kChartFace = QStringLiteral("Times New Roman");
+constexpr std::string_view kChartFace = "Times New Roman";
 
-// The category labels under the axes, made once: the perception chart redraws them in
-// every period of a job.
-const QString& categoryLabel(int n) {
-  static const std::array<QString, kCategories + 1> labels = {
-      QString(),           QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-      QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
-  return labels[static_cast<std::size_t>(n)];
+// The category labels under the axes.
+constexpr std::array<std::string_view, kCategories + 1> kCategoryLabels{"",  "1", "2", "3",
+                                                                        "4", "5", "6", "7"};
+
+std::string_view categoryLabel(int n) {
+  return kCategoryLabels[static_cast<std::size_t>(n)];
 }
 
 constexpr int kBaseline = 180;
@@ -58,23 +57,25 @@ int measureY(double value, double scale) {
   return kGraphProcessHeight - 20 - roundHalfEven(value * scale);
 }
 
-QString populationTitle(std::optional<PopulationDistribution> selected) {
+std::string_view populationTitle(std::optional<PopulationDistribution> selected) {
   if (!selected) return {};
   switch (*selected) {
     case PopulationDistribution::Bell:
-      return QStringLiteral(": Bell");
+      return ": Bell";
     case PopulationDistribution::Skew:
-      return QStringLiteral(": Skew");
+      return ": Skew";
     case PopulationDistribution::Bimodal:
-      return QStringLiteral(": Bimodal");
+      return ": Bimodal";
   }
   return {};
 }
 
 }  // namespace
 
-PerceptionCharts::PerceptionCharts(Canvas& graphPop, Canvas& graphPerception, Canvas& graphProcess)
-    : graphPop_(graphPop), graphPerception_(graphPerception), graphProcess_(graphProcess) {}
+PerceptionCharts::PerceptionCharts(TextRasterizer* text)
+    : graphPop_(kGraphPopWidth, kGraphPopHeight, text),
+      graphPerception_(kGraphPerceptionWidth, kGraphPerceptionHeight, text),
+      graphProcess_(kGraphProcessWidth, kGraphProcessHeight, text) {}
 
 void PerceptionCharts::setWindowSize(int width, int height) {
   windowWidth_ = width;
@@ -93,9 +94,9 @@ void PerceptionCharts::DrawGraphPop(PopulationDistribution bars,
   c.setPenColor(clNavy);
   c.setFontName(kChartFace);
   c.setFontBold(true);
-  c.textOut(30, 10, QStringLiteral("Distribution of population"));
-  const QString title = populationTitle(selected);
-  if (!title.isEmpty()) c.textOut(40, 20, title);
+  c.textOut(30, 10, "Distribution of population");
+  const std::string_view title = populationTitle(selected);
+  if (!title.empty()) c.textOut(40, 20, title);
   c.moveTo(10, kBaseline);
   c.lineTo(190, kBaseline);
   const CategoryDistribution& shares = SharesOf(bars);
@@ -127,8 +128,8 @@ void PerceptionCharts::ClearGraphPerception() {
       c.textOut(a + 20 * n + 17, 186, categoryLabel(n));
     }
   }
-  c.textOut(67, 10, QStringLiteral("Ingroup"));
-  c.textOut(287, 10, QStringLiteral("Outgroup"));
+  c.textOut(67, 10, "Ingroup");
+  c.textOut(287, 10, "Outgroup");
 }
 
 void PerceptionCharts::ClearGraphProcess() {
@@ -144,11 +145,11 @@ void PerceptionCharts::ClearGraphProcess() {
     c.lineTo(a + 190, kBaseline);
     c.moveTo(a + 10, kBaseline);
     c.lineTo(a + 10, 20);
-    c.textOut(a + 100, 182, QStringLiteral("time"));
+    c.textOut(a + 100, 182, "time");
   }
-  c.textOut(100, 10, QStringLiteral("M"));
-  c.textOut(320, 10, QStringLiteral("Pd"));
-  c.textOut(540, 10, QStringLiteral("Var"));
+  c.textOut(100, 10, "M");
+  c.textOut(320, 10, "Pd");
+  c.textOut(540, 10, "Var");
 }
 
 void PerceptionCharts::DrawPerceptionBars(const JobState& state) {
@@ -171,7 +172,7 @@ void PerceptionCharts::PlotMeasure(std::uint8_t measure, std::uint8_t period,
   const auto p = static_cast<std::size_t>(period);
   // The outgroup is drawn second, so its marks lie on top where the two groups meet.
   for (std::size_t group = 1; group <= kGroups; ++group) {
-    const QRgb colour = group == kIngroup ? clTeal : clRed;
+    const Rgb colour = group == kIngroup ? clTeal : clRed;
     c.setPenColor(colour);
     c.setBrushColor(colour);
     const int x = panelOffset(measure) + 20 + 40 * (period - 1);

@@ -1,4 +1,4 @@
-// The three charts of the perception windows, drawn onto off-screen canvases from the job
+// The three charts of the perception windows, drawn onto their canvases from the job
 // state: the population distribution members are drawn from, the perceived distributions
 // of the ingroup and the outgroup after the current period, and the three measures M, Pd
 // and Var over the periods of a run.
@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/canvas.h"
+#include "common/ui/canvas.h"
+#include "common/ui/text_rasterizer.h"
 #include "perception/model/job_state.h"
 
 namespace ct::perception {
@@ -19,7 +20,14 @@ inline constexpr std::uint8_t kMeasureVar = 3;
 
 class PerceptionCharts {
  public:
-  PerceptionCharts(Canvas& graphPop, Canvas& graphPerception, Canvas& graphProcess);
+  explicit PerceptionCharts(TextRasterizer* text);
+
+  Canvas& GraphPop() { return graphPop_; }
+  Canvas& GraphPerception() { return graphPerception_; }
+  Canvas& GraphProcess() { return graphProcess_; }
+  const Canvas& GraphPop() const { return graphPop_; }
+  const Canvas& GraphPerception() const { return graphPerception_; }
+  const Canvas& GraphProcess() const { return graphProcess_; }
 
   // The main window's current outer size; the clearing rectangle reaches to it.
   void setWindowSize(int width, int height);
@@ -43,9 +51,9 @@ class PerceptionCharts {
  private:
   void clear(Canvas& canvas) const;
 
-  Canvas& graphPop_;
-  Canvas& graphPerception_;
-  Canvas& graphProcess_;
+  Canvas graphPop_;
+  Canvas graphPerception_;
+  Canvas graphProcess_;
   int windowWidth_ = 733;
   int windowHeight_ = 658;
 };

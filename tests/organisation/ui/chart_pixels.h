@@ -5,12 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include <QRgb>
-
 #include <gtest/gtest.h>
 
-#include "common/canvas.h"
-#include "common/colours.h"
+#include "common/ui/canvas.h"
+#include "common/ui/colours.h"
 
 namespace ct::organisation::testing {
 
@@ -24,7 +22,7 @@ inline int MarkerY(int level) {
   return 200 - 10 - 20 * level;
 }
 
-inline std::string ColourName(QRgb colour) {
+inline std::string ColourName(Rgb colour) {
   switch (colour & 0xffffffu) {
     case clNavy & 0xffffffu:
       return "navy";
@@ -53,8 +51,7 @@ inline std::string ColourAt(const Canvas& canvas, int x, int y) {
 }
 
 // Columns from..to (both included) of row y all in one colour.
-inline ::testing::AssertionResult RowIs(const Canvas& canvas, int y, int from, int to,
-                                        QRgb colour) {
+inline ::testing::AssertionResult RowIs(const Canvas& canvas, int y, int from, int to, Rgb colour) {
   for (int x = from; x <= to; ++x) {
     if ((canvas.pixel(x, y) & 0xffffffu) != (colour & 0xffffffu)) {
       return ::testing::AssertionFailure()
@@ -67,7 +64,7 @@ inline ::testing::AssertionResult RowIs(const Canvas& canvas, int y, int from, i
 
 // Rows from..to (both included) of column x all in one colour.
 inline ::testing::AssertionResult ColumnIs(const Canvas& canvas, int x, int from, int to,
-                                           QRgb colour) {
+                                           Rgb colour) {
   for (int y = from; y <= to; ++y) {
     if ((canvas.pixel(x, y) & 0xffffffu) != (colour & 0xffffffu)) {
       return ::testing::AssertionFailure()
@@ -80,8 +77,7 @@ inline ::testing::AssertionResult ColumnIs(const Canvas& canvas, int x, int from
 
 // A bar drawn as rectangle (x1, row top, x2, row bottom): at the row's middle, navy
 // outline columns x1 and x2 - 1 around a fill of x1 + 1 .. x2 - 2.
-inline ::testing::AssertionResult BarAt(const Canvas& canvas, int level, int x1, int x2,
-                                        QRgb fill) {
+inline ::testing::AssertionResult BarAt(const Canvas& canvas, int level, int x1, int x2, Rgb fill) {
   const int y = RowMiddle(level);
   if (::testing::AssertionResult left = RowIs(canvas, y, x1, x1, clNavy); !left) return left;
   if (::testing::AssertionResult inside = RowIs(canvas, y, x1 + 1, x2 - 2, fill); !inside)

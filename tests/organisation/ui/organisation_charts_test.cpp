@@ -5,16 +5,16 @@
 #include <ostream>
 #include <string>
 
-#include <QImage>
-
 #include <gtest/gtest.h>
 
-#include "common/canvas.h"
-#include "common/colours.h"
+#include "common/ui/canvas.h"
+#include "common/ui/colours.h"
+#include "common/ui/image.h"
 #include "organisation/model/organisation.h"
 #include "organisation/model/settings.h"
 #include "organisation/ui/organisation_charts.h"
 #include "tests/organisation/ui/chart_pixels.h"
+#include "tests/support/block_text_rasterizer.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ using namespace ct::organisation;
 using namespace ct::organisation::testing;
 using ct::Canvas;
 
-// Three canvases the size of the boxes and the charts drawing on them; the organisation
-// holds the measures a period would leave.
+// The charts on their three canvases, the size of the boxes; the organisation holds the
+// measures a period would leave.
 class OrganisationChartsTest : public ::testing::Test {
  protected:
   OrganisationChartsTest() { SelectShape(org, Shape::Pyramid); }
@@ -35,10 +35,11 @@ class OrganisationChartsTest : public ::testing::Test {
       org.MeanScore[level] = mean;
   }
 
-  Canvas orgMap{kChartWidth, kChartHeight};
-  Canvas mfMap{kChartWidth, kChartHeight};
-  Canvas scoreMap{kChartWidth, kChartHeight};
-  OrganisationCharts charts{orgMap, mfMap, scoreMap};
+  ct::testing::BlockTextRasterizer text;
+  OrganisationCharts charts{&text};
+  Canvas& orgMap = charts.OrgMap();
+  Canvas& mfMap = charts.MFMap();
+  Canvas& scoreMap = charts.ScoreMap();
   Organisation org;
 };
 
@@ -116,7 +117,7 @@ TEST_F(OrganisationChartsTest, ClearingLeavesTheOutlineOnTopRowAndLeftColumnOnly
     const char* name;
     Canvas& canvas;
     void (*draw)(OrganisationCharts&, const Organisation&);
-    QRgb outline;
+    ct::Rgb outline;
   };
   const Chart all[] = {
       {"OrgMap", orgMap,
@@ -348,7 +349,7 @@ TEST_F(OrganisationChartsTest, MarkersBeyondTheAxisAreClipped) {
 
 TEST_F(OrganisationChartsTest, UpdateChartsDrawsSharesAndMarkersButNotTheShape) {
   charts.InitialScreen(Shape::Pyramid);
-  const QImage shapeBefore = orgMap.image();
+  const ct::Image shapeBefore = orgMap.image();
   PeriodWithMeans(1, 50.0);
   org.FemaleCount.fill(0);
   charts.UpdateCharts(org);
@@ -361,10 +362,12 @@ TEST_F(OrganisationChartsTest, UpdateChartsDrawsSharesAndMarkersButNotTheShape) 
 }
 
 TEST_F(OrganisationChartsTest, InitialScreenSizesTheBoxesAndDrawsAllThreeCharts) {
-  Canvas small1(10, 10);
-  Canvas small2(10, 10);
-  Canvas small3(10, 10);
-  OrganisationCharts fresh(small1, small2, small3);
+  OrganisationCharts fresh(&text);
+  Canvas& small1 = fresh.OrgMap();
+  Canvas& small2 = fresh.MFMap();
+  Canvas& small3 = fresh.ScoreMap();
+  for (Canvas* box : {&small1, &small2, &small3})
+    box->setSize(10, 10);
   fresh.InitialScreen(Shape::Rectangle);
   for (const Canvas* box : {&small1, &small2, &small3}) {
     EXPECT_EQ(box->width(), 250);
@@ -379,8 +382,8 @@ TEST_F(OrganisationChartsTest, InitialScreenSizesTheBoxesAndDrawsAllThreeCharts)
 
 TEST_F(OrganisationChartsTest, DrawingTheShapeChartLeavesTheOtherTwo) {
   charts.InitialScreen(Shape::Pyramid);
-  const QImage sharesBefore = mfMap.image();
-  const QImage scoresBefore = scoreMap.image();
+  const ct::Image sharesBefore = mfMap.image();
+  const ct::Image scoresBefore = scoreMap.image();
   charts.DrawOrgMap(Shape::Rectangle);
   for (int level = 1; level <= kLevels; ++level)
     EXPECT_TRUE(BarAt(orgMap, level, 89, 161, ct::clTeal)) << "level " << level;
@@ -396,9 +399,9 @@ TEST_F(OrganisationChartsTest, DrawingTheShapeChartLeavesTheOtherTwo) {
 // The titles: the shape's name changes with the shape, in the box's text rows.
 TEST_F(OrganisationChartsTest, ShapeTitleNamesTheSelectedShape) {
   charts.DrawOrgMap(Shape::Pyramid);
-  const QImage pyramid = orgMap.image().copy(0, 0, kChartWidth, 30);
+  const ct::Image pyramid = orgMap.image().copy(0, 0, kChartWidth, 30);
   charts.DrawOrgMap(Shape::Rectangle);
-  const QImage rectangle = orgMap.image().copy(0, 0, kChartWidth, 30);
+  const ct::Image rectangle = orgMap.image().copy(0, 0, kChartWidth, 30);
   EXPECT_NE(pyramid, rectangle);
   int ink = 0;
   for (int y = 10; y < 30; ++y)

@@ -5,29 +5,29 @@
 #include <optional>
 #include <string>
 
-#include <QRect>
-#include <QString>
-
 #include <gtest/gtest.h>
 
-#include "common/canvas.h"
-#include "common/colours.h"
+#include "common/ui/canvas.h"
+#include "common/ui/colours.h"
+#include "common/ui/window_layout.h"
 #include "perception/model/job_state.h"
 #include "perception/ui/chart_sizes.h"
 #include "perception/ui/perception_charts.h"
+#include "tests/support/block_text_rasterizer.h"
 
 namespace ct::perception {
 namespace {
 
 constexpr int kBaseline = 180;
 
-// The three chart boxes and the charts drawn on them, as a window holds them.
+// The charts on their three canvases, the size of the boxes, as a window holds them.
 class ChartsTest : public ::testing::Test {
  protected:
-  Canvas pop{kGraphPopWidth, kGraphPopHeight};
-  Canvas perception{kGraphPerceptionWidth, kGraphPerceptionHeight};
-  Canvas process{kGraphProcessWidth, kGraphProcessHeight};
-  PerceptionCharts charts{pop, perception, process};
+  ct::testing::BlockTextRasterizer text;
+  PerceptionCharts charts{&text};
+  Canvas& pop = charts.GraphPop();
+  Canvas& perception = charts.GraphPerception();
+  Canvas& process = charts.GraphProcess();
 };
 
 // Height of the bar of category n in the panel starting at `offset`: the rows of a
@@ -42,7 +42,7 @@ int barHeight(const Canvas& c, int offset, int n) {
 
 // A bar of height h (at least 2) standing on the baseline: navy outline from x 20n+11 to
 // 20n+28, the fill inside, the columns either side untouched.
-void expectBar(const Canvas& c, int offset, int n, int h, QRgb fill) {
+void expectBar(const Canvas& c, int offset, int n, int h, Rgb fill) {
   SCOPED_TRACE(::testing::Message() << "bar of category " << n << " at offset " << offset);
   const int left = offset + 20 * n + 11;
   const int right = offset + 20 * n + 28;
@@ -60,21 +60,21 @@ void expectBar(const Canvas& c, int offset, int n, int h, QRgb fill) {
   EXPECT_EQ(c.pixel(right + 1, row), clWindow);
 }
 
-int countColour(const Canvas& c, const QRect& area, QRgb colour) {
+int countColour(const Canvas& c, const Rect& area, Rgb colour) {
   int count = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x)
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    for (int x = area.left; x < area.left + area.width; ++x)
       count += c.pixel(x, y) == colour;
   }
   return count;
 }
 
 // Pixels of the darker text colour in an area.
-int countText(const Canvas& c, const QRect& area) {
+int countText(const Canvas& c, const Rect& area) {
   int count = 0;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x)
-      count += qGray(c.pixel(x, y)) < 128;
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    for (int x = area.left; x < area.left + area.width; ++x)
+      count += ct::testing::isDark(c.pixel(x, y));
   }
   return count;
 }
@@ -83,7 +83,7 @@ enum class Joined { No, Yes };
 
 // A process chart dot centred on (x, y): the 4 x 4 ellipse from (x-2, y-2) covers rows
 // y-2 to y+1 of column x, and, unless a line runs into it, nothing above or below.
-void expectDot(const Canvas& c, int x, int y, QRgb colour, Joined joined = Joined::No) {
+void expectDot(const Canvas& c, int x, int y, Rgb colour, Joined joined = Joined::No) {
   SCOPED_TRACE(::testing::Message() << "dot at " << x << ", " << y);
   for (int row = y - 2; row <= y + 1; ++row)
     EXPECT_EQ(c.pixel(x, row), colour) << "row " << row;
@@ -134,7 +134,7 @@ TEST_F(ChartsTest, PopulationAxisTicksAndDigits) {
   EXPECT_EQ(pop.pixel(100, 182), clNavy);
   EXPECT_EQ(pop.pixel(100, 183), clWindow);
   // Digits stand below the axis from y 186.
-  EXPECT_GT(countText(pop, QRect(97, 186, 8, 12)), 0);
+  EXPECT_GT(countText(pop, Rect{97, 186, 8, 12}), 0);
 }
 
 struct TitleCase {
@@ -151,11 +151,11 @@ TEST_P(PopulationTitle, FollowsTheSelectionWhileTheBarsFollowTheIndex) {
   const TitleCase& c = GetParam();
   charts.DrawGraphPop(c.bars, c.selected);
 
-  Canvas expected(kGraphPopWidth, kGraphPopHeight);
-  expected.setFontName(QStringLiteral("Times New Roman"));
+  Canvas expected(kGraphPopWidth, kGraphPopHeight, &text);
+  expected.setFontName("Times New Roman");
   expected.setFontBold(true);
-  expected.textOut(30, 10, QStringLiteral("Distribution of population"));
-  if (*c.title != '\0') expected.textOut(40, 20, QString::fromUtf8(c.title));
+  expected.textOut(30, 10, "Distribution of population");
+  if (*c.title != '\0') expected.textOut(40, 20, c.title);
   for (int y = 1; y < 40; ++y) {
     for (int x = 1; x < kGraphPopWidth; ++x) {
       ASSERT_EQ(pop.pixel(x, y), expected.pixel(x, y)) << "at " << x << ", " << y;
@@ -207,7 +207,7 @@ TEST_P(PerceivedBars, StandInTheirGroupsPanel) {
   charts.DrawPerceptionBars(state);
 
   const int offset = 220 * (c.group - 1);
-  const QRgb fill = c.group == kIngroup ? clTeal : clRed;
+  const Rgb fill = c.group == kIngroup ? clTeal : clRed;
   EXPECT_EQ(barHeight(perception, offset, c.category), c.visibleHeight);
   if (c.height > 0) expectBar(perception, offset, c.category, c.height, fill);
   // Every other category of both panels has a share of 0: no bar, the axis untouched.
@@ -247,7 +247,7 @@ TEST_F(ChartsTest, ClearingThePerceptionChartWipesTheBars) {
   charts.ClearGraphPerception();
   charts.DrawPerceptionBars(state);
   charts.ClearGraphPerception();
-  const QRect whole(0, 0, kGraphPerceptionWidth, kGraphPerceptionHeight);
+  const Rect whole{0, 0, kGraphPerceptionWidth, kGraphPerceptionHeight};
   EXPECT_EQ(countColour(perception, whole, clTeal), 0);
   EXPECT_EQ(countColour(perception, whole, clRed), 0);
   // Both panels' axes and their ticks.
@@ -306,7 +306,7 @@ TEST_F(ChartsTest, PeriodOneGetsDotsOnly) {
   expectDot(process, 240, 130, clTeal);
   expectDot(process, 240, 155, clRed);
   // No line comes in from the left, where a period 0 would stand.
-  const QRect before(190, 20, 47, 160);
+  const Rect before{190, 20, 47, 160};
   EXPECT_EQ(countColour(process, before, clTeal), 0);
   EXPECT_EQ(countColour(process, before, clRed), 0);
 }
@@ -334,12 +334,12 @@ TEST_F(MissingPeriod, GetsNoDotAndBreaksTheLineOnBothSides) {
   expectDot(process, 20, 120, clTeal);
   expectDot(process, 60, 120, clTeal);
   expectDot(process, 140, 120, clTeal);
-  EXPECT_EQ(countColour(process, QRect(96, 20, 9, 160), clTeal), 0) << "no dot, no line at 3";
+  EXPECT_EQ(countColour(process, Rect{96, 20, 9, 160}, clTeal), 0) << "no dot, no line at 3";
   EXPECT_EQ(process.pixel(40, 120), clTeal) << "line from period 1 to 2";
   EXPECT_EQ(process.pixel(80, 120), clWindow) << "no line from period 2 to 3";
   EXPECT_EQ(process.pixel(120, 120), clWindow) << "no line from period 3 to 4";
   // Nor is the line drawn to where the missing value would put period 3.
-  EXPECT_EQ(countColour(process, QRect(62, 20, 76, 160), clTeal), 0);
+  EXPECT_EQ(countColour(process, Rect{62, 20, 76, 160}, clTeal), 0);
 }
 
 TEST_F(MissingPeriod, TheOtherGroupKeepsItsPointsAndLines) {
@@ -366,7 +366,7 @@ TEST_F(ChartsTest, OutgroupMarksLieOnTopWhereTheGroupsMeet) {
   charts.PlotMeasure(kMeasurePd, 2, values, {});
   expectDot(process, 280, 150, clRed);
   EXPECT_EQ(process.pixel(260, 150), clRed);
-  EXPECT_EQ(countColour(process, QRect(0, 0, kGraphProcessWidth, kGraphProcessHeight), clTeal), 0);
+  EXPECT_EQ(countColour(process, Rect{0, 0, kGraphProcessWidth, kGraphProcessHeight}, clTeal), 0);
 }
 
 TEST_F(ChartsTest, ClearingTheProcessChartLeavesOnlyAxesAndTitles) {
@@ -375,7 +375,7 @@ TEST_F(ChartsTest, ClearingTheProcessChartLeavesOnlyAxesAndTitles) {
   values[kOutgroup][1] = 5.0;
   charts.PlotMeasure(kMeasureM, 1, values, {});
   charts.ClearGraphProcess();
-  const QRect whole(0, 0, kGraphProcessWidth, kGraphProcessHeight);
+  const Rect whole{0, 0, kGraphProcessWidth, kGraphProcessHeight};
   EXPECT_EQ(countColour(process, whole, clTeal), 0);
   EXPECT_EQ(countColour(process, whole, clRed), 0);
   for (int a : {0, 220, 440}) {
@@ -384,7 +384,7 @@ TEST_F(ChartsTest, ClearingTheProcessChartLeavesOnlyAxesAndTitles) {
     EXPECT_EQ(process.pixel(a + 189, kBaseline), clNavy);
     EXPECT_EQ(process.pixel(a + 10, 21), clNavy) << "vertical axis";
     EXPECT_EQ(process.pixel(a + 10, 20), clWindow) << "the axis stops before its end point";
-    EXPECT_GT(countText(process, QRect(a + 100, 182, 20, 14)), 0) << "\"time\"";
+    EXPECT_GT(countText(process, Rect{a + 100, 182, 20, 14}), 0) << "\"time\"";
   }
   // The pen is navy before the clearing, so the outline in the top row is navy.
   EXPECT_EQ(process.pixel(300, 0), clNavy);
@@ -424,7 +424,7 @@ TEST_F(ChartsTest, ShowPeriodRedrawsThePerceptionAndAddsToTheProcess) {
   EXPECT_EQ(process.pixel(40, (150 + y2) / 2), clTeal);
   expectDot(process, 280, 130, clTeal, Joined::Yes);
   expectDot(process, 500, 178, clTeal, Joined::Yes);  // 0.25 x 10 = 2.5, rounded to the even 2
-  EXPECT_EQ(countColour(process, QRect(40, 20, 40, 160), clRed), 0) << "no outgroup period 2";
+  EXPECT_EQ(countColour(process, Rect{40, 20, 40, 160}, clRed), 0) << "no outgroup period 2";
 }
 
 }  // namespace

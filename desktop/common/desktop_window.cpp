@@ -1,0 +1,272 @@
+#include "desktop/common/desktop_window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QString>
+#include <QStringList>
+
+#include "desktop/common/button_pictures.h"
+#include "desktop/common/paint_box.h"
+#include "desktop/common/qt_fonts.h"
+#include "desktop/common/window_controls.h"
+
+namespace ct {
+
+namespace {
+
+// A desktop frame of 4 px on each side and a 23 px title bar around the client area.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 31;
+
+QString qtString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect qtRect(const Rect& rect) {
+  return {rect.left, rect.top, rect.width, rect.height};
+}
+
+void applyFont(QWidget* widget, const FontSpec& font) {
+  widget->setFont(fontOf(font));
+  setTextColour(widget, font.colour);
+}
+
+void applyBevel(QFrame* frame, Bevel bevel) {
+  if (bevel == Bevel::None) return;
+  frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  frame->setLineWidth(bevel == Bevel::RaisedOuterAndInner ? 2 : 1);
+}
+
+}  // namespace
+
+DesktopWindow::DesktopWindow(const WindowLayout& layout, QWidget* parent)
+    : QWidget(parent), layout_(layout) {
+  setObjectName(qtString(layout.name));
+  setWindowTitle(qtString(layout.title));
+  setFont(windowDefaultFont());
+  setBackgroundColour(this, layout.colour);
+  move(layout.outer.left, layout.outer.top);
+  resize(layout.outer.width - kFrameWidth, layout.outer.height - kFrameHeight);
+  build();
+  setTabOrder();
+  if (QWidget* focus = control(layout.initialFocus)) focus->setFocus();
+}
+
+QSize DesktopWindow::outerSize() const {
+  const QSize frame = frameGeometry().size();
+  if (frame != size()) return frame;
+  return size() + QSize(kFrameWidth, kFrameHeight);
+}
+
+QWidget* DesktopWindow::control(std::string_view name) const {
+  const auto found = controls_.find(name);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+template <class Widget>
+Widget* DesktopWindow::controlAs(std::string_view name) const {
+  return qobject_cast<Widget*>(control(name));
+}
+
+// Controls are made in layout order, so later ones lie on top where they overlap.
+void DesktopWindow::build() {
+  for (const ControlLayout& layout : layout_.controls) {
+    QWidget* parent = layout.parent.empty() ? this : control(layout.parent);
+    QWidget* widget = makeControl(layout, parent != nullptr ? parent : this);
+    widget->setObjectName(qtString(layout.name));
+    controls_.emplace(std::string(layout.name), widget);
+  }
+  defaultButton_ = controlAs<QPushButton>(layout_.defaultButton);
+  if (defaultButton_ != nullptr) defaultButton_->setDefault(true);
+}
+
+QWidget* DesktopWindow::makeControl(const ControlLayout& layout, QWidget* parent) {
+  const QRect rect = qtRect(layout.rect);
+  switch (layout.kind) {
+    case ControlKind::PaintBox: {
+      auto* box = new PaintBox(rect.width(), rect.height(), parent);
+      box->move(rect.topLeft());
+      return box;
+    }
+    case ControlKind::Label:
+    case ControlKind::StaticText: {
+      auto* label = new QLabel(qtString(layout.caption), parent);
+      label->setGeometry(rect);
+      applyFont(label, layout.font);
+      label->setAlignment(
+          (layout.alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft) |
+          Qt::AlignTop);
+      if (layout.background) setBackgroundColour(label, *layout.background);
+      applyBevel(label, layout.bevel);
+      return label;
+    }
+    case ControlKind::Panel: {
+      auto* panel = new QFrame(parent);
+      panel->setGeometry(rect);
+      applyBevel(panel, layout.bevel);
+      if (layout.background) setBackgroundColour(panel, *layout.background);
+      return panel;
+    }
+    case ControlKind::RadioGroup: {
+      QStringList items;
+      for (const std::string_view item : layout.items)
+        items << qtString(item);
+      auto* group = new RadioGroup(qtString(layout.caption), items, layout.columns, parent);
+      group->setGeometry(rect);
+      applyFont(group, layout.font);
+      if (layout.background) setBackgroundColour(group, *layout.background);
+      group->setItemIndex(layout.selected);
+      return group;
+    }
+    case ControlKind::Button: {
+      auto* button = new QPushButton(buttonIcon(layout.picture), qtString(layout.caption), parent);
+      button->setGeometry(rect);
+      button->setFont(fontOf(layout.font));
+      button->setIconSize(QSize(kButtonPictureSize, kButtonPictureSize));
+      button->setAutoDefault(false);
+      setTextColour(button, layout.font.colour);
+      return button;
+    }
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit(parent);
+      edit->setGeometry(rect);
+      if (layout.font != kWindowDefaultFont) applyFont(edit, layout.font);
+      return edit;
+    }
+    case ControlKind::Memo: {
+      auto* memo = new QPlainTextEdit(parent);
+      memo->setGeometry(rect);
+      if (layout.font != kWindowDefaultFont) applyFont(memo, layout.font);
+      memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+      memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      // Tab moves on to the next control, as in every other control of the window.
+      memo->setTabChangesFocus(true);
+      return memo;
+    }
+    case ControlKind::ScrollBar: {
+      auto* bar = new QScrollBar(Qt::Horizontal, parent);
+      bar->setGeometry(rect);
+      bar->setRange(layout.scroll.minimum, layout.scroll.maximum);
+      bar->setSingleStep(layout.scroll.smallStep);
+      bar->setPageStep(layout.scroll.largeStep);
+      bar->setValue(layout.scroll.position);
+      bar->setFocusPolicy(Qt::StrongFocus);
+      return bar;
+    }
+  }
+  return new QWidget(parent);
+}
+
+// The window's controls in their tab order, a panel's own controls in theirs at the
+// panel's place; a radio group is reached at its selected item. Labels, static texts and
+// paint boxes take no focus.
+void DesktopWindow::setTabOrder() {
+  const auto inTabOrder = [this](std::string_view parent) {
+    std::vector<const ControlLayout*> children;
+    for (const ControlLayout& child : layout_.controls) {
+      if (child.parent == parent && child.tabOrder >= 0) children.push_back(&child);
+    }
+    std::stable_sort(
+        children.begin(), children.end(),
+        [](const ControlLayout* a, const ControlLayout* b) { return a->tabOrder < b->tabOrder; });
+    return children;
+  };
+  std::vector<QWidget*> chain;
+  const std::function<void(std::string_view)> addChildren = [&](std::string_view parent) {
+    for (const ControlLayout* child : inTabOrder(parent)) {
+      switch (child->kind) {
+        case ControlKind::Panel:
+          addChildren(child->name);
+          break;
+        case ControlKind::RadioGroup: {
+          auto* group = controlAs<RadioGroup>(child->name);
+          if (QWidget* item = group->itemButton(group->itemIndex())) chain.push_back(item);
+          break;
+        }
+        case ControlKind::Label:
+        case ControlKind::StaticText:
+        case ControlKind::PaintBox:
+          break;
+        default:
+          chain.push_back(control(child->name));
+      }
+    }
+  };
+  addChildren({});
+  for (std::size_t i = 1; i < chain.size(); ++i)
+    QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void DesktopWindow::showCanvases(
+    const std::function<const Canvas*(std::string_view paintBox)>& canvasOf) {
+  for (const ControlLayout& layout : layout_.controls) {
+    if (layout.kind == ControlKind::PaintBox)
+      controlAs<PaintBox>(layout.name)->showCanvas(canvasOf(layout.name));
+  }
+}
+
+void DesktopWindow::onClick(std::string_view name, const std::function<void()>& handler) {
+  if (auto* button = controlAs<QPushButton>(name)) {
+    connect(button, &QPushButton::clicked, this, handler);
+  } else if (auto* group = controlAs<RadioGroup>(name)) {
+    connect(group, &RadioGroup::itemClicked, this, handler);
+  }
+}
+
+int DesktopWindow::itemIndex(std::string_view radioGroup) const {
+  const auto* group = controlAs<RadioGroup>(radioGroup);
+  return group != nullptr ? group->itemIndex() : -1;
+}
+
+int DesktopWindow::position(std::string_view scrollBar) const {
+  const auto* bar = controlAs<QScrollBar>(scrollBar);
+  return bar != nullptr ? bar->value() : 0;
+}
+
+void DesktopWindow::setEnabled(std::string_view name, bool enabled) {
+  if (QWidget* widget = control(name)) widget->setEnabled(enabled);
+}
+
+void DesktopWindow::setText(std::string_view edit, std::string_view text) {
+  if (auto* field = controlAs<QLineEdit>(edit)) field->setText(qtString(text));
+}
+
+void DesktopWindow::repaintNow(std::string_view name) {
+  if (QWidget* widget = control(name)) widget->repaint();
+}
+
+void DesktopWindow::appendLine(std::string_view memo, std::string_view line) {
+  if (auto* log = controlAs<QPlainTextEdit>(memo)) log->appendPlainText(qtString(line));
+}
+
+void DesktopWindow::close() {
+  QWidget::close();
+}
+
+// Enter clicks the focused button, or else the default button; the job log takes Enter
+// as a new line itself, so it never reaches the window.
+void DesktopWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QPushButton* target = focused ? focused : defaultButton_;
+    if (target && target->isEnabled()) target->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void DesktopWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  outerSizeChanged(outerSize());
+}
+
+}  // namespace ct

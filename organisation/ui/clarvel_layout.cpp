@@ -1,0 +1,147 @@
+#include "organisation/ui/clarvel_layout.h"
+
+#include <string_view>
+
+namespace ct::organisation {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr std::string_view kGothicP = "ＭＳ Ｐゴシック";
+constexpr std::string_view kGothic = "ＭＳ ゴシック";
+
+constexpr FontSpec F1{kGothicP, 13, true, false, clNavy};
+constexpr FontSpec F2{kGothic, 13, true, false, clNavy};
+constexpr FontSpec F3{kGothic, 13, true, false, clBlack};
+constexpr FontSpec kGoFont{kGothicP, 13, true, false, clWindowText};
+constexpr FontSpec kTitleFont{"Arial Black", 19, false, false, clNavy};
+constexpr FontSpec kSubtitleFont{"Arial Black", 13, false, true, clNavy};
+
+constexpr std::array<std::string_view, 2> kOrgFormItems{"Pyramid", "Rectangle"};
+constexpr std::array<std::string_view, 2> kDiscriminationItems{"1%", "5%"};
+
+constexpr std::array kControls{
+    ControlLayout{.kind = PaintBox, .name = "OrgMap", .rect = {59, 82, 250, 200}},
+    ControlLayout{.kind = PaintBox, .name = "ScoreMap", .rect = {336, 298, 250, 200}},
+    ControlLayout{.kind = PaintBox, .name = "MFMap", .rect = {336, 82, 250, 200}},
+    ControlLayout{.kind = Label,
+                  .name = "Label1",
+                  .rect = {216, 296, 42, 13},
+                  .caption = "Period",
+                  .font = F1,
+                  .background = clCaptionText},
+    ControlLayout{.kind = Label,
+                  .name = "Label2",
+                  .rect = {192, 320, 69, 13},
+                  .caption = "N perlaced",
+                  .font = F1,
+                  .background = clCaptionText},
+    ControlLayout{.kind = Panel,
+                  .name = "Panel1",
+                  .rect = {56, 360, 257, 145},
+                  .background = clScrollBar,
+                  .bevel = Bevel::RaisedOuterAndInner,
+                  .tabOrder = 2},
+    ControlLayout{.kind = RadioGroup,
+                  .name = "OrgForm",
+                  .rect = {8, 8, 120, 50},
+                  .parent = "Panel1",
+                  .caption = "OrgForm",
+                  .items = kOrgFormItems,
+                  .columns = 1,
+                  .selected = 0,
+                  .font = F1,
+                  .background = clScrollBar,
+                  .tabOrder = 1},
+    ControlLayout{.kind = RadioGroup,
+                  .name = "Discrimination",
+                  .rect = {8, 64, 120, 50},
+                  .parent = "Panel1",
+                  .caption = "Discrimination",
+                  .items = kDiscriminationItems,
+                  .columns = 2,
+                  .selected = 1,
+                  .font = F2,
+                  .background = clBtnFace,
+                  .tabOrder = 0},
+    // The buttons, the status field, the speed label and the scroll bar lie over the
+    // panel's area.
+    ControlLayout{.kind = Button,
+                  .name = "BitBtn1",
+                  .rect = {200, 400, 75, 23},
+                  .caption = "Start",
+                  .font = F3,
+                  .picture = ButtonPicture::CheckMark,
+                  .tabOrder = 0},
+    ControlLayout{.kind = Button,
+                  .name = "StopButton",
+                  .rect = {200, 424, 41, 23},
+                  .caption = "Stop",
+                  .font = F1,
+                  .tabOrder = 7},
+    ControlLayout{.kind = Button,
+                  .name = "GoButton",
+                  .rect = {248, 424, 25, 23},
+                  .caption = "Go",
+                  .font = kGoFont,
+                  .tabOrder = 10},
+    ControlLayout{.kind = Button,
+                  .name = "BitBtn2",
+                  .rect = {200, 448, 75, 23},
+                  .caption = "End",
+                  .font = F3,
+                  .picture = ButtonPicture::OpenDoor,
+                  .tabOrder = 1},
+    ControlLayout{
+        .kind = Edit, .name = "Edit3", .rect = {192, 376, 89, 21}, .font = F1, .tabOrder = 11},
+    ControlLayout{.kind = Memo, .name = "Memo1", .rect = {56, 288, 129, 65}, .tabOrder = 4},
+    ControlLayout{.kind = Edit, .name = "Edit1", .rect = {272, 296, 40, 20}, .tabOrder = 3},
+    ControlLayout{.kind = Edit, .name = "Edit2", .rect = {272, 320, 41, 20}, .tabOrder = 9},
+    ControlLayout{.kind = ScrollBar,
+                  .name = "ScrollBar1",
+                  .rect = {176, 480, 121, 16},
+                  .scroll = {0, 100, 50, 1, 25},
+                  .tabOrder = 8},
+    ControlLayout{.kind = StaticText,
+                  .name = "StaticText3",
+                  .rect = {96, 480, 72, 16},
+                  .caption = "Adjust Speed",
+                  .background = clGradientActiveCaption,
+                  .bevel = Bevel::Raised},
+    ControlLayout{.kind = StaticText,
+                  .name = "StaticText1",
+                  .rect = {29, 10, 554, 31},
+                  .caption = "Simulation: Male-female differences in Organizations",
+                  .font = kTitleFont,
+                  .background = clInfoBk},
+    ControlLayout{.kind = StaticText,
+                  .name = "StaticText2",
+                  .rect = {480, 48, 100, 24},
+                  .caption = "demo version",
+                  .font = kSubtitleFont,
+                  .background = clInfoBk},
+};
+
+static_assert(kOrgFormItems.size() == kOrgFormShapes.size());
+static_assert(kDiscriminationItems.size() == kDiscriminationBiases.size());
+
+// Enabled in the layout; the window switches it off and to 50 ms as soon as it exists.
+constexpr std::array kTimers{TimerLayout{"Timer1", 100, true}};
+
+constexpr WindowLayout kLayout{.name = "Form1",
+                               .title = "Clarvel",
+                               .outer = {167, 112, 642, 559},
+                               .colour = clBtnFace,
+                               .defaultButton = "BitBtn2",
+                               .initialFocus = "BitBtn1",  // first in tab order
+                               .controls = kControls,
+                               .timers = kTimers};
+
+}  // namespace
+
+const WindowLayout& ClarvelLayout() {
+  return kLayout;
+}
+
+}  // namespace ct::organisation

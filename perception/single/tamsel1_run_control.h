@@ -1,0 +1,36 @@
+// Tamsel1's job behind the Start button: one run of 5 periods, each shown on the charts and
+// followed by a pause, so the perceived distributions and the growing lines of the three
+// measures can be followed period by period; then the end line in the log.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "common/ui/busy_pause.h"
+#include "perception/model/job_state.h"
+#include "perception/ui/perception_run_control.h"
+
+namespace ct::perception {
+
+// The pause after each period: 50,000 passes of 10,000 empty countdown steps.
+inline constexpr PauseSteps kPeriodDelay{50'000, 1, 10'000};
+
+class Tamsel1RunControl final : public PerceptionRunControl {
+ public:
+  Tamsel1RunControl(WindowPort& window, Pause& pause, TextRasterizer* text,
+                    std::optional<std::uint64_t> seed = std::nullopt);
+
+  void StartJob() override;
+  // One period and the pause after it; after the fifth period's pause, the end line.
+  JobProgress AdvanceJob(std::int64_t periods) override;
+
+  const JobState& state() const { return state_; }
+
+ private:
+  void NextPeriod();
+
+  JobState state_;
+  bool running_ = false;
+};
+
+}  // namespace ct::perception

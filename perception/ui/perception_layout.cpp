@@ -1,0 +1,167 @@
+#include "perception/ui/perception_layout.h"
+
+#include <string_view>
+
+namespace ct::perception {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr std::string_view kGothicP = "ＭＳ Ｐゴシック";
+constexpr std::string_view kGothic = "ＭＳ ゴシック";
+
+// Labels and DistPop; OutRate and the buttons.
+constexpr FontSpec kGothicPBold{kGothicP, 13, true, false, clNavy};
+constexpr FontSpec kGothicBold{kGothic, 13, true, false, clNavy};
+constexpr FontSpec kButtonFont{kGothic, 13, true, false, clBlack};
+constexpr FontSpec kTitleFont{"Arial Black", 19, false, false, clNavy};
+constexpr FontSpec kSubtitleFont{"Arial Black", 13, false, true, clNavy};
+
+constexpr std::array<std::string_view, 3> kDistPopItems{"bell", "skew", "bimodal"};
+constexpr std::array<std::string_view, 4> kOutRateItems{" 5%", "10%", "20%", "40%"};
+static_assert(kDistPopItems.size() == kDistPopDistributions.size());
+static_assert(kOutRateItems.size() == kOutRateShares.size());
+
+constexpr ControlLayout kTitle{
+    .kind = StaticText,
+    .name = "StaticText1",
+    .rect = {45, 10, 643, 31},
+    .caption = "Simulation: Perceived Distribution of Ingroups and Ourgroups",
+    .font = kTitleFont,
+    .background = clInfoBk,
+    .tabOrder = 5};
+constexpr ControlLayout kGraphPop{.kind = PaintBox, .name = "GraphPop", .rect = {35, 82, 200, 200}};
+constexpr ControlLayout kGraphPerception{
+    .kind = PaintBox, .name = "GraphPerception", .rect = {255, 82, 420, 200}};
+constexpr ControlLayout kGraphProcess{
+    .kind = PaintBox, .name = "GraphProcess", .rect = {35, 302, 640, 200}};
+constexpr ControlLayout kMemo{
+    .kind = Memo, .name = "Memo1", .rect = {39, 520, 210, 89}, .tabOrder = 4};
+constexpr ControlLayout kPanel{.kind = Panel,
+                               .name = "Panel1",
+                               .rect = {256, 520, 369, 89},
+                               .background = clScrollBar,
+                               .bevel = Bevel::Raised,
+                               .tabOrder = 2};
+constexpr ControlLayout kDistPop{.kind = RadioGroup,
+                                 .name = "DistPop",
+                                 .rect = {8, 16, 120, 50},
+                                 .parent = "Panel1",
+                                 .caption = "DistPop",
+                                 .items = kDistPopItems,
+                                 .columns = 1,
+                                 .selected = 0,
+                                 .font = kGothicPBold,
+                                 .background = clScrollBar,
+                                 .tabOrder = 1};
+constexpr ControlLayout kOutRate{.kind = RadioGroup,
+                                 .name = "OutRate",
+                                 .rect = {136, 16, 120, 50},
+                                 .parent = "Panel1",
+                                 .caption = "Outgroup Rate",
+                                 .items = kOutRateItems,
+                                 .columns = 2,
+                                 .selected = 1,
+                                 .font = kGothicBold,
+                                 .background = clBtnFace,
+                                 .tabOrder = 0};
+// The buttons belong to the window and lie over the panel's right part.
+constexpr ControlLayout kStart{.kind = Button,
+                               .name = "BitBtn1",
+                               .rect = {528, 528, 75, 25},
+                               .caption = "Start",
+                               .font = kButtonFont,
+                               .picture = ButtonPicture::CheckMark,
+                               .tabOrder = 0};
+constexpr ControlLayout kEnd{.kind = Button,
+                             .name = "BitBtn2",
+                             .rect = {528, 560, 75, 24},
+                             .caption = "End",
+                             .font = kButtonFont,
+                             .picture = ButtonPicture::OpenDoor,
+                             .tabOrder = 1};
+
+constexpr ControlLayout CounterLabel(std::string_view name, std::string_view caption, Rect rect) {
+  return {.kind = Label,
+          .name = name,
+          .rect = rect,
+          .caption = caption,
+          .font = kGothicPBold,
+          .background = clYellow,
+          .alignment = Alignment::Centre};
+}
+
+constexpr std::array kTamsel2Controls{
+    kTitle,
+    ControlLayout{.kind = StaticText,
+                  .name = "StaticText2",
+                  .rect = {576, 48, 71, 24},
+                  .caption = "Tamsel2",
+                  .font = kSubtitleFont,
+                  .background = clInfoBk,
+                  .tabOrder = 6},
+    kGraphPop,
+    kGraphPerception,
+    kGraphProcess,
+    kMemo,
+    kPanel,
+    kDistPop,
+    kOutRate,
+    kStart,
+    kEnd,
+    CounterLabel("Label2", "Run", {640, 520, 25, 13}),
+    ControlLayout{.kind = Edit, .name = "Edit2", .rect = {640, 536, 40, 20}, .tabOrder = 7},
+    CounterLabel("Label1", "Period", {640, 568, 42, 13}),
+    ControlLayout{.kind = Edit, .name = "Edit1", .rect = {640, 584, 40, 20}, .tabOrder = 3},
+};
+
+constexpr std::array kTamsel1Controls{
+    kTitle,
+    ControlLayout{.kind = StaticText,
+                  .name = "StaticText2",
+                  .rect = {576, 48, 100, 24},
+                  .caption = "demo version",
+                  .font = kSubtitleFont,
+                  .background = clInfoBk,
+                  .tabOrder = 6},
+    kGraphPop,
+    kGraphPerception,
+    kGraphProcess,
+    kMemo,
+    kPanel,
+    kDistPop,
+    kOutRate,
+    kStart,
+    kEnd,
+    CounterLabel("Label1", "Period", {640, 528, 42, 13}),
+    ControlLayout{.kind = Edit, .name = "Edit1", .rect = {640, 544, 40, 20}, .tabOrder = 3},
+};
+
+constexpr WindowLayout kTamsel2{.name = "Form1",
+                                .title = "Ingroups/Outgroups",
+                                .outer = {177, 74, 733, 658},
+                                .colour = clBtnFace,
+                                .defaultButton = "BitBtn2",
+                                .initialFocus = "BitBtn1",
+                                .controls = kTamsel2Controls};
+
+constexpr WindowLayout kTamsel1{.name = "Form1",
+                                .title = "Ingroups/Outgroups",
+                                .outer = {176, 36, 733, 658},
+                                .colour = clBtnFace,
+                                .defaultButton = "BitBtn2",
+                                .initialFocus = "BitBtn1",
+                                .controls = kTamsel1Controls};
+
+}  // namespace
+
+const WindowLayout& Tamsel2Layout() {
+  return kTamsel2;
+}
+
+const WindowLayout& Tamsel1Layout() {
+  return kTamsel1;
+}
+
+}  // namespace ct::perception

@@ -1,0 +1,365 @@
+// Clarvel's run control without any widget: the states and transitions of Start, Stop, Go,
+// End and the timer, the speed pause, the job log and the counters, what a period shows at
+// once, the charts as a job leaves them, the settings read at Start and the shape acting
+// at once.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/rounding.h"
+#include "common/ui/canvas.h"
+#include "common/ui/colours.h"
+#include "common/ui/image.h"
+#include "organisation/model/clarvel_job.h"
+#include "organisation/ui/clarvel_layout.h"
+#include "organisation/ui/clarvel_run_control.h"
+#include "organisation/ui/organisation_charts.h"
+#include "tests/organisation/ui/chart_pixels.h"
+#include "tests/support/block_text_rasterizer.h"
+#include "tests/support/fake_window.h"
+
+namespace {
+
+using namespace ct::organisation;
+using namespace ct::organisation::testing;
+using ct::testing::BlockTextRasterizer;
+using ct::testing::FakeTimer;
+using ct::testing::FakeWindow;
+using ct::testing::RecordingPause;
+
+constexpr std::uint64_t kSeed = 2024;
+constexpr int kMaxPeriods = 1000;
+
+// The window as created, with a seeded run control.
+class ClarvelRunControlTest : public ::testing::Test {
+ public:
+  ClarvelRunControlTest() { control.FormCreate(); }
+
+  // One tick of the timer, if it is on.
+  void Tick() {
+    if (timer.enabled) control.timer1timer();
+  }
+  // Ticks until the job has run at least the given number of periods.
+  ::testing::AssertionResult RunToPeriod(int periodNo) {
+    for (int tick = 0; tick < kMaxPeriods && control.model().PeriodNo < periodNo; ++tick)
+      Tick();
+    if (control.model().PeriodNo >= periodNo) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "still at period " << control.model().PeriodNo;
+  }
+  // Ticks while the timer is on.
+  ::testing::AssertionResult RunWhileTimerOn() {
+    for (int tick = 0; tick < kMaxPeriods && timer.enabled; ++tick)
+      Tick();
+    if (!timer.enabled) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "timer still on at period " << control.model().PeriodNo;
+  }
+  long long LogLines(const std::string& line) const {
+    return std::count(window.lines.begin(), window.lines.end(), line);
+  }
+
+  FakeWindow window{ClarvelLayout()};
+  FakeTimer timer;
+  RecordingPause pause;
+  BlockTextRasterizer text;
+  ClarvelRunControl control{window, timer, pause, &text, kSeed};
+};
+
+void StartAndStopAfterAPeriod(ClarvelRunControlTest& t) {
+  t.control.BitBtn1Click();
+  ASSERT_TRUE(t.RunToPeriod(1));
+  t.control.StopButtonClick();
+}
+
+void RunToCompletion(ClarvelRunControlTest& t) {
+  t.window.slide("ScrollBar1", 100);
+  t.control.BitBtn1Click();
+  ASSERT_TRUE(t.RunWhileTimerOn());
+  ASSERT_EQ(t.window.text("Edit3"), "completed");
+}
+
+// The run control's states: how each is reached, and the timer, the four buttons and the
+// status text it shows. Stop is enabled in every state.
+struct RunControlState {
+  const char* name;
+  void (*reach)(ClarvelRunControlTest&);
+  bool timer;
+  bool startEnabled;
+  bool endEnabled;
+  bool goEnabled;
+  const char* status;
+};
+
+const RunControlState kRunControlStates[] = {
+    {"IdleAfterCreation", [](ClarvelRunControlTest&) {}, false, true, true, false, ""},
+    {"RunningBegunByStart", [](ClarvelRunControlTest& t) { t.control.BitBtn1Click(); }, true, false,
+     false, false, "simulating"},
+    {"StoppedAfterAPeriod", StartAndStopAfterAPeriod, false, true, true, true, "stop"},
+    {"RunningResumedByGo",
+     [](ClarvelRunControlTest& t) {
+       StartAndStopAfterAPeriod(t);
+       t.control.GoButtonClick();
+     },
+     true, false, false, true, "simulating"},
+    {"GoAgainWhileResumedChangesNothing",
+     [](ClarvelRunControlTest& t) {
+       StartAndStopAfterAPeriod(t);
+       t.control.GoButtonClick();
+       t.window.texts["Edit3"].clear();
+       t.control.GoButtonClick();  // sets the status again
+     },
+     true, false, false, true, "simulating"},
+    {"CompletedJobBegunByStart", RunToCompletion, false, true, true, false, "completed"},
+    {"CompletedJobResumedByGoKeepsGo",
+     [](ClarvelRunControlTest& t) {
+       t.window.slide("ScrollBar1", 100);
+       StartAndStopAfterAPeriod(t);
+       t.control.GoButtonClick();
+       ASSERT_TRUE(t.RunWhileTimerOn());
+     },
+     false, true, true, true, "completed"},
+    {"StopBeforeAnyJob", [](ClarvelRunControlTest& t) { t.control.StopButtonClick(); }, false, true,
+     true, false, "stop"},
+    {"StopBeforeTheFirstTick",
+     [](ClarvelRunControlTest& t) {
+       t.control.BitBtn1Click();
+       t.control.StopButtonClick();  // no tick in between: period 0
+     },
+     false, true, true, false, "stop"},
+    {"StopAfterCompletion",
+     [](ClarvelRunControlTest& t) {
+       RunToCompletion(t);
+       t.control.StopButtonClick();
+     },
+     false, true, true, true, "stop"},
+};
+
+void PrintTo(const RunControlState& state, std::ostream* out) {
+  *out << state.name;
+}
+
+class RunControlStates : public ClarvelRunControlTest,
+                         public ::testing::WithParamInterface<RunControlState> {};
+
+TEST_P(RunControlStates, StateShowsTimerButtonsAndStatus) {
+  const RunControlState& state = GetParam();
+  state.reach(*this);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(timer.enabled, state.timer);
+  EXPECT_EQ(window.isEnabled("BitBtn1"), state.startEnabled);
+  EXPECT_EQ(window.isEnabled("BitBtn2"), state.endEnabled);
+  EXPECT_TRUE(window.isEnabled("StopButton"));
+  EXPECT_EQ(window.isEnabled("GoButton"), state.goEnabled);
+  EXPECT_EQ(window.text("Edit3"), state.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, RunControlStates, ::testing::ValuesIn(kRunControlStates),
+                         [](const ::testing::TestParamInfo<RunControlState>& info) {
+                           return info.param.name;
+                         });
+
+TEST_F(ClarvelRunControlTest, CreationSwitchesTheTimerOffAtFiftyMillisecondsAndDisablesGo) {
+  EXPECT_EQ(timer.calls, (std::vector<std::string>{"off", "interval 50"}));
+  EXPECT_FALSE(window.isEnabled("GoButton"));
+  EXPECT_TRUE(BarAt(control.charts().OrgMap(), 1, 25, 225, ct::clTeal));
+  EXPECT_TRUE(BarAt(control.charts().MFMap(), 1, 25, 125, ct::clBlue));
+}
+
+// A period switches the timer off first and on again last, after its pause, so the next
+// tick comes a whole interval after the period and ticks never pile up.
+TEST_F(ClarvelRunControlTest, APeriodRunsWithTheTimerOffAndPausesBeforeSwitchingItOn) {
+  control.BitBtn1Click();
+  timer.calls.clear();
+  pause.onPause = [this](const ct::PauseSteps&) { timer.calls.push_back("pause"); };
+  control.timer1timer();
+  EXPECT_EQ(timer.calls, (std::vector<std::string>{"off", "pause", "on"}));
+}
+
+struct SpeedCase {
+  int position;
+  std::int64_t countdowns;  // 0: no pause
+};
+
+// The pause is (100 - position) x 1000 countdowns of 5000 steps, read at each period.
+TEST_F(ClarvelRunControlTest, SpeedPauseFollowsTheScrollBarAtEachPeriod) {
+  control.BitBtn1Click();
+  const SpeedCase cases[] = {{50, 50}, {0, 100}, {99, 1}, {100, 0}, {75, 25}};
+  for (const SpeedCase& c : cases) {
+    SCOPED_TRACE(c.position);
+    pause.pauses.clear();
+    window.slide("ScrollBar1", c.position);
+    control.timer1timer();
+    if (c.countdowns == 0) {
+      EXPECT_TRUE(pause.pauses.empty());
+    } else {
+      ASSERT_EQ(pause.pauses.size(), 1u);
+      EXPECT_EQ(pause.pauses[0], (ct::PauseSteps{c.countdowns, 1000, 5000}));
+    }
+  }
+}
+
+TEST_F(ClarvelRunControlTest, AFullJobAtFullSpeedCompletesWithLogAndCounters) {
+  RunToCompletion(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_FALSE(timer.enabled);
+  EXPECT_EQ(window.lines, (std::vector<std::string>{"Start of Job", "Normal End of Job"}));
+  EXPECT_TRUE(control.model().Finished);
+  EXPECT_GT(control.model().PeriodNo, 1) << "the first staff cannot all leave in one period";
+  EXPECT_EQ(window.text("Edit1"), std::to_string(control.model().PeriodNo));
+  EXPECT_EQ(window.text("Edit2"), "1424");
+  EXPECT_TRUE(pause.pauses.empty()) << "no pause at full speed";
+
+  // The charts as the last period left them: the shares and markers of its measures, the
+  // shape chart untouched.
+  OrganisationCharts reference(&text);
+  reference.InitialScreen(Shape::Pyramid);
+  reference.ClearScoreMap();  // the job start's clearing, outlined in navy
+  auto lastPeriod = std::make_unique<Organisation>(control.model());
+  lastPeriod->PeriodNo = 1;  // its markers alone, on the emptied chart
+  reference.UpdateCharts(*lastPeriod);
+  EXPECT_EQ(control.charts().OrgMap().image(), reference.OrgMap().image());
+  EXPECT_EQ(control.charts().MFMap().image(), reference.MFMap().image());
+  EXPECT_EQ(control.charts().ScoreMap().image(), reference.ScoreMap().image());
+  for (int level = 1; level <= kLevels; ++level) {
+    const int x = ct::roundHalfEven(2.0 * control.model().MeanScore[level]) + 25;
+    EXPECT_TRUE(MarkerAt(control.charts().ScoreMap(), level, x)) << "level " << level;
+  }
+}
+
+// The counters and the two charts a period changes are repainted inside the period: the
+// period number before the period's work (nobody hired yet), the replaced count after.
+TEST_F(ClarvelRunControlTest, APeriodShowsItsCountersAndChartsAtOnce) {
+  struct Shown {
+    std::string text;
+    int hireCount = -1;
+    ct::Image picture;
+  };
+  std::map<std::string, Shown, std::less<>> shown;
+  control.BitBtn1Click();
+  window.onRepaint = [&](std::string_view name) {
+    Shown& seen = shown[std::string(name)];
+    seen.hireCount = control.model().HireCount;
+    if (const ct::Canvas* canvas = control.canvas(name)) seen.picture = canvas->image();
+    seen.text = window.text(name);
+  };
+  const int hiredBefore = control.model().HireCount;
+  control.timer1timer();
+  EXPECT_EQ(shown["Edit1"].text, "1");
+  EXPECT_EQ(shown["Edit1"].hireCount, hiredBefore);
+  EXPECT_EQ(shown["Edit2"].text, std::to_string(control.model().ReplacedCount));
+  EXPECT_EQ(shown["Edit2"].hireCount, control.model().HireCount);
+  EXPECT_GT(control.model().HireCount, hiredBefore);
+  EXPECT_EQ(shown["MFMap"].picture, control.charts().MFMap().image());
+  EXPECT_EQ(shown["ScoreMap"].picture, control.charts().ScoreMap().image());
+  EXPECT_EQ(shown.count("OrgMap"), 0u) << "the shape chart is not drawn after a period";
+}
+
+TEST_F(ClarvelRunControlTest, GoAfterACompletedJobRunsExactlyOneMorePeriod) {
+  RunToCompletion(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  const int periods = control.model().PeriodNo;
+  control.StopButtonClick();
+  ASSERT_TRUE(window.isEnabled("GoButton"));
+  control.GoButtonClick();
+  EXPECT_EQ(window.text("Edit3"), "simulating");
+  ASSERT_TRUE(RunWhileTimerOn());
+  EXPECT_EQ(window.text("Edit3"), "completed");
+  EXPECT_EQ(control.model().PeriodNo, periods + 1);
+  EXPECT_EQ(window.text("Edit1"), std::to_string(periods + 1));
+  EXPECT_EQ(LogLines("Normal End of Job"), 2);
+  EXPECT_EQ(LogLines("Start of Job"), 1);
+  EXPECT_FALSE(timer.enabled) << "no further period follows";
+  EXPECT_TRUE(window.isEnabled("GoButton"));
+}
+
+TEST_F(ClarvelRunControlTest, StartAfterStopBeginsANewJobAndEmptiesOnlyTheScoreChart) {
+  control.BitBtn1Click();
+  ASSERT_TRUE(RunToPeriod(2));
+  control.StopButtonClick();
+  ASSERT_TRUE(window.isEnabled("GoButton"));
+  const std::string period = window.text("Edit1");
+  const std::string replaced = window.text("Edit2");
+  const ct::Image shares = control.charts().MFMap().image();
+  const ct::Image shape = control.charts().OrgMap().image();
+
+  control.BitBtn1Click();
+  EXPECT_FALSE(window.isEnabled("GoButton"));
+  EXPECT_EQ(control.model().PeriodNo, 0);
+  EXPECT_EQ(LogLines("Start of Job"), 2);
+  EXPECT_EQ(window.text("Edit3"), "simulating");
+  // Until the new job's first period: counters and share chart as before, score chart empty.
+  EXPECT_EQ(window.text("Edit1"), period);
+  EXPECT_EQ(window.text("Edit2"), replaced);
+  EXPECT_EQ(control.charts().MFMap().image(), shares);
+  EXPECT_EQ(control.charts().OrgMap().image(), shape);
+  OrganisationCharts reference(&text);
+  reference.InitialScreen(Shape::Pyramid);
+  reference.ClearScoreMap();
+  EXPECT_EQ(control.charts().ScoreMap().image(), reference.ScoreMap().image());
+  EXPECT_EQ(window.log.back(), "repaint Edit3");
+
+  ASSERT_TRUE(RunToPeriod(1));
+  control.StopButtonClick();
+  EXPECT_EQ(window.text("Edit1"), std::to_string(control.model().PeriodNo));
+  EXPECT_EQ(window.text("Edit2"), std::to_string(control.model().ReplacedCount));
+}
+
+TEST_F(ClarvelRunControlTest, DiscriminationIsReadOnlyAtStart) {
+  ASSERT_EQ(window.itemIndex("Discrimination"), 1);  // "5%" as laid out
+  control.BitBtn1Click();
+  EXPECT_EQ(control.model().Bias, 4.58);
+  window.select("Discrimination", 0);
+  EXPECT_EQ(control.model().Bias, 4.58) << "no effect during the job";
+  ASSERT_TRUE(RunToPeriod(1));
+  EXPECT_EQ(control.model().Bias, 4.58);
+  control.StopButtonClick();
+  control.BitBtn1Click();
+  EXPECT_EQ(control.model().Bias, 2.01) << "the next Start takes it";
+}
+
+TEST_F(ClarvelRunControlTest, PickingAShapeActsAtOnce) {
+  window.select("OrgForm", 1);
+  control.OrgFormClick();
+  EXPECT_EQ(control.model().LevelSize, RectangleSizes);
+  for (int level = 1; level <= kLevels; ++level)
+    EXPECT_TRUE(BarAt(control.charts().OrgMap(), level, 89, 161, ct::clTeal)) << "level " << level;
+  EXPECT_EQ(window.log.back(), "repaint OrgMap");
+}
+
+TEST_F(ClarvelRunControlTest, PickingAShapeDuringAJobChangesTheSizesBeforeTheNextPeriod) {
+  StartAndStopAfterAPeriod(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  const int periods = control.model().PeriodNo;
+  window.select("OrgForm", 1);
+  control.OrgFormClick();
+  EXPECT_EQ(control.model().LevelSize, RectangleSizes);
+  EXPECT_EQ(control.model().PeriodNo, periods);
+  EXPECT_TRUE(BarAt(control.charts().OrgMap(), 8, 89, 161, ct::clTeal));
+  control.GoButtonClick();
+  control.timer1timer();
+  EXPECT_EQ(control.model().PeriodNo, periods + 1);
+  EXPECT_EQ(control.model().LevelSize, RectangleSizes);
+}
+
+TEST_F(ClarvelRunControlTest, EndClosesTheWindow) {
+  control.BitBtn2Click();
+  EXPECT_EQ(window.closed, 1);
+}
+
+// The same seed gives the same job, whichever front end runs it.
+TEST_F(ClarvelRunControlTest, ASeededJobRunsAsTheModelsWholeJobLoop) {
+  RunToCompletion(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  auto expected = std::make_unique<Organisation>();
+  ct::RandomSource source(kSeed);
+  RunClarvelJob(*expected, OrganisationSettings{}, source);
+  EXPECT_EQ(control.model().PeriodNo, expected->PeriodNo);
+  EXPECT_EQ(control.model().FemaleCount, expected->FemaleCount);
+  EXPECT_EQ(control.model().MeanScore, expected->MeanScore);
+}
+
+}  // namespace
