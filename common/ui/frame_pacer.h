@@ -19,8 +19,6 @@ class FramePacer {
   // True when nothing has been shown yet or a frame has passed since the last showing.
   bool frameDue() const { return !lastShown_ || Clock::now() - *lastShown_ >= kFrame; }
   void shown() { lastShown_ = Clock::now(); }
-  // The next job starts with a showing.
-  void reset() { lastShown_.reset(); }
 
  private:
   std::optional<Clock::time_point> lastShown_;

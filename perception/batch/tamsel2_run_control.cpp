@@ -10,38 +10,54 @@ Tamsel2RunControl::Tamsel2RunControl(WindowPort& window, Pause& pause, TextRaste
     : PerceptionRunControl(Tamsel2Layout(), window, pause, text, seed),
       state_(std::make_unique<batch::BatchJobState>()) {}
 
-// The job handles no input, so the settings stay as they were at its start.
+// The job handles no input, so the settings stay as they were at its start. Its first
+// showing comes a display frame into the job, or at its end.
 void Tamsel2RunControl::StartJob() {
   reseed();
   batch::StartJob(*state_, settings(), batch::kRunsPerJob);
-  pacer_.reset();
+  pacer_.shown();
   running_ = true;
 }
 
+// The screen shows at most one picture per display frame, so a period is drawn only when it
+// will be shown: when a frame is due, at the end of a slice, and the job's end.
 JobProgress Tamsel2RunControl::AdvanceJob(std::int64_t periods) {
   if (!running_) return {true, {}};
-  const bool ended = batch::AdvanceBatchJob(
-      *state_, random_, periods, [this](const batch::BatchJobState& now) { ShowPeriod(now); });
+  const bool ended =
+      batch::AdvanceBatchJob(*state_, random_, periods, [this](const batch::BatchJobState& now) {
+        if (pacer_.frameDue()) ShowPeriod(now);
+      });
   if (ended) {
     running_ = false;
+    DrawPeriod(*state_);
     ShowAverages();
     PresentNow();
     EndOfJob();
   } else {
-    PresentNow();
+    ShowPeriod(*state_);
   }
   return {ended, {}};
 }
 
-// The process chart shows one run at a time.
 void Tamsel2RunControl::ShowPeriod(const batch::BatchJobState& state) {
-  if (state.PeriodNo == 1) {
-    ClearGraphProcess();
-    ShowRunCounter(state.RunNo);
-  }
+  DrawPeriod(state);
+  PresentNow();
+}
+
+// The counters, the period's perceived distributions, and the process chart with the
+// run's periods so far: the same pixels as drawing each period of the run in turn onto the
+// chart cleared at the run's start.
+void Tamsel2RunControl::DrawPeriod(const batch::BatchJobState& state) {
+  ShowRunCounter(state.RunNo);
   ShowPeriodCounter(state.PeriodNo);
-  charts().ShowPeriod(state);
-  PresentProgress();
+  ClearGraphPerception();
+  charts().DrawPerceptionBars(state);
+  ClearGraphProcess();
+  for (std::uint8_t period = 1; period <= state.PeriodNo; ++period) {
+    charts().PlotMeasure(kMeasureM, period, state.MeasureM, state.Missing);
+    charts().PlotMeasure(kMeasurePd, period, state.MeasurePd, state.Missing);
+    charts().PlotMeasure(kMeasureVar, period, state.MeasureVar, state.Missing);
+  }
 }
 
 // The last run's plot gives way to the averages over all runs, drawn as a run's points

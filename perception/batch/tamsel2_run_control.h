@@ -1,7 +1,6 @@
-// Tamsel2's job behind the Start button: 1000 runs of 5 periods, each period shown on the
-// charts as soon as it is computed (and put on the screen at most once per display frame),
-// the run and period counters kept up, and at the end the averages over the runs plotted
-// and the end line written to the log.
+// Tamsel2's job behind the Start button: 1000 runs of 5 periods, the charts and the run and
+// period counters showing the period just computed at most once per display frame, and at
+// the end the averages over the runs plotted and the end line written to the log.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +24,7 @@ class Tamsel2RunControl final : public PerceptionRunControl {
 
  private:
   void ShowPeriod(const batch::BatchJobState& state);
+  void DrawPeriod(const batch::BatchJobState& state);
   void ShowAverages();
 
   // Made once with the window: nothing is allocated while a job runs.

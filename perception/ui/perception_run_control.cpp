@@ -108,10 +108,6 @@ void PerceptionRunControl::ShowRunCounter(std::int32_t runNo) {
   if (hasRunCounter_) window_.setText("Edit2", DecimalText(runNo).view());
 }
 
-void PerceptionRunControl::PresentProgress() {
-  if (pacer_.frameDue()) PresentNow();
-}
-
 // The job handles no window messages, so nothing would reach the screen without these
 // explicit repaints.
 void PerceptionRunControl::PresentNow() {

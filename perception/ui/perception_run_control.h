@@ -72,9 +72,7 @@ class PerceptionRunControl {
   void ShowPeriodCounter(std::int32_t periodNo);
   // Run counter in Edit2, where the window has one (Tamsel2).
   void ShowRunCounter(std::int32_t runNo);
-  // Puts the job's charts and counters on the screen if a display frame has passed since
-  // they were last shown; PresentNow puts them there now.
-  void PresentProgress();
+  // Puts the job's charts and counters on the screen now.
   void PresentNow();
 
   RandomSource random_;

@@ -256,21 +256,27 @@ TEST_F(Tamsel2InWindow, CountsTheRunsAndWritesTheEndLine) {
   EXPECT_EQ(control<QLineEdit>(form, "Edit1")->text(), QStringLiteral("5"));
   EXPECT_EQ(control<QPlainTextEdit>(form, "Memo1")->toPlainText(),
             QStringLiteral("Normal End of Job"));
-  EXPECT_EQ(runs.count(), 1000);
+  EXPECT_GE(runs.count(), 1) << "set for each picture shown";
   EXPECT_EQ(Shown(control<QWidget>(form, "GraphProcess")), ImageOf(form, "GraphProcess"));
 }
 
 // The job runs inside the Start handler: nothing queued before it runs until it ends.
 TEST_F(Tamsel2InWindow, HandlesNoQueuedInputUntilItEnds) {
   bool queuedRan = false;
+  int runsSeen = 0;
   int runsSeenWhileQueued = 0;
   QObject::connect(control<QLineEdit>(form, "Edit2"), &QLineEdit::textChanged, &form,
-                   [&](const QString&) { runsSeenWhileQueued += queuedRan ? 0 : 1; });
+                   [&](const QString&) {
+                     ++runsSeen;
+                     runsSeenWhileQueued += queuedRan ? 0 : 1;
+                   });
   QMetaObject::invokeMethod(
       &form, [&] { queuedRan = true; }, Qt::QueuedConnection);
   ClickStart();
   EXPECT_FALSE(queuedRan);
-  EXPECT_EQ(runsSeenWhileQueued, 1000);
+  EXPECT_GE(runsSeen, 1);
+  EXPECT_EQ(runsSeenWhileQueued, runsSeen);
+  EXPECT_EQ(control<QLineEdit>(form, "Edit2")->text(), QStringLiteral("1000"));
   QApplication::processEvents();
   EXPECT_TRUE(queuedRan);
 }

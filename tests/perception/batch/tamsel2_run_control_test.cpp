@@ -2,6 +2,7 @@
 // and Edit1, the end line, the charts it leaves (the averages and the last period), what
 // reaches the screen while it runs, a second job from zero, and the same job advanced in
 // slices ending exactly as the whole one.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -72,20 +73,74 @@ class Tamsel2RunControlTest : public ::testing::Test {
   Tamsel2RunControl control{window, pause, &text, kSeed};
 };
 
+// The counters are set for what is shown: a run counter that rises from 1 to 1000 and is
+// never 0, a period counter from 1 to 5, and the job's end: run 1000, period 5.
 TEST_F(Tamsel2RunControlTest, CountsAThousandRunsOfFivePeriodsAndWritesTheEndLine) {
-  control.BitBtn1Click();
+  control.StartJob();
+  JobProgress progress;
+  do {
+    progress = control.AdvanceJob(37);  // shown after every slice
+  } while (!progress.ended);
   EXPECT_EQ(window.text("Edit2"), "1000");
   EXPECT_EQ(window.text("Edit1"), "5");
   EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
   const std::vector<std::string> runTexts = TextsOf("Edit2");
-  ASSERT_EQ(runTexts.size(), 1000u);
-  for (int run = 1; run <= 1000; ++run)
-    ASSERT_EQ(runTexts[run - 1], std::to_string(run)) << "Edit2 counts 1 to 1000, never 0";
   const std::vector<std::string> periodTexts = TextsOf("Edit1");
-  ASSERT_EQ(periodTexts.size(), 5000u);
-  for (std::size_t i = 0; i < 5000; ++i)
-    ASSERT_EQ(periodTexts[i], std::to_string(i % 5 + 1)) << "change " << i;
+  ASSERT_EQ(runTexts.size(), 5000u / 37 + 1);
+  ASSERT_EQ(periodTexts.size(), runTexts.size());
+  for (std::size_t i = 0; i < runTexts.size(); ++i) {
+    // After slice i, 37 (i + 1) periods have run, or all 5000.
+    const std::size_t periods = std::min<std::size_t>(37 * (i + 1), 5000);
+    ASSERT_EQ(runTexts[i], std::to_string((periods - 1) / 5 + 1)) << "slice " << i;
+    ASSERT_EQ(periodTexts[i], std::to_string((periods - 1) % 5 + 1)) << "slice " << i;
+  }
   EXPECT_TRUE(pause.pauses.empty()) << "Tamsel2 never pauses";
+}
+
+// A job shows a period only when the screen can take a picture, and draws it only then: each
+// picture shown is exactly what drawing every period of the job would have left at that
+// period, counters included.
+TEST_F(Tamsel2RunControlTest, EveryPictureShownIsThePeriodAsDrawingEveryPeriodLeavesIt) {
+  struct Frame {
+    std::string run;
+    std::string period;
+    Image perception;
+    Image process;
+  };
+  std::vector<Frame> frames;
+  window.onRepaint = [&](std::string_view name) {
+    if (name == "GraphProcess")
+      frames.push_back({window.text("Edit2"), window.text("Edit1"),
+                        control.canvas("GraphPerception")->image(),
+                        control.canvas("GraphProcess")->image()});
+  };
+  window.select("OutRate", 0);  // one outgroup member: many missing cells and broken lines
+  control.StartJob();
+  ct::RandomSource sizes(99);
+  while (!control.AdvanceJob(1 + sizes.below(23)).ended) {
+  }
+  ASSERT_GT(frames.size(), 300u);
+  frames.pop_back();  // the end, with the averages
+
+  // Drawing every period, as the job once did.
+  PerceptionCharts eager(&text);
+  eager.setWindowSize(733, 658);
+  eager.GraphPerception().setPenColor(clNavy);
+  auto state = std::make_unique<batch::BatchJobState>();
+  ct::RandomSource source(kSeed);
+  batch::StartJob(*state, {0.05, PopulationDistribution::Bell});
+  std::size_t next = 0;
+  batch::AdvanceBatchJob(*state, source, batch::kWholeJob, [&](const batch::BatchJobState& now) {
+    if (now.PeriodNo == 1) eager.ClearGraphProcess();
+    eager.ShowPeriod(now);
+    if (next < frames.size() && frames[next].run == std::to_string(now.RunNo) &&
+        frames[next].period == std::to_string(now.PeriodNo)) {
+      EXPECT_EQ(frames[next].perception, eager.GraphPerception().image()) << "frame " << next;
+      EXPECT_EQ(frames[next].process, eager.GraphProcess().image()) << "frame " << next;
+      ++next;
+    }
+  });
+  EXPECT_EQ(next, frames.size()) << "every frame shown is a period of the job, in order";
 }
 
 // The process chart ends with the averages, the perception chart with period 5 of run
@@ -113,8 +168,8 @@ TEST_F(Tamsel2RunControlTest, ASecondJobStartsFromZeroAndAddsASecondEndLine) {
   control.BitBtn1Click();
   EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job", "Normal End of Job"}));
   const std::vector<std::string> runTexts = TextsOf("Edit2");
-  ASSERT_EQ(runTexts.size(), 1000u);
-  EXPECT_EQ(runTexts.front(), "1");
+  ASSERT_FALSE(runTexts.empty());
+  EXPECT_EQ(std::count(runTexts.begin(), runTexts.end(), "0"), 0);
   EXPECT_EQ(runTexts.back(), "1000");
   const auto state = ModelJob({0.2, PopulationDistribution::Bell});
   EXPECT_EQ(control.canvas("GraphProcess")->image(), ChartsLeftBy(*state).GraphProcess().image());
