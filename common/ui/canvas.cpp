@@ -76,12 +76,48 @@ Canvas::Canvas(int width, int height, TextRasterizer* text, int scale)
       image_(width_ * scale_, height_ * scale_, clWindow),
       text_(text),
       penColor_(opaque(clBlack)),
-      brushColor_(opaque(clWindow)) {}
+      brushColor_(opaque(clWindow)) {
+  record_.reserve(kRecordCapacity);
+  record({Operation::Kind::Size, width_, height_});
+}
+
+void Canvas::record(Operation operation) {
+  if (replaying_) return;
+  if (record_.size() < kRecordCapacity) {
+    record_.push_back(operation);
+  } else {
+    recordComplete_ = false;
+  }
+}
+
+int Canvas::intern(std::string_view text) {
+  for (std::size_t i = 0; i < strings_.size(); ++i) {
+    if (strings_[i] == text) return static_cast<int>(i);
+  }
+  strings_.emplace_back(text);
+  return static_cast<int>(strings_.size() - 1);
+}
+
+void Canvas::setPenColor(Rgb color) {
+  record({Operation::Kind::Pen, static_cast<int>(color)});
+  penColor_ = opaque(color);
+}
+
+void Canvas::setPenWidth(int width) {
+  record({Operation::Kind::PenWidth, width});
+  penWidth_ = width < 1 ? 1 : width;
+}
+
+void Canvas::setBrushColor(Rgb color) {
+  record({Operation::Kind::Brush, static_cast<int>(color)});
+  brushColor_ = opaque(color);
+}
 
 void Canvas::setSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
+  record({Operation::Kind::Size, width, height});
   Image resized(width * scale_, height * scale_, clWindow);
   const int keptRows = std::min(resized.height(), image_.height());
   const int keptColumns = std::min(resized.width(), image_.width());
@@ -95,9 +131,79 @@ void Canvas::setSize(int width, int height) {
 void Canvas::setScale(int scale) {
   scale = std::max(scale, 1);
   if (scale == scale_) return;
+  const Image old = image_;
+  const int oldScale = scale_;
   scale_ = scale;
-  image_ = Image(width_ * scale_, height_ * scale_, clWindow);
   textCells_.clear();
+  if (recordComplete_) {
+    const std::vector<Operation> operations = record_;
+    replay(operations);
+    return;
+  }
+  // Without a whole record, each device pixel takes the colour under its centre.
+  image_ = Image(width_ * scale_, height_ * scale_, clWindow);
+  for (int y = 0; y < image_.height(); ++y) {
+    for (int x = 0; x < image_.width(); ++x) {
+      const int oldX = std::min((2 * x + 1) * oldScale / (2 * scale_), old.width() - 1);
+      const int oldY = std::min((2 * y + 1) * oldScale / (2 * scale_), old.height() - 1);
+      image_.setPixel(x, y, old.pixel(oldX, oldY));
+    }
+  }
+}
+
+// The drawing calls again, from a fresh canvas, at the scale now in force.
+void Canvas::replay(const std::vector<Operation>& operations) {
+  replaying_ = true;
+  penColor_ = opaque(clBlack);
+  penWidth_ = 1;
+  brushColor_ = opaque(clWindow);
+  currentX_ = 0;
+  currentY_ = 0;
+  fontName_.clear();
+  fontBold_ = false;
+  image_ = Image(width_ * scale_, height_ * scale_, clWindow);
+  for (const Operation& op : operations) {
+    using enum Operation::Kind;
+    switch (op.kind) {
+      case Size:
+        setSize(op.a, op.b);
+        break;
+      case Pen:
+        setPenColor(static_cast<Rgb>(op.a));
+        break;
+      case PenWidth:
+        setPenWidth(op.a);
+        break;
+      case Brush:
+        setBrushColor(static_cast<Rgb>(op.a));
+        break;
+      case Font:
+        setFontName(strings_[static_cast<std::size_t>(op.a)]);
+        break;
+      case Bold:
+        setFontBold(op.a != 0);
+        break;
+      case Rectangle:
+        rectangle(op.a, op.b, op.c, op.d);
+        break;
+      case Ellipse:
+        ellipse(op.a, op.b, op.c, op.d);
+        break;
+      case MoveTo:
+        moveTo(op.a, op.b);
+        break;
+      case LineTo:
+        lineTo(op.a, op.b);
+        break;
+      case Text:
+        textOut(op.a, op.b, strings_[static_cast<std::size_t>(op.c)]);
+        break;
+      case Clear:
+        clear(op.a, op.b);
+        break;
+    }
+  }
+  replaying_ = false;
 }
 
 void Canvas::setTextRasterizer(TextRasterizer* text) {
@@ -106,10 +212,13 @@ void Canvas::setTextRasterizer(TextRasterizer* text) {
 }
 
 void Canvas::setFontName(std::string_view face) {
+  if (face == fontName_) return;
+  record({Operation::Kind::Font, intern(face)});
   fontName_.assign(face);
 }
 
 void Canvas::setFontBold(bool bold) {
+  record({Operation::Kind::Bold, bold ? 1 : 0});
   fontBold_ = bold;
 }
 
@@ -140,6 +249,7 @@ void Canvas::plotPen(long long x, long long y) {
 }
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2) {
+  record({Operation::Kind::Rectangle, x1, y1, x2, y2});
   if (x1 == x2 || y1 == y2) return;
   const long long left = std::min(x1, x2);
   const long long right = static_cast<long long>(std::max(x1, x2)) - 1;
@@ -157,6 +267,7 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::ellipse(int x1, int y1, int x2, int y2) {
+  record({Operation::Kind::Ellipse, x1, y1, x2, y2});
   if (x1 == x2 || y1 == y2) return;
   const EllipseArea area{std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
   const long long firstRow = std::max(area.ymin, 0LL);
@@ -190,11 +301,13 @@ void Canvas::ellipse(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::moveTo(int x, int y) {
+  record({Operation::Kind::MoveTo, x, y});
   currentX_ = x;
   currentY_ = y;
 }
 
 void Canvas::lineTo(int x, int y) {
+  record({Operation::Kind::LineTo, x, y});
   const long long x0 = limited(currentX_);
   const long long y0 = limited(currentY_);
   const long long x1 = limited(x);
@@ -269,7 +382,9 @@ void Canvas::lineTo(int x, int y) {
 }
 
 void Canvas::textOut(int x, int y, std::string_view text) {
-  if (text.empty() || text_ == nullptr || image_.isNull()) return;
+  if (text.empty()) return;
+  record({Operation::Kind::Text, x, y, intern(text)});
+  if (text_ == nullptr || image_.isNull()) return;
   const Image& cell = textCell(text);
   // Copy the cell, clipped to the picture, with its top left corner on the box pixel.
   const long long s = scale_;
@@ -308,8 +423,25 @@ void Canvas::clear(int windowWidth, int windowHeight) {
   // and bottom row lie beyond the box. The picture outlives a smaller window, so the
   // rectangle is taken at least one pixel beyond the box: no earlier drawing survives
   // in a part of the box the window hid, and the visible pixels are the same as before.
+  const bool wasReplaying = replaying_;
+  if (!replaying_) {
+    // What the canvas shows from here on depends only on the drawing state now and the
+    // drawing that follows: the record starts afresh.
+    record_.clear();
+    recordComplete_ = true;
+    record({Operation::Kind::Size, width_, height_});
+    record({Operation::Kind::Pen, static_cast<int>(penColor_)});
+    record({Operation::Kind::PenWidth, penWidth_});
+    record({Operation::Kind::Brush, static_cast<int>(brushColor_)});
+    if (!fontName_.empty()) record({Operation::Kind::Font, intern(fontName_)});
+    record({Operation::Kind::Bold, fontBold_ ? 1 : 0});
+    record({Operation::Kind::MoveTo, currentX_, currentY_});
+    record({Operation::Kind::Clear, windowWidth, windowHeight});
+  }
+  replaying_ = true;  // the clearing's own calls belong to the Clear just recorded
   setBrushColor(clWindow);
   rectangle(0, 0, std::max(windowWidth, width_ + 1), std::max(windowHeight, height_ + 1));
+  replaying_ = wasReplaying;
 }
 
 }  // namespace ct

@@ -12,9 +12,12 @@
 //
 // Coordinates are the box's pixels. A canvas for a screen with `scale` device pixels per
 // box pixel draws every shape by the same rules and writes each box pixel as a scale x
-// scale block of the picture; texts are rasterized at the device resolution.
+// scale block of the picture; texts are rasterized at the device resolution. The canvas
+// keeps a record of its drawing since it was last cleared, so that a change of scale (the
+// box shown on another screen) draws the same picture anew at the new resolution.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +41,9 @@ class Canvas {
   int width() const { return width_; }
   int height() const { return height_; }
   int scale() const { return scale_; }
-  // Device pixels per box pixel; the picture is redrawn by the caller afterwards.
+  // Device pixels per box pixel. The picture is drawn anew at the new scale from the
+  // record; when the record did not hold everything drawn since the last clearing, the
+  // pixels are enlarged or reduced instead.
   void setScale(int scale);
   // The picture in device pixels: (width x scale) by (height x scale).
   const Image& image() const { return image_; }
@@ -47,12 +52,12 @@ class Canvas {
 
   void setTextRasterizer(TextRasterizer* text);
 
-  void setPenColor(Rgb color) { penColor_ = opaque(color); }
+  void setPenColor(Rgb color);
   Rgb penColor() const { return penColor_; }
   // Lines are stamped with a width x width square; outlines of rectangles and ellipses
   // stay one pixel wide, as the charts draw them only with a one-pixel pen.
-  void setPenWidth(int width) { penWidth_ = width < 1 ? 1 : width; }
-  void setBrushColor(Rgb color) { brushColor_ = opaque(color); }
+  void setPenWidth(int width);
+  void setBrushColor(Rgb color);
   Rgb brushColor() const { return brushColor_; }
   void setFontName(std::string_view face);
   void setFontBold(bool bold);
@@ -71,6 +76,37 @@ class Canvas {
 
  private:
   static constexpr Rgb opaque(Rgb color) { return color | 0xff000000u; }
+
+  // One drawing call, as recorded for drawing the picture anew.
+  struct Operation {
+    enum class Kind : std::uint8_t {
+      Size,
+      Pen,
+      PenWidth,
+      Brush,
+      Font,
+      Bold,
+      Rectangle,
+      Ellipse,
+      MoveTo,
+      LineTo,
+      Text,
+      Clear
+    };
+    Kind kind;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+  };
+  // Room for the drawing of a whole job between two clearings; made with the canvas, so
+  // recording allocates nothing while a job runs.
+  static constexpr std::size_t kRecordCapacity = 8192;
+
+  void record(Operation operation);
+  // The index of a face or text among those drawn; each is stored once.
+  int intern(std::string_view text);
+  void replay(const std::vector<Operation>& operations);
 
   // Fills box columns from..to (both included) of box row y with a colour, clipped.
   void fillSpan(long long y, long long from, long long to, Rgb color);
@@ -101,6 +137,10 @@ class Canvas {
   // Each distinct text is rasterized once; the charts draw the same few texts thousands of
   // times in a job, so the first job with a new text allocates and later ones do not.
   std::vector<TextCell> textCells_;
+  std::vector<Operation> record_;
+  bool recordComplete_ = true;
+  bool replaying_ = false;
+  std::vector<std::string> strings_;
 };
 
 }  // namespace ct

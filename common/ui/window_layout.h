@@ -73,8 +73,9 @@ struct ControlLayout {
   Bevel bevel = Bevel::None;
   Alignment alignment = Alignment::Left;
   ButtonPicture picture = ButtonPicture::None;
-  ScrollRange scroll{};  // scroll bars
-  int tabOrder = -1;     // within the parent; -1: not reached by Tab
+  ScrollRange scroll{};      // scroll bars
+  int tabOrder = -1;         // within the parent; -1: not reached by Tab
+  std::string_view chart{};  // paint boxes: the chart's name in a saved picture's file name
 };
 
 struct TimerLayout {
@@ -84,6 +85,7 @@ struct TimerLayout {
 };
 
 struct WindowLayout {
+  std::string_view program{};  // the program's name in saved pictures' file names
   std::string_view name{};
   std::string_view title{};
   Rect outer{};  // on the screen; width and height are the window's outer size

@@ -1,17 +1,30 @@
 #include "desktop/common/desktop_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include <QAction>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QWindow>
 
 #include "desktop/common/button_pictures.h"
 #include "desktop/common/paint_box.h"
@@ -94,6 +107,9 @@ QWidget* DesktopWindow::makeControl(const ControlLayout& layout, QWidget* parent
     case ControlKind::PaintBox: {
       auto* box = new PaintBox(rect.width(), rect.height(), parent);
       box->move(rect.topLeft());
+      const std::string name(layout.name);
+      connect(box, &PaintBox::menuRequested, this,
+              [this, name](const QPoint& position) { showChartMenu(name, position); });
       return box;
     }
     case ControlKind::Label:
@@ -212,6 +228,98 @@ void DesktopWindow::showCanvases(
     if (layout.kind == ControlKind::PaintBox)
       controlAs<PaintBox>(layout.name)->showCanvas(canvasOf(layout.name));
   }
+}
+
+// The menu opens where it was asked for; during a perception job the window handles no
+// input, so it opens after the job.
+void DesktopWindow::showChartMenu(std::string_view paintBox, const QPoint& globalPosition) {
+  const std::string name(paintBox);
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("ChartMenu"));
+  connect(menu.addAction(QStringLiteral("Copy chart")), &QAction::triggered, this,
+          [this, name] { copyChart(name); });
+  connect(menu.addAction(QStringLiteral("Save chart as PNG…")), &QAction::triggered, this,
+          [this, name] { saveChart(name); });
+  connect(menu.addAction(QStringLiteral("Save window as PNG…")), &QAction::triggered, this,
+          [this] { saveWindow(); });
+  menu.exec(globalPosition);
+}
+
+void DesktopWindow::copyChart(std::string_view paintBox) {
+  if (const auto* box = controlAs<PaintBox>(paintBox))
+    QGuiApplication::clipboard()->setImage(box->picture());
+}
+
+void DesktopWindow::saveChart(std::string_view paintBox) {
+  const ControlLayout* layout = layout_.find(paintBox);
+  const auto* box = controlAs<PaintBox>(paintBox);
+  if (layout == nullptr || box == nullptr) return;
+  saveAs(box->picture(), layout->chart, QStringLiteral("Save chart as PNG"));
+}
+
+void DesktopWindow::saveWindow() {
+  saveAs(windowPicture(), "window", QStringLiteral("Save window as PNG"));
+}
+
+QImage DesktopWindow::windowPicture() {
+  return grab().toImage();
+}
+
+QString DesktopWindow::defaultFileName(std::string_view chart) const {
+  return QStringLiteral("%1-%2-%3.png")
+      .arg(qtString(layout_.program), qtString(chart),
+           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+}
+
+// Asks where to save, then writes; a failed write is reported, never lost silently.
+void DesktopWindow::saveAs(const QImage& picture, std::string_view chart, const QString& title) {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+  const QString path =
+      QFileDialog::getSaveFileName(this, title, QDir(folder).filePath(defaultFileName(chart)),
+                                   QStringLiteral("PNG pictures (*.png)"));
+  if (path.isEmpty()) return;
+  const QString failure = savePicture(picture, path);
+  if (!failure.isEmpty()) {
+    QMessageBox::warning(this, title,
+                         QStringLiteral("Could not save \"%1\": %2").arg(path, failure));
+  }
+}
+
+QString DesktopWindow::savePicture(const QImage& picture, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  QImageWriter writer(&file, "png");
+  if (!writer.write(picture)) {
+    file.cancelWriting();
+    return writer.errorString();
+  }
+  if (!file.commit()) return file.errorString();
+  return {};
+}
+
+int DesktopWindow::screenScale() const {
+  return std::max(1, static_cast<int>(std::ceil(devicePixelRatioF() - 1e-6)));
+}
+
+// The charts follow the resolution of the screen the window is on.
+void DesktopWindow::followScreenScale() {
+  const int scale = screenScale();
+  if (scale == chartScale_) return;
+  chartScale_ = scale;
+  chartScaleChanged(scale);
+  for (const ControlLayout& layout : layout_.controls) {
+    if (layout.kind == ControlKind::PaintBox) control(layout.name)->update();
+  }
+}
+
+void DesktopWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!followingScreen_ && windowHandle() != nullptr) {
+    followingScreen_ = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { followScreenScale(); });
+  }
+  followScreenScale();
 }
 
 void DesktopWindow::onClick(std::string_view name, const std::function<void()>& handler) {

@@ -1,8 +1,10 @@
 // A program's main window on the desktop, built from its layout data: every control made as
 // the layout describes it, placed by the window's outer size (the layouts give outer sizes;
 // the client area is what a desktop frame leaves inside), Enter as the key of the default
-// button, and the window's side of the run control's interface. A program's window class
-// adds its run control and forwards its controls' events to it.
+// button, the window's side of the run control's interface, and every chart box's menu
+// (copy the chart, save it or the window as PNG). Charts are drawn at the resolution of the
+// screen that shows them. A program's window class adds its run control and forwards its
+// controls' events to it.
 #pragma once
 
 #include <functional>
@@ -10,7 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include <QImage>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include "common/ui/canvas.h"
@@ -21,6 +25,7 @@
 class QKeyEvent;
 class QPushButton;
 class QResizeEvent;
+class QShowEvent;
 
 namespace ct {
 
@@ -40,6 +45,20 @@ class DesktopWindow : public QWidget, public WindowPort {
   QWidget* control(std::string_view name) const;
   TextRasterizer* textRasterizer() { return &text_; }
 
+  // The chart menu's three commands, for the chart of a paint box.
+  void copyChart(std::string_view paintBox);
+  void saveChart(std::string_view paintBox);
+  void saveWindow();
+  // A picture of the window's client area, at the screen's resolution.
+  QImage windowPicture();
+  // The name a saved picture gets by default: program, chart (or "window") and the time,
+  // e.g. clarvel-scores-20261215-101500.png.
+  QString defaultFileName(std::string_view chart) const;
+  // Writes a picture as PNG, whole or not at all; returns why it failed, or nothing.
+  static QString savePicture(const QImage& picture, const QString& path);
+  // Device pixels per box pixel of the screen the window is on, in whole pixels.
+  int screenScale() const;
+
   // WindowPort
   int itemIndex(std::string_view radioGroup) const override;
   int position(std::string_view scrollBar) const override;
@@ -58,14 +77,22 @@ class DesktopWindow : public QWidget, public WindowPort {
   void onClick(std::string_view control, const std::function<void()>& handler);
   // Told whenever the outer size changes; the charts' clearing rectangle reaches to it.
   virtual void outerSizeChanged(QSize outer) = 0;
+  // Told when the window's charts must be drawn at another scale (another screen).
+  virtual void chartScaleChanged(int scale) = 0;
+  // Draws the charts at the resolution of the screen the window is on: before the first
+  // drawing, and whenever the window moves to another screen.
+  void followScreenScale();
 
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void build();
   QWidget* makeControl(const ControlLayout& control, QWidget* parent);
   void setTabOrder();
+  void showChartMenu(std::string_view paintBox, const QPoint& globalPosition);
+  void saveAs(const QImage& picture, std::string_view chart, const QString& title);
   template <class Widget>
   Widget* controlAs(std::string_view name) const;
 
@@ -73,6 +100,8 @@ class DesktopWindow : public QWidget, public WindowPort {
   QtTextRasterizer text_;
   std::map<std::string, QWidget*, std::less<>> controls_;
   QPushButton* defaultButton_ = nullptr;
+  int chartScale_ = 1;
+  bool followingScreen_ = false;
 };
 
 }  // namespace ct

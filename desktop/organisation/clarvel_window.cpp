@@ -17,6 +17,7 @@ TForm1::TForm1(Pause* pause, std::optional<std::uint64_t> seed, QWidget* parent)
   onClick("BitBtn2", [this] { control_->BitBtn2Click(); });
   onClick("OrgForm", [this] { control_->OrgFormClick(); });
   outerSizeChanged(outerSize());
+  followScreenScale();
   control_->FormCreate();
 }
 
@@ -24,6 +25,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::outerSizeChanged(QSize outer) {
   if (control_) control_->setWindowSize(outer.width(), outer.height());
+}
+
+void TForm1::chartScaleChanged(int scale) {
+  if (control_) control_->setScale(scale);
 }
 
 }  // namespace ct::organisation

@@ -22,9 +22,11 @@ constexpr std::array<std::string_view, 2> kOrgFormItems{"Pyramid", "Rectangle"};
 constexpr std::array<std::string_view, 2> kDiscriminationItems{"1%", "5%"};
 
 constexpr std::array kControls{
-    ControlLayout{.kind = PaintBox, .name = "OrgMap", .rect = {59, 82, 250, 200}},
-    ControlLayout{.kind = PaintBox, .name = "ScoreMap", .rect = {336, 298, 250, 200}},
-    ControlLayout{.kind = PaintBox, .name = "MFMap", .rect = {336, 82, 250, 200}},
+    ControlLayout{.kind = PaintBox, .name = "OrgMap", .rect = {59, 82, 250, 200}, .chart = "shape"},
+    ControlLayout{
+        .kind = PaintBox, .name = "ScoreMap", .rect = {336, 298, 250, 200}, .chart = "scores"},
+    ControlLayout{
+        .kind = PaintBox, .name = "MFMap", .rect = {336, 82, 250, 200}, .chart = "shares"},
     ControlLayout{.kind = Label,
                   .name = "Label1",
                   .rect = {216, 296, 42, 13},
@@ -129,7 +131,8 @@ static_assert(kDiscriminationItems.size() == kDiscriminationBiases.size());
 // Enabled in the layout; the window switches it off and to 50 ms as soon as it exists.
 constexpr std::array kTimers{TimerLayout{"Timer1", 100, true}};
 
-constexpr WindowLayout kLayout{.name = "Form1",
+constexpr WindowLayout kLayout{.program = "clarvel",
+                               .name = "Form1",
                                .title = "Clarvel",
                                .outer = {167, 112, 642, 559},
                                .colour = clBtnFace,

@@ -28,6 +28,12 @@ void OrganisationCharts::setWindowSize(int width, int height) {
   windowHeight_ = height;
 }
 
+void OrganisationCharts::setScale(int scale) {
+  orgMap_.setScale(scale);
+  mfMap_.setScale(scale);
+  scoreMap_.setScale(scale);
+}
+
 void OrganisationCharts::clear(Canvas& canvas) const {
   canvas.clear(windowWidth_, windowHeight_);
 }

@@ -29,6 +29,8 @@ class OrganisationCharts {
 
   // The main window's current outer size; the clearing rectangle reaches to it.
   void setWindowSize(int width, int height);
+  // Device pixels per box pixel of the screen that shows the charts.
+  void setScale(int scale);
 
   // All three charts in their initial state for the selected shape.
   void InitialScreen(Shape shape);

@@ -82,6 +82,12 @@ void PerceptionCharts::setWindowSize(int width, int height) {
   windowHeight_ = height;
 }
 
+void PerceptionCharts::setScale(int scale) {
+  graphPop_.setScale(scale);
+  graphPerception_.setScale(scale);
+  graphProcess_.setScale(scale);
+}
+
 void PerceptionCharts::clear(Canvas& canvas) const {
   canvas.clear(windowWidth_, windowHeight_);
 }

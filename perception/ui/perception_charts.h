@@ -31,6 +31,8 @@ class PerceptionCharts {
 
   // The main window's current outer size; the clearing rectangle reaches to it.
   void setWindowSize(int width, int height);
+  // Device pixels per box pixel of the screen that shows the charts.
+  void setScale(int scale);
 
   // The population chart: the bars of one distribution, titled after the distribution
   // selected in the window (no title when none is).

@@ -31,11 +31,14 @@ constexpr ControlLayout kTitle{
     .font = kTitleFont,
     .background = clInfoBk,
     .tabOrder = 5};
-constexpr ControlLayout kGraphPop{.kind = PaintBox, .name = "GraphPop", .rect = {35, 82, 200, 200}};
-constexpr ControlLayout kGraphPerception{
-    .kind = PaintBox, .name = "GraphPerception", .rect = {255, 82, 420, 200}};
+constexpr ControlLayout kGraphPop{
+    .kind = PaintBox, .name = "GraphPop", .rect = {35, 82, 200, 200}, .chart = "population"};
+constexpr ControlLayout kGraphPerception{.kind = PaintBox,
+                                         .name = "GraphPerception",
+                                         .rect = {255, 82, 420, 200},
+                                         .chart = "perception"};
 constexpr ControlLayout kGraphProcess{
-    .kind = PaintBox, .name = "GraphProcess", .rect = {35, 302, 640, 200}};
+    .kind = PaintBox, .name = "GraphProcess", .rect = {35, 302, 640, 200}, .chart = "process"};
 constexpr ControlLayout kMemo{
     .kind = Memo, .name = "Memo1", .rect = {39, 520, 210, 89}, .tabOrder = 4};
 constexpr ControlLayout kPanel{.kind = Panel,
@@ -138,7 +141,8 @@ constexpr std::array kTamsel1Controls{
     ControlLayout{.kind = Edit, .name = "Edit1", .rect = {640, 544, 40, 20}, .tabOrder = 3},
 };
 
-constexpr WindowLayout kTamsel2{.name = "Form1",
+constexpr WindowLayout kTamsel2{.program = "tamsel2",
+                                .name = "Form1",
                                 .title = "Ingroups/Outgroups",
                                 .outer = {177, 74, 733, 658},
                                 .colour = clBtnFace,
@@ -146,7 +150,8 @@ constexpr WindowLayout kTamsel2{.name = "Form1",
                                 .initialFocus = "BitBtn1",
                                 .controls = kTamsel2Controls};
 
-constexpr WindowLayout kTamsel1{.name = "Form1",
+constexpr WindowLayout kTamsel1{.program = "tamsel1",
+                                .name = "Form1",
                                 .title = "Ingroups/Outgroups",
                                 .outer = {176, 36, 733, 658},
                                 .colour = clBtnFace,

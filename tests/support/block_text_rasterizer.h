@@ -19,6 +19,7 @@ class BlockTextRasterizer final : public TextRasterizer {
   Image rasterize(std::string_view utf8Text, const FontRequest& font, Rgb ink,
                   Rgb background) override {
     requests.emplace_back(utf8Text);
+    heights.push_back(font.pixelHeight);
     const int height = font.pixelHeight + 2;
     Image cell(kCharWidth * static_cast<int>(utf8Text.size()), height, background);
     for (std::size_t i = 0; i < utf8Text.size(); ++i) {
@@ -33,6 +34,7 @@ class BlockTextRasterizer final : public TextRasterizer {
   }
 
   std::vector<std::string> requests;  // every text rasterized, in order
+  std::vector<int> heights;           // the pixel height each was asked at
 };
 
 // Dark enough to be ink rather than a chart's background.

@@ -12,6 +12,7 @@ TForm1::TForm1(const WindowLayout& layout, const RunControlMaker& makeRunControl
   onClick("BitBtn2", [this] { control_->BitBtn2Click(); });
   onClick("DistPop", [this] { control_->DistPopClick(); });
   outerSizeChanged(outerSize());
+  followScreenScale();
   control_->FormCreate();
 }
 
@@ -19,6 +20,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::outerSizeChanged(QSize outer) {
   if (control_) control_->setWindowSize(outer.width(), outer.height());
+}
+
+void TForm1::chartScaleChanged(int scale) {
+  if (control_) control_->setScale(scale);
 }
 
 }  // namespace ct::perception

@@ -32,6 +32,7 @@ class TForm1 : public DesktopWindow {
 
  protected:
   void outerSizeChanged(QSize outer) override;
+  void chartScaleChanged(int scale) override;
 
  private:
   BusyPause busyPause_;

@@ -43,6 +43,7 @@ class LaidOutWindow final : public DesktopWindow {
 
  protected:
   void outerSizeChanged(QSize) override {}
+  void chartScaleChanged(int) override {}
 };
 
 struct LayoutCase {
