@@ -1,25 +1,24 @@
-// Jobs per second on worker threads, as the command-line tools run them: a batch of
+// Jobs per second on worker threads, as the command-line tools run them: a job set of
 // whole Clarvel jobs on one and on two threads. Compare the jobs_per_second counters.
 #include <benchmark/benchmark.h>
 
 #include "cli/clarvel/clarvel_job.h"
-#include "cli/common/shard.h"
-#include "cli/common/shard_jobs.h"
-#include "organisation/model/organisation.h"
+#include "cli/common/job_pool.h"
+#include "cli/common/job_set.h"
 
 namespace {
 
+using ct::cli::clarvel::ClarvelJob;
+
 void BM_ClarvelJobsOnThreads(benchmark::State& state) {
-  const int threads = static_cast<int>(state.range(0));
   constexpr int kJobs = 16;
-  const ct::cli::clarvel::ClarvelSettings settings;  // pyramid, 4.58, 0.15
+  ct::cli::JobSet<ClarvelJob::Settings> jobSet;
+  jobSet.combinations.push_back(ClarvelJob::Settings{});  // pyramid, 4.58, 0.15
+  jobSet.run.jobs = kJobs;
+  jobSet.run.seed = 2024;
+  jobSet.run.threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    auto results =
-        ct::cli::RunShardJobs<ct::organisation::Organisation, ct::cli::clarvel::ClarvelJobResult>(
-            1, kJobs, ct::cli::Shard{}, 2024, threads, "",
-            [&](ct::organisation::Organisation& org, int, int, std::uint64_t seed) {
-              return ct::cli::clarvel::RunClarvelJob(settings, seed, org, nullptr);
-            });
+    auto results = ct::cli::RunJobs<ClarvelJob>(jobSet, "");
     benchmark::DoNotOptimize(results);
   }
   state.counters["jobs_per_second"] = benchmark::Counter(

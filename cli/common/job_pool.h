@@ -1,22 +1,126 @@
-// Runs the jobs of a batch on worker threads: each worker takes the next job from an
-// atomic counter and writes its result into that job's own slot of a pre-sized array, so
-// results land in job order whatever thread ran them and however many there are.
+// Runs the jobs of a job set on worker threads. Job j of combination c draws from its own
+// source seeded from (seed, c, j) alone, and its result lands in its own slot of a table
+// sized before the first job starts, so the results never depend on how many threads ran
+// the jobs or how they were sharded. Each worker keeps one scratch state (the model's
+// state) and reuses it from job to job, so nothing is allocated while a job runs.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
+#include <concepts>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "cli/common/job_set.h"
+#include "common/no_observer.h"
 
 namespace ct::cli {
 
-class ProgressBar;
+// One step of the splitmix64 sequence: a well-mixed 64-bit value from any 64-bit input.
+constexpr std::uint64_t SplitMix64(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+constexpr std::uint64_t JobSeed(std::uint64_t jobSetSeed, std::uint64_t combination,
+                                std::uint64_t job) {
+  return SplitMix64(SplitMix64(SplitMix64(jobSetSeed) ^ combination) ^ job);
+}
+
+// The seed when --seed is not given; it is written into every result so that the run can
+// be repeated.
+inline std::uint64_t ClockSeed() {
+  return SplitMix64(static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+}
 
 // Number of workers when --threads is not given: every core.
 int AllCores();
 
-// Calls work(worker, task) once for every task 0..taskCount-1 on `workers` threads
-// (worker 0..workers-1), and returns when all are done. A worker's own scratch state can
-// be kept by the caller in a table indexed by worker. progress, if given, is advanced as
-// tasks finish.
+// What the job pool needs of a tool: its settings, its job's raw result, the scratch state a
+// worker reuses from job to job, and one whole job, which tells an observer after each
+// period (as the model's own job loop does).
+template <class T>
+concept JobRunner = std::default_initializable<typename T::Scratch> &&
+    std::default_initializable<typename T::JobResult> &&
+    requires(typename T::Scratch& scratch, const typename T::Settings& settings,
+             std::uint64_t seed) {
+  { T::RunJob(scratch, settings, seed, NoObserver{}) } -> std::same_as<typename T::JobResult>;
+};
+
+// What a tool records period by period besides each job's result, such as Clarvel's
+// --series: PeriodObserver(c, j) watches the periods of job j of combination c, and Commit
+// writes the records once every job has run. A closed series records nothing.
+template <class S>
+concept JobSeries = requires(S& series, int combination, int job, std::uint64_t seed) {
+  { series.IsOpen() } -> std::same_as<bool>;
+  series.PeriodObserver(combination, job);
+  series.Commit(seed);
+};
+
+struct NoSeries {
+  bool IsOpen() const { return false; }
+  NoObserver PeriodObserver(int, int) const { return {}; }
+  void Commit(std::uint64_t) const {}
+};
+
+// Calls work(worker, task) once for every task 0..taskCount-1 on `workers` threads (worker
+// 0..workers-1), and returns when all are done; the first exception thrown by a task stops
+// the others after their current task and is thrown again here. While standard error is a
+// terminal, a progress bar labelled progressLabel is drawn there; none if it is empty.
 void RunOnWorkers(int taskCount, int workers, const std::function<void(int worker, int task)>& work,
-                  ProgressBar* progress);
+                  std::string_view progressLabel);
+
+// Runs the jobs of the job set's shard, each one's periods watched by the series.
+template <JobRunner Tool, JobSeries Series>
+ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
+                          std::string_view progressLabel, Series& series) {
+  const RunOptions& run = jobSet.run;
+  struct Task {
+    int combination;
+    int job;
+  };
+  std::vector<Task> tasks;
+  ToolResults<Tool> results{run.seed, {}};
+  for (std::size_t c = 0; c < jobSet.combinations.size(); ++c) {
+    results.combinations.push_back(
+        {jobSet.combinations[c],
+         std::vector<typename Tool::JobResult>(static_cast<std::size_t>(run.jobs))});
+    for (int job = 0; job < run.jobs; ++job) {
+      if (run.shard.Runs(job)) tasks.push_back(Task{static_cast<int>(c), job});
+    }
+  }
+  const int taskCount = static_cast<int>(tasks.size());
+  const int workers = std::max(1, std::min(run.threads, taskCount));
+  std::vector<std::unique_ptr<typename Tool::Scratch>> scratch;
+  for (int worker = 0; worker < workers; ++worker)
+    scratch.push_back(std::make_unique<typename Tool::Scratch>());
+
+  RunOnWorkers(
+      taskCount, workers,
+      [&](int worker, int taskIndex) {
+        const Task& task = tasks[static_cast<std::size_t>(taskIndex)];
+        auto& combination = results.combinations[static_cast<std::size_t>(task.combination)];
+        combination.jobs[static_cast<std::size_t>(task.job)] =
+            Tool::RunJob(*scratch[static_cast<std::size_t>(worker)], combination.settings,
+                         JobSeed(run.seed, static_cast<std::uint64_t>(task.combination),
+                                 static_cast<std::uint64_t>(task.job)),
+                         series.PeriodObserver(task.combination, task.job));
+      },
+      progressLabel);
+  return results;
+}
+
+template <JobRunner Tool>
+ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
+                          std::string_view progressLabel) {
+  NoSeries none;
+  return RunJobs<Tool>(jobSet, progressLabel, none);
+}
 
 }  // namespace ct::cli

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "cli/common/usage_error.h"
-
 namespace ct::cli {
 
 std::vector<std::string> SplitList(const std::string& text) {
@@ -66,5 +64,32 @@ std::uint64_t ParseSeed(const std::string& text) {
   }
   return *value;
 }
+
+bool NumberRange::Holds(double value) const {
+  const bool aboveLow = lowBound == Bound::Closed ? value >= low : value > low;
+  const bool belowHigh = highBound == Bound::Closed ? value <= high : value < high;
+  return aboveLow && belowHigh;
+}
+
+namespace setting_list_text {
+
+std::string Allowed(const std::vector<std::string>& choices) {
+  std::string allowed;
+  for (const std::string& choice : choices)
+    allowed += choice + ", ";
+  return allowed + "or a comma-separated list of them";
+}
+
+void RefuseList(std::string_view option, const std::string& text, const std::string& allowed) {
+  throw UsageError(std::string(option) + ": '" + text + "' is not a list; allowed: " + allowed);
+}
+
+void RefuseItem(std::string_view option, const std::string& item, bool numbersOnly,
+                const std::string& allowed) {
+  throw UsageError(std::string(option) + ": '" + item + "' " +
+                   (numbersOnly ? "is out of range" : "is not allowed") + "; allowed: " + allowed);
+}
+
+}  // namespace setting_list_text
 
 }  // namespace ct::cli

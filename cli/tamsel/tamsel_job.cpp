@@ -1,16 +1,127 @@
 #include "cli/tamsel/tamsel_job.h"
 
-#include "common/random_source.h"
-#include "perception/batch/batch_job.h"
+#include <array>
+#include <stdexcept>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/common/option_values.h"
+#include "perception/model/settings.h"
 
 namespace ct::cli::tamsel {
 
-TamselJobResult RunTamselJob(const TamselSettings& settings, std::uint64_t seed,
-                             ct::perception::batch::BatchJobState& state) {
-  ct::RandomSource source(seed);
-  // The window's job always makes 1000 runs; here the count is a setting.
-  ct::perception::batch::RunBatchJob(state, {settings.rate, settings.dist}, settings.runs, source);
-  return TamselJobResult{state.TotalM, state.TotalPd, state.TotalVar, state.ValidRuns};
+namespace {
+
+using ct::perception::kGroups;
+using ct::perception::kPeriodsPerRun;
+using nlohmann::json;
+
+constexpr std::array<NamedValue<double>, 4> kRateNames{{
+    {"5%", ct::perception::kOutgroupRates[0]},
+    {"10%", ct::perception::kOutgroupRates[1]},
+    {"20%", ct::perception::kOutgroupRates[2]},
+    {"40%", ct::perception::kOutgroupRates[3]},
+}};
+constexpr SettingList<double> kRates{"--rate", kRateNames};
+
+constexpr std::array<NamedValue<PopulationDistribution>, 3> kDistributionNames{{
+    {"bell", PopulationDistribution::Bell},
+    {"skew", PopulationDistribution::Skew},
+    {"bimodal", PopulationDistribution::Bimodal},
+}};
+constexpr SettingList<PopulationDistribution> kDistributions{"--dist", kDistributionNames};
+
+constexpr int kMostRuns = 10'000'000;
+
+template <class Cell>
+json CellsToJson(const GroupPeriodTable<Cell>& table) {
+  json cells = json::array();
+  for (std::size_t group = 1; group <= kGroups; ++group) {
+    for (std::size_t period = 1; period <= kPeriodsPerRun; ++period)
+      cells.push_back(table[group][period]);
+  }
+  return cells;
+}
+
+template <class Cell>
+void CellsFromJson(const json& cells, GroupPeriodTable<Cell>& table) {
+  if (!cells.is_array() || cells.size() != kGroups * kPeriodsPerRun)
+    throw std::invalid_argument("job record of the wrong shape");
+  std::size_t index = 0;
+  for (std::size_t group = 1; group <= kGroups; ++group) {
+    for (std::size_t period = 1; period <= kPeriodsPerRun; ++period)
+      table[group][period] = cells.at(index++).get<Cell>();
+  }
+}
+
+}  // namespace
+
+std::string RateName(double rate) {
+  return NameOf(kRates.names, rate);
+}
+
+std::string DistributionName(PopulationDistribution distribution) {
+  return NameOf(kDistributions.names, distribution);
+}
+
+void TamselJob::AddOptions(CLI::App& app, Options& options) {
+  app.add_option("--rate", options.rate,
+                 "outgroup share: 5%|10%|20%|40%, or a comma-separated list")
+      ->capture_default_str();
+  app.add_option("--dist", options.dist,
+                 "population distribution: bell|skew|bimodal, or a comma-separated list")
+      ->capture_default_str();
+  app.add_option("--runs", options.runs, "runs of 5 periods per job")->capture_default_str();
+  AddRunOptions(app, options.run, "20");
+}
+
+JobSet<TamselSettings> TamselJob::ReadJobSet(const Options& options) {
+  // The settings are read last option first, as the tool always has, so that a command line
+  // with several faults is refused for the same one.
+  const int runs = ParseCount("--runs", options.runs, kMostRuns);
+  const std::vector<PopulationDistribution> distributions =
+      ParseSettingList(kDistributions, options.dist);
+  const std::vector<double> rates = ParseSettingList(kRates, options.rate);
+  JobSet<TamselSettings> jobSet;
+  for (const double rate : rates) {
+    for (const PopulationDistribution distribution : distributions)
+      jobSet.combinations.push_back(TamselSettings{rate, distribution, runs});
+  }
+  jobSet.run = ReadRunOptions(options.run);
+  return jobSet;
+}
+
+json TamselJob::SettingsToJson(const Settings& settings) {
+  return {{"rate", RateName(settings.rate)},
+          {"dist", DistributionName(settings.dist)},
+          {"runs", settings.runs}};
+}
+
+TamselSettings TamselJob::SettingsFromJson(const json& record) {
+  const double* rate = FindNamed(kRates.names, record.at("rate").get<std::string>());
+  const PopulationDistribution* dist =
+      FindNamed(kDistributions.names, record.at("dist").get<std::string>());
+  const int runs = record.at("runs").get<int>();
+  if (rate == nullptr || dist == nullptr || runs < 1)
+    throw std::invalid_argument("settings out of range");
+  return TamselSettings{*rate, *dist, runs};
+}
+
+json TamselJob::JobToJson(int job, const JobResult& result) {
+  return {{"job", job},
+          {"M", CellsToJson(result.M)},
+          {"Pd", CellsToJson(result.Pd)},
+          {"Var", CellsToJson(result.Var)},
+          {"valid_runs", CellsToJson(result.ValidRuns)}};
+}
+
+TamselJobResult TamselJob::JobFromJson(const json& record) {
+  TamselJobResult result;
+  CellsFromJson(record.at("M"), result.M);
+  CellsFromJson(record.at("Pd"), result.Pd);
+  CellsFromJson(record.at("Var"), result.Var);
+  CellsFromJson(record.at("valid_runs"), result.ValidRuns);
+  return result;
 }
 
 }  // namespace ct::cli::tamsel

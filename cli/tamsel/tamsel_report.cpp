@@ -1,13 +1,9 @@
 #include "cli/tamsel/tamsel_report.h"
 
 #include <cstdio>
-#include <ostream>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "cli/common/batch_report.h"
-#include "cli/common/number_text.h"
-#include "cli/common/statistics.h"
+#include "cli/common/report.h"
 
 namespace ct::cli::tamsel {
 
@@ -27,12 +23,12 @@ struct CellSummary {
 };
 
 // Cells group by group, periods 1 to 5 within each group.
-std::vector<CellSummary> Summarize(const TamselCombinationResult& result) {
+std::vector<CellSummary> Summarize(const TamselCombinationResults& combination) {
   std::vector<CellSummary> cells;
-  std::vector<double> values(result.jobs.size());
+  std::vector<double> values(combination.jobs.size());
   auto across = [&](auto cellOf) {
-    for (std::size_t job = 0; job < result.jobs.size(); ++job)
-      values[job] = static_cast<double>(cellOf(result.jobs[job]));
+    for (std::size_t job = 0; job < combination.jobs.size(); ++job)
+      values[job] = static_cast<double>(cellOf(combination.jobs[job]));
     return ct::cli::Summarize(values);
   };
   for (std::size_t g = 1; g <= kGroups; ++g) {
@@ -50,61 +46,50 @@ std::vector<CellSummary> Summarize(const TamselCombinationResult& result) {
   return cells;
 }
 
-class TamselReport final : public BatchReport<TamselSettings, TamselJobResult> {
- private:
-  void WriteTableBlock(std::ostream& out, std::uint64_t seed,
-                       const TamselCombinationResult& combination) const override {
-    const TamselSettings& s = combination.settings;
-    out << "rate " << RateName(s.rate) << ", dist " << DistributionName(s.dist) << ", " << s.runs
-        << " runs; seed " << seed << ", " << combination.jobs.size() << " jobs\n";
-    out << "group period  M (mean, sd)       Pd (mean, sd)      Var (mean, sd)     valid runs\n";
-    for (const CellSummary& cell : Summarize(combination)) {
-      char line[160];
-      std::snprintf(line, sizeof line, "%5d %6d  %7s %7s    %7s %7s    %7s %7s    %10s\n",
-                    cell.group, cell.period, FixedText(cell.M.mean, 4).c_str(),
-                    FixedText(cell.M.sd, 4).c_str(), FixedText(cell.Pd.mean, 4).c_str(),
-                    FixedText(cell.Pd.sd, 4).c_str(), FixedText(cell.Var.mean, 4).c_str(),
-                    FixedText(cell.Var.sd, 4).c_str(), FixedText(cell.validRuns, 1).c_str());
-      out << line;
-    }
-  }
-
-  std::string CsvHeader() const override {
-    return "rate,dist,runs,seed,jobs,group,period,M_mean,M_sd,Pd_mean,Pd_sd,Var_mean,Var_sd,"
-           "valid_runs\n";
-  }
-
-  void WriteCsvRows(std::ostream& out, std::uint64_t seed,
-                    const TamselCombinationResult& combination) const override {
-    const TamselSettings& s = combination.settings;
-    for (const CellSummary& cell : Summarize(combination)) {
-      out << RateName(s.rate) << ',' << DistributionName(s.dist) << ',' << s.runs << ',' << seed
-          << ',' << combination.jobs.size() << ',' << cell.group << ',' << cell.period << ','
-          << ShortestText(cell.M.mean) << ',' << ShortestText(cell.M.sd) << ','
-          << ShortestText(cell.Pd.mean) << ',' << ShortestText(cell.Pd.sd) << ','
-          << ShortestText(cell.Var.mean) << ',' << ShortestText(cell.Var.sd) << ','
-          << ShortestText(cell.validRuns) << '\n';
-    }
-  }
-
-  json JsonFields(const TamselCombinationResult& combination) const override {
-    json cells = json::array();
-    for (const CellSummary& cell : Summarize(combination)) {
-      cells.push_back({{"group", cell.group},
-                       {"period", cell.period},
-                       {"M", MeanSd(cell.M)},
-                       {"Pd", MeanSd(cell.Pd)},
-                       {"Var", MeanSd(cell.Var)},
-                       {"valid_runs", cell.validRuns}});
-    }
-    return {{"settings", SettingsToJson(combination.settings)}, {"cells", std::move(cells)}};
-  }
-};
-
 }  // namespace
 
-std::string FormatResults(const TamselBatchResult& batch, OutputFormat format) {
-  return TamselReport().Format(batch, format);
+void TamselReport::WriteTableBlock(std::ostream& out, std::uint64_t seed,
+                                   const TamselCombinationResults& combination) {
+  const TamselSettings& s = combination.settings;
+  out << "rate " << RateName(s.rate) << ", dist " << DistributionName(s.dist) << ", " << s.runs
+      << " runs; seed " << seed << ", " << combination.jobs.size() << " jobs\n";
+  out << "group period  M (mean, sd)       Pd (mean, sd)      Var (mean, sd)     valid runs\n";
+  for (const CellSummary& cell : Summarize(combination)) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%5d %6d  %7s %7s    %7s %7s    %7s %7s    %10s\n", cell.group,
+                  cell.period, FixedText(cell.M.mean, 4).c_str(), FixedText(cell.M.sd, 4).c_str(),
+                  FixedText(cell.Pd.mean, 4).c_str(), FixedText(cell.Pd.sd, 4).c_str(),
+                  FixedText(cell.Var.mean, 4).c_str(), FixedText(cell.Var.sd, 4).c_str(),
+                  FixedText(cell.validRuns, 1).c_str());
+    out << line;
+  }
+}
+
+void TamselReport::WriteCsvRows(std::ostream& out, std::uint64_t seed,
+                                const TamselCombinationResults& combination) {
+  const TamselSettings& s = combination.settings;
+  for (const CellSummary& cell : Summarize(combination)) {
+    out << RateName(s.rate) << ',' << DistributionName(s.dist) << ',' << s.runs << ',' << seed
+        << ',' << combination.jobs.size() << ',' << cell.group << ',' << cell.period << ','
+        << ShortestText(cell.M.mean) << ',' << ShortestText(cell.M.sd) << ','
+        << ShortestText(cell.Pd.mean) << ',' << ShortestText(cell.Pd.sd) << ','
+        << ShortestText(cell.Var.mean) << ',' << ShortestText(cell.Var.sd) << ','
+        << ShortestText(cell.validRuns) << '\n';
+  }
+}
+
+json TamselReport::JsonFields(const TamselCombinationResults& combination) {
+  json cells = json::array();
+  for (const CellSummary& cell : Summarize(combination)) {
+    cells.push_back({{"group", cell.group},
+                     {"period", cell.period},
+                     {"M", MeanSdJson(cell.M)},
+                     {"Pd", MeanSdJson(cell.Pd)},
+                     {"Var", MeanSdJson(cell.Var)},
+                     {"valid_runs", cell.validRuns}});
+  }
+  return {{"settings", TamselJob::SettingsToJson(combination.settings)},
+          {"cells", std::move(cells)}};
 }
 
 }  // namespace ct::cli::tamsel

@@ -25,7 +25,7 @@ using Args = std::vector<std::string>;
 struct Tool {
   std::string name;
   std::string executable;
-  Args smallBatch;  // two combinations of a few short jobs
+  Args smallJobSet;  // two combinations of a few short jobs
 };
 
 const Tool kClarvel{"clarvel", CT_CLARVEL_CLI, {"--jobs", "5", "--bias", "1%,5%"}};
@@ -43,21 +43,21 @@ Args Join(Args a, const Args& b) {
 class ToolTest : public testing::TestWithParam<Tool> {
  protected:
   ToolRun Run(const Args& arguments) const { return RunTool(GetParam().executable, arguments); }
-  ToolRun RunBatch(const Args& arguments) const {
-    return Run(Join(GetParam().smallBatch, arguments));
+  ToolRun RunJobSet(const Args& arguments) const {
+    return Run(Join(GetParam().smallJobSet, arguments));
   }
 };
 
 TEST_P(ToolTest, SameSeedGivesByteIdenticalOutputWhateverTheThreads) {
   for (const std::string format : {"table", "csv", "json"}) {
-    const ToolRun one = RunBatch({"--seed", "42", "--threads", "1", "--format", format});
-    const ToolRun two = RunBatch({"--seed", "42", "--threads", "2", "--format", format});
-    const ToolRun three = RunBatch({"--seed", "42", "--threads", "3", "--format", format});
+    const ToolRun one = RunJobSet({"--seed", "42", "--threads", "1", "--format", format});
+    const ToolRun two = RunJobSet({"--seed", "42", "--threads", "2", "--format", format});
+    const ToolRun three = RunJobSet({"--seed", "42", "--threads", "3", "--format", format});
     ASSERT_EQ(one.exitCode, 0) << one.err;
     EXPECT_FALSE(one.out.empty());
     EXPECT_EQ(one.out, two.out) << format;
     EXPECT_EQ(one.out, three.out) << format;
-    const ToolRun otherSeed = RunBatch({"--seed", "43", "--threads", "2", "--format", format});
+    const ToolRun otherSeed = RunJobSet({"--seed", "43", "--threads", "2", "--format", format});
     EXPECT_NE(one.out, otherSeed.out) << format;
   }
 }
@@ -67,12 +67,12 @@ TEST_P(ToolTest, MergedShardsGiveExactlyTheUnshardedOutput) {
   // 5 jobs in 3 shards: jobs {0, 3}, {1, 4} and {2}.
   for (int k = 1; k <= 3; ++k) {
     const ToolRun shard =
-        RunBatch({"--seed", "7", "--threads", std::to_string(k), "--shard",
-                  std::to_string(k) + "/3", "--output", folder + "/part" + std::to_string(k)});
+        RunJobSet({"--seed", "7", "--threads", std::to_string(k), "--shard",
+                   std::to_string(k) + "/3", "--output", folder + "/part" + std::to_string(k)});
     ASSERT_EQ(shard.exitCode, 0) << shard.err;
   }
   for (const std::string format : {"table", "csv", "json"}) {
-    const ToolRun whole = RunBatch({"--seed", "7", "--format", format});
+    const ToolRun whole = RunJobSet({"--seed", "7", "--format", format});
     const std::string merged = folder + "/merged." + format;
     const ToolRun merge = Run({"merge", folder + "/part3", folder + "/part1", folder + "/part2",
                                "--format", format, "--output", merged});
@@ -82,24 +82,24 @@ TEST_P(ToolTest, MergedShardsGiveExactlyTheUnshardedOutput) {
 }
 
 TEST_P(ToolTest, SeedFromTheClockStandsInTheResultAndRepeatsTheRun) {
-  const ToolRun first = RunBatch({"--format", "json"});
+  const ToolRun first = RunJobSet({"--format", "json"});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const auto json = nlohmann::json::parse(first.out);
   const std::uint64_t seed = json.at("results").at(0).at("seed").get<std::uint64_t>();
-  const ToolRun again = RunBatch({"--format", "json", "--seed", std::to_string(seed)});
+  const ToolRun again = RunJobSet({"--format", "json", "--seed", std::to_string(seed)});
   EXPECT_EQ(again.out, first.out);
 
-  const ToolRun csv = RunBatch({"--format", "csv", "--seed", std::to_string(seed)});
+  const ToolRun csv = RunJobSet({"--format", "csv", "--seed", std::to_string(seed)});
   const std::string seedText = std::to_string(seed);
   EXPECT_NE(csv.out.find(std::string(",").append(seedText).append(",")), std::string::npos);
-  const ToolRun table = RunBatch({"--seed", seedText});
+  const ToolRun table = RunJobSet({"--seed", seedText});
   EXPECT_NE(table.err.find(std::string("seed ").append(seedText)), std::string::npos) << table.err;
 }
 
-TEST_P(ToolTest, MergeRefusesShardsThatDoNotMakeOneBatch) {
+TEST_P(ToolTest, MergeRefusesShardsThatDoNotMakeOneJobSet) {
   const std::string folder = FreshFolder(GetParam().name + "-bad-merge");
   const auto shard = [&](const std::string& seed, const std::string& k, const std::string& file) {
-    ASSERT_EQ(RunBatch({"--seed", seed, "--shard", k, "--output", folder + "/" + file}).exitCode,
+    ASSERT_EQ(RunJobSet({"--seed", seed, "--shard", k, "--output", folder + "/" + file}).exitCode,
               0);
   };
   shard("1", "1/2", "a1");
@@ -107,8 +107,8 @@ TEST_P(ToolTest, MergeRefusesShardsThatDoNotMakeOneBatch) {
   shard("2", "2/2", "b2");
   std::ofstream(folder + "/broken") << "{\"partial\": ";
   const Tool& other = GetParam().name == "clarvel" ? kTamsel : kClarvel;
-  ASSERT_EQ(RunTool(other.executable, Join(other.smallBatch, {"--seed", "1", "--shard", "2/2",
-                                                              "--output", folder + "/other2"}))
+  ASSERT_EQ(RunTool(other.executable, Join(other.smallJobSet, {"--seed", "1", "--shard", "2/2",
+                                                               "--output", folder + "/other2"}))
                 .exitCode,
             0);
 
@@ -159,7 +159,7 @@ TEST_P(BadInputTest, ExitsWithTwoNamingTheOptionAndWritesNoFile) {
   const std::string output = folder + "/result";
   const std::string kept = folder + "/kept";
   std::ofstream(kept) << "earlier result\n";
-  Args arguments = Join(c.tool->smallBatch, c.arguments);
+  Args arguments = Join(c.tool->smallJobSet, c.arguments);
   if (std::find(arguments.begin(), arguments.end(), "--output") == arguments.end())
     arguments = Join(arguments, {"--output", output});
   const ToolRun run = RunTool(c.tool->executable, arguments);

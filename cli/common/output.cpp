@@ -1,4 +1,4 @@
-#include "cli/common/atomic_output.h"
+#include "cli/common/output.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cli/common/usage_error.h"
+#include "cli/common/option_values.h"
 
 namespace ct::cli {
 
@@ -63,6 +63,11 @@ void AtomicOutput::Commit(const std::string& text) {
     ::unlink(temporaryPath_.c_str());
     throw UsageError(option_ + ": cannot write '" + path_ + "': " + reason);
   }
+}
+
+void ReportSeed(std::string_view program, std::uint64_t seed) {
+  std::fprintf(stderr, "%s: seed %llu\n", std::string(program).c_str(),
+               static_cast<unsigned long long>(seed));
 }
 
 }  // namespace ct::cli

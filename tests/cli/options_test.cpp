@@ -1,13 +1,17 @@
 // The run options both tools share, declared on a command line and read back: what they
-// default to, and which combinations are refused, naming the first option at fault.
+// default to, and which combinations are refused, naming the first option at fault; and the
+// shards they name.
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <CLI/CLI.hpp>
 
 #include "cli/common/job_pool.h"
-#include "cli/common/run_options.h"
-#include "cli/common/usage_error.h"
+#include "cli/common/option_values.h"
+#include "cli/common/options.h"
 
 namespace {
 
@@ -26,7 +30,8 @@ TEST(RunOptions, DefaultsWhenNothingIsGiven) {
   EXPECT_EQ(options.jobs, 20);
   EXPECT_EQ(options.threads, AllCores());
   EXPECT_FALSE(options.sharded);
-  EXPECT_TRUE(options.shard.IsWhole());
+  EXPECT_EQ(options.shard.index, 1);  // the whole job set
+  EXPECT_EQ(options.shard.count, 1);
   EXPECT_EQ(options.format, OutputFormat::Table);
   EXPECT_EQ(options.output, "");
   EXPECT_TRUE(options.ReportsSeed());
@@ -75,6 +80,45 @@ TEST(RunOptions, RefusesNamingTheFirstOptionAtFault) {
       EXPECT_EQ(std::string(error.what()).rfind(c.messageStart, 0), 0u)
           << c.commandLine << ": " << error.what();
     }
+  }
+}
+
+TEST(Shard, ReadsKOverNAndSplitsTheJobs) {
+  const Shard shard = ParseShard("2/3");
+  EXPECT_EQ(shard.index, 2);
+  EXPECT_EQ(shard.count, 3);
+  std::vector<int> runs;
+  for (int job = 0; job < 8; ++job) {
+    if (shard.Runs(job)) runs.push_back(job);
+  }
+  EXPECT_EQ(runs, (std::vector<int>{1, 4, 7}));
+  for (const char* bad : {"3/2", "0/2", "1/0", "2", "1/2/3", "a/b", "-1/2", "1/", ""})
+    EXPECT_THROW(ParseShard(bad), UsageError) << bad;
+}
+
+// main's frame: exit status 2 for a usage error in the command line or in the run, 1 for any
+// other failure, 0 otherwise.
+TEST(RunTool, ExitStatusSaysWhatWentWrong) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<void()> body;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"Success", {"tool"}, [] {}, 0},
+      {"UnknownOption", {"tool", "--speed"}, [] {}, kUsageExitCode},
+      {"UsageErrorInTheRun", {"tool"}, [] { throw UsageError("--jobs: no"); }, kUsageExitCode},
+      {"OtherFailure", {"tool"}, [] { throw std::runtime_error("lost"); }, 1},
+  };
+  for (const Case& c : cases) {
+    CLI::App app;
+    std::vector<std::string> words = c.arguments;
+    std::vector<char*> argv;
+    for (std::string& word : words)
+      argv.push_back(word.data());
+    EXPECT_EQ(RunTool("tool", app, static_cast<int>(argv.size()), argv.data(), c.body), c.exitCode)
+        << c.name;
   }
 }
 

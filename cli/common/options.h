@@ -1,0 +1,91 @@
+// The command line both tools share besides their own settings: the run options (jobs per
+// combination, seed, worker threads, shard, output format, result file), the merge
+// subcommand, and the frame of main() that turns every usage error into one line on
+// standard error and exit status 2.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace ct::cli {
+
+// The three forms of a result: a table for people, CSV and JSON for programs.
+enum class OutputFormat { Table, Csv, Json };
+
+// "table", "csv" or "json"; throws UsageError naming --format otherwise.
+OutputFormat ParseOutputFormat(const std::string& text);
+
+// One shard of a job set, "--shard K/N": the jobs j (counted from 0) with j mod N = K - 1.
+// The whole job set is the single shard 1/1.
+struct Shard {
+  int index = 1;  // K, 1..count
+  int count = 1;  // N
+
+  bool Runs(int job) const { return job % count == index - 1; }
+};
+
+// Reads "K/N" with 1 <= K <= N; throws UsageError naming --shard otherwise.
+Shard ParseShard(const std::string& text);
+
+// The run options as typed; empty where not given.
+struct RunOptionTexts {
+  std::string jobs;
+  std::string seed;
+  std::string threads;
+  std::string shard;
+  std::string format;
+  std::string output;
+};
+
+struct RunOptions {
+  int jobs = 1;
+  std::uint64_t seed = 0;
+  int threads = 1;
+  bool sharded = false;  // --shard given: write this shard's partial result
+  Shard shard;
+  OutputFormat format = OutputFormat::Table;
+  std::string output;  // empty: standard output
+
+  // A table of a whole job set also names its seed on standard error.
+  bool ReportsSeed() const { return format == OutputFormat::Table && !sharded; }
+};
+
+// Declares --jobs (shown with defaultJobs), --seed, --threads, --shard, --format and --output
+// on app, in that order, reading into texts.
+void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const std::string& defaultJobs);
+
+// Checks the texts in the order above: a shard needs --seed, so that every shard draws from
+// the same seed, and takes no --format, since it writes a partial result. Without --seed the
+// seed comes from the clock; without --threads every core works. Throws UsageError naming
+// the first option that is not allowed.
+RunOptions ReadRunOptions(const RunOptionTexts& texts);
+
+// The merge subcommand: the partial results of all shards of one job set, combined into the
+// output the unsharded run would have written.
+struct MergeOptions {
+  std::vector<std::string> files;  // one partial result per shard, in any order
+  std::string format = "table";
+  std::string output;  // empty: standard output
+};
+
+// Declares "merge FILES [--format F] [--output PATH]" on app, reading into options; the
+// returned subcommand tells whether merge was asked for.
+CLI::App* AddMergeCommand(CLI::App& app, MergeOptions& options);
+
+// Declares --version, which prints "<program> <version>".
+void AddVersionFlag(CLI::App& app, std::string_view program);
+
+// The frame of main(): parses the command line and runs body. A usage error, in the command
+// line or thrown by body, is one line on standard error and exit status 2; any other failure
+// exit status 1. --help and --version print as usual and exit with 0.
+int RunTool(std::string_view program, CLI::App& app, int argc, char** argv,
+            const std::function<void()>& body);
+
+}  // namespace ct::cli

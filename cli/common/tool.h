@@ -1,0 +1,87 @@
+// A command-line tool made of the shared steps: read the command line, run the job set (or
+// one shard of it) on worker threads, and write the report or the shard's partial result;
+// or merge the shards' partial results into the report of the whole job set. A tool plugs in
+// through one traits struct of types and static functions, checked by CommandLineTool.
+#pragma once
+
+#include <concepts>
+#include <string>
+#include <string_view>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/common/job_pool.h"
+#include "cli/common/job_set.h"
+#include "cli/common/options.h"
+#include "cli/common/output.h"
+#include "cli/common/partial_result.h"
+#include "cli/common/report.h"
+
+namespace ct::cli {
+
+// A tool's traits: the job pool's, the partial results' and the report's parts, and its own
+// command line. AddOptions declares its options on the tool's command line (the run options
+// among them, where they belong in its --help); ReadJobSet checks them and makes the
+// combinations in the order they are run and reported; OpenSeries opens whatever the tool
+// records period by period (NoSeries if nothing), before any job runs.
+template <class T>
+concept CommandLineTool = JobRunner<T> && RecordedTool<T> && ReportedTool<T> &&
+    requires(CLI::App& app, typename T::Options& options, const typename T::Options& given,
+             const JobSet<typename T::Settings>& jobSet) {
+  { T::kDescription } -> std::convertible_to<std::string_view>;
+  T::AddOptions(app, options);
+  { T::ReadJobSet(given) } -> std::same_as<JobSet<typename T::Settings>>;
+  { T::OpenSeries(given, jobSet) } -> std::same_as<typename T::Series>;
+  requires JobSeries<typename T::Series>;
+};
+
+// Runs the job set the command line asks for and writes its results: the report, or for one
+// shard its partial result. Both outputs are opened before any job runs, so an unwritable
+// file is reported at once.
+template <CommandLineTool Tool>
+void RunJobSet(const typename Tool::Options& options) {
+  const JobSet<typename Tool::Settings> jobSet = Tool::ReadJobSet(options);
+  const RunOptions& run = jobSet.run;
+  AtomicOutput output("--output", run.output);
+  typename Tool::Series series = Tool::OpenSeries(options, jobSet);
+  if (run.ReportsSeed()) ReportSeed(Tool::kProgram, run.seed);
+
+  const std::string progressLabel = std::string(Tool::kProgram) + " jobs";
+  // Without a series, the jobs run unobserved, exactly as the model's loop runs alone.
+  const ToolResults<Tool> results = series.IsOpen() ? RunJobs<Tool>(jobSet, progressLabel, series)
+                                                    : RunJobs<Tool>(jobSet, progressLabel);
+  output.Commit(run.sharded ? PartialResultText<Tool>(run.shard, run.jobs, results)
+                            : FormatResults<Tool>(results, run.format));
+  series.Commit(run.seed);
+}
+
+// The merge subcommand: the report of the whole job set, exactly as the unsharded run writes
+// it, from the partial results of all its shards.
+template <CommandLineTool Tool>
+void MergeResults(const MergeOptions& options) {
+  const OutputFormat format = ParseOutputFormat(options.format);
+  const ToolResults<Tool> results = MergePartialResults<Tool>(options.files);
+  AtomicOutput output("--output", options.output);
+  if (format == OutputFormat::Table) ReportSeed(Tool::kProgram, results.seed);
+  output.Commit(FormatResults<Tool>(results, format));
+}
+
+// The whole of a tool's main().
+template <CommandLineTool Tool>
+int ToolMain(int argc, char** argv) {
+  CLI::App app{std::string(Tool::kDescription), std::string(Tool::kProgram)};
+  AddVersionFlag(app, Tool::kProgram);
+  typename Tool::Options options;
+  Tool::AddOptions(app, options);
+  MergeOptions mergeOptions;
+  const CLI::App* merge = AddMergeCommand(app, mergeOptions);
+  return RunTool(Tool::kProgram, app, argc, argv, [&] {
+    if (*merge) {
+      MergeResults<Tool>(mergeOptions);
+    } else {
+      RunJobSet<Tool>(options);
+    }
+  });
+}
+
+}  // namespace ct::cli

@@ -1,0 +1,135 @@
+// The job pool with a tiny tool whose job reports its own seed and watches as many periods as
+// its setting says: every job of the shard runs once with the seed of (seed, c, j), its result
+// lands in its own slot whatever the threads, scratch states are the workers' own, a series
+// watches every job it runs, and a failing job fails the whole run.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/common/job_pool.h"
+
+namespace {
+
+using namespace ct::cli;
+
+struct CountingTool {
+  using Settings = int;  // periods per job; a negative number makes the job fail
+  struct JobResult {
+    std::uint64_t seed = 0;
+    bool ran = false;
+    int jobsBeforeOnItsScratch = 0;
+  };
+  struct Scratch {
+    int jobsRun = 0;
+  };
+
+  template <class PeriodDone>
+  static JobResult RunJob(Scratch& scratch, const Settings& periods, std::uint64_t seed,
+                          PeriodDone&& periodDone) {
+    if (periods < 0) throw std::runtime_error("job failed");
+    for (int period = 1; period <= periods; ++period)
+      periodDone(period);
+    return JobResult{seed, true, scratch.jobsRun++};
+  }
+};
+
+static_assert(JobRunner<CountingTool>);
+
+JobSet<int> TwoCombinations(int jobs, int threads, Shard shard = {}) {
+  RunOptions run;
+  run.jobs = jobs;
+  run.seed = 99;
+  run.threads = threads;
+  run.shard = shard;
+  return JobSet<int>{{2, 3}, run};
+}
+
+TEST(JobSeed, DiffersByCombinationAndJob) {
+  EXPECT_NE(JobSeed(1, 0, 1), JobSeed(1, 1, 0));
+  EXPECT_NE(JobSeed(1, 0, 0), JobSeed(2, 0, 0));
+  EXPECT_EQ(JobSeed(9, 2, 3), JobSeed(9, 2, 3));
+}
+
+TEST(RunJobs, EveryJobRunsOnceWithItsOwnSeedInItsOwnSlotWhateverTheThreads) {
+  for (const int threads : {1, 2, 3, 8}) {
+    const auto results = RunJobs<CountingTool>(TwoCombinations(7, threads), "");
+    EXPECT_EQ(results.seed, 99u);
+    ASSERT_EQ(results.combinations.size(), 2u);
+    int firstJobsOfAScratch = 0;
+    for (std::size_t c = 0; c < 2; ++c) {
+      EXPECT_EQ(results.combinations[c].settings, c == 0 ? 2 : 3);
+      ASSERT_EQ(results.combinations[c].jobs.size(), 7u);
+      for (std::size_t j = 0; j < 7; ++j) {
+        const auto& job = results.combinations[c].jobs[j];
+        EXPECT_TRUE(job.ran);
+        EXPECT_EQ(job.seed, JobSeed(99, c, j)) << threads << " threads, job " << c << "/" << j;
+        if (job.jobsBeforeOnItsScratch == 0) ++firstJobsOfAScratch;
+      }
+    }
+    // One scratch state per worker, reused from job to job.
+    EXPECT_GE(firstJobsOfAScratch, 1);
+    EXPECT_LE(firstJobsOfAScratch, threads);
+  }
+}
+
+TEST(RunJobs, AShardRunsOnlyItsOwnJobs) {
+  const auto results = RunJobs<CountingTool>(TwoCombinations(5, 2, Shard{2, 3}), "");
+  for (const auto& combination : results.combinations) {
+    std::vector<bool> ran;
+    for (const auto& job : combination.jobs)
+      ran.push_back(job.ran);
+    EXPECT_EQ(ran, (std::vector<bool>{false, true, false, false, true}));
+  }
+}
+
+TEST(RunJobs, AShardWithoutJobsRunsNone) {
+  const auto results = RunJobs<CountingTool>(TwoCombinations(2, 2, Shard{3, 3}), "");
+  for (const auto& combination : results.combinations) {
+    for (const auto& job : combination.jobs)
+      EXPECT_FALSE(job.ran);
+  }
+}
+
+// Counts the periods it is shown, by combination and job.
+class PeriodCounts {
+ public:
+  bool IsOpen() const { return true; }
+  auto PeriodObserver(int combination, int job) {
+    return [this, combination, job](int) {
+      const std::lock_guard lock(mutex_);
+      ++counts_[{combination, job}];
+    };
+  }
+  void Commit(std::uint64_t) {}
+  const std::map<std::pair<int, int>, int>& Counts() const { return counts_; }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::pair<int, int>, int> counts_;
+};
+
+static_assert(JobSeries<PeriodCounts>);
+static_assert(JobSeries<NoSeries>);
+
+TEST(RunJobs, TheSeriesWatchesEveryPeriodOfEveryJobRun) {
+  PeriodCounts series;
+  RunJobs<CountingTool>(TwoCombinations(3, 2, Shard{1, 2}), "", series);
+  const std::map<std::pair<int, int>, int> expected{
+      {{0, 0}, 2}, {{0, 2}, 2}, {{1, 0}, 3}, {{1, 2}, 3}};
+  EXPECT_EQ(series.Counts(), expected);
+}
+
+TEST(RunJobs, AFailingJobFailsTheRun) {
+  RunOptions run;
+  run.jobs = 6;
+  run.threads = 2;
+  const JobSet<int> jobSet{{1, -1}, run};
+  EXPECT_THROW(RunJobs<CountingTool>(jobSet, ""), std::runtime_error);
+}
+
+}  // namespace

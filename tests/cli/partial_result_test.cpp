@@ -1,0 +1,166 @@
+// Partial results with a tiny tool whose settings are a letter and whose jobs are numbers:
+// the shards' files merged in any order give back exactly the whole job set's results, and a
+// merge that is not of all shards of one job set is refused naming the file and the fault.
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/common/partial_result.h"
+#include "tests/cli/tool_run.h"
+
+namespace {
+
+using namespace ct::cli;
+using ct::cli::testing::FreshFolder;
+using nlohmann::json;
+
+struct LetterTool {
+  using Settings = char;
+  using JobResult = double;
+  static constexpr std::string_view kProgram = "letter-cli";
+
+  static json SettingsToJson(char letter) { return {{"letter", std::string(1, letter)}}; }
+  static char SettingsFromJson(const json& record) {
+    const std::string letter = record.at("letter").get<std::string>();
+    if (letter.size() != 1) throw std::invalid_argument("not a letter");
+    return letter[0];
+  }
+  static json JobToJson(int job, double value) { return {{"job", job}, {"value", value}}; }
+  static double JobFromJson(const json& record) {
+    const double value = record.at("value").get<double>();
+    if (value < 0) throw std::invalid_argument("negative value");
+    return value;
+  }
+};
+
+static_assert(RecordedTool<LetterTool>);
+
+// Job j of combination c is worth 10 c + j; a shard's results hold only its own jobs.
+JobSetResults<char, double> Results(int jobs, const Shard& shard) {
+  JobSetResults<char, double> results{5, {{'a', {}}, {'b', {}}}};
+  for (std::size_t c = 0; c < 2; ++c) {
+    for (int job = 0; job < jobs; ++job)
+      results.combinations[c].jobs.push_back(shard.Runs(job) ? 10.0 * c + job : 0.0);
+  }
+  return results;
+}
+
+class PartialResultTest : public ::testing::Test {
+ protected:
+  // Writes shard k/n of a job set of `jobs` jobs per combination; returns the file's path.
+  std::string WriteShard(int k, int n, int jobs = 5) {
+    const Shard shard{k, n};
+    return Write("part" + std::to_string(k) + "of" + std::to_string(n),
+                 PartialResultText<LetterTool>(shard, jobs, Results(jobs, shard)));
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = folder_ + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+  // The message MergePartialResults refuses the files with.
+  std::string Refusal(const std::vector<std::string>& files) {
+    try {
+      MergePartialResults<LetterTool>(files);
+    } catch (const UsageError& error) {
+      return error.what();
+    }
+    return "accepted";
+  }
+
+  const std::string folder_ = FreshFolder("partial-results");
+};
+
+TEST_F(PartialResultTest, ShardsMergedInAnyOrderGiveTheWholeJobSet) {
+  const std::string one = WriteShard(1, 3);
+  const std::string two = WriteShard(2, 3);
+  const std::string three = WriteShard(3, 3);
+  const JobSetResults<char, double> whole = Results(5, Shard{1, 1});
+  for (const auto& files : {std::vector{one, two, three}, std::vector{three, one, two}}) {
+    const JobSetResults<char, double> merged = MergePartialResults<LetterTool>(files);
+    EXPECT_EQ(merged.seed, 5u);
+    ASSERT_EQ(merged.combinations.size(), 2u);
+    for (std::size_t c = 0; c < 2; ++c) {
+      EXPECT_EQ(merged.combinations[c].settings, whole.combinations[c].settings);
+      EXPECT_EQ(merged.combinations[c].jobs, whole.combinations[c].jobs);
+    }
+  }
+}
+
+TEST_F(PartialResultTest, AFileHoldsItsShardsJobsOnlyAndNamesItsWriter) {
+  const json file = json::parse(PartialResultText<LetterTool>(Shard{2, 3}, 5, Results(5, {2, 3})));
+  EXPECT_EQ(file.at("partial"), json::parse(R"({"program": "letter-cli", "version": "1.0.0",
+                                                 "shard": 2, "shards": 3})"));
+  EXPECT_EQ(file.at("seed"), 5);
+  EXPECT_EQ(file.at("jobs"), 5);
+  EXPECT_EQ(file.at("combinations").at(1), json::parse(R"({"settings": {"letter": "b"},
+                            "jobs": [{"job": 1, "value": 11.0}, {"job": 4, "value": 14.0}]})"));
+}
+
+TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
+  const std::string one = WriteShard(1, 2);
+  const std::string two = WriteShard(2, 2);
+  const std::string text = ct::cli::testing::ReadFile(two);
+  auto edited = [&](const std::string& name, const std::string& from, const std::string& to) {
+    std::string changed = text;
+    const auto at = changed.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return Write(name, changed.replace(at, from.size(), to));
+  };
+  const std::string allowed = "; allowed: the partial results of all shards of one batch";
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"NoFiles", {}, "merge: no files given; allowed: one file per shard"},
+      {"MissingShard", {one}, "merge: shard 2/2 is missing" + allowed},
+      {"RepeatedShard", {one, one, two}, "merge: '" + one + "': repeats shard 1" + allowed},
+      {"Unreadable",
+       {one, folder_ + "/none"},
+       "merge: '" + folder_ + "/none': cannot be read" + allowed},
+      {"NotJson",
+       {one, Write("broken", "{\"partial\": ")},
+       "merge: '" + folder_ + "/broken': is not JSON" + allowed},
+      {"OtherProgram",
+       {one, edited("other", "letter-cli", "number-cli")},
+       "merge: '" + folder_ + "/other': is a result of number-cli" + allowed},
+      {"OtherVersion",
+       {one, edited("old", "1.0.0", "0.9")},
+       "merge: '" + folder_ + "/old': was written by version 0.9" + allowed},
+      {"OtherSeed",
+       {one, edited("seed", "\"seed\":5", "\"seed\":6")},
+       "merge: '" + folder_ +
+           "/seed': is of another batch (seed, jobs or settings differ from the first file)" +
+           allowed},
+      {"OtherSettings",
+       {one, edited("settings", "\"b\"", "\"c\"")},
+       "merge: '" + folder_ +
+           "/settings': is of another batch (seed, jobs or settings differ from the first file)" +
+           allowed},
+      {"OtherShardCount",
+       {one, WriteShard(2, 3)},
+       "merge: '" + folder_ + "/part2of3': is a shard of 3, the first file of 2" + allowed},
+      {"JobOfAnotherShard",
+       {one, edited("foreign", "\"job\":1", "\"job\":2")},
+       "merge: '" + folder_ + "/foreign': holds job 2, which is not of its shard" + allowed},
+      {"JobTwice",
+       {one, edited("twice", "\"job\":3", "\"job\":1")},
+       "merge: '" + folder_ + "/twice': holds job 1 twice" + allowed},
+      {"JobMissing",
+       {one, edited("short", ",{\"job\":3,\"value\":3.0}", "")},
+       "merge: job 3 is in none of the files" + allowed},
+      {"RecordTheToolRefuses",
+       {one, edited("negative", "\"value\":3.0", "\"value\":-3.0")},
+       "merge: '" + folder_ + "/negative': is malformed (negative value)" + allowed},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Refusal(c.files), c.message) << c.name;
+}
+
+}  // namespace
