@@ -75,11 +75,16 @@ done
 # The page as `man` shows it, plain text on one line per paragraph.
 page() { LC_ALL=C MANWIDTH=1000 man "${man_path[@]}" -P cat "$1" 2>/dev/null; }
 for program in "${programs[@]}"; do
-  page "$program" | grep -q "^NAME" || fail "man $program shows no page"
+  text=$(page "$program") || true
+  grep -q "^NAME" <<<"$text" || fail "man $program shows no page"
 done
 for tool in clarvel-cli tamsel-cli; do
-  options=$(page "$tool" | awk '/^OPTIONS$/ { inside = 1; next } /^[A-Z]/ { inside = 0 } inside')
-  for option in $("$bin/$tool" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  options=$(page "$tool" | awk '/^OPTIONS$/ { inside = 1; next } /^[A-Z]/ { inside = 0 } inside') ||
+    true
+  help=$("$bin/$tool" --help) || fail "$tool --help failed"
+  listed=$(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u) || true
+  grep -qx -- --seed <<<"$listed" || fail "$tool --help lists no --seed: $help"
+  for option in $listed; do
     grep -qF -- "$option" <<<"$options" || fail "man $tool: OPTIONS lacks $option"
   done
 done
