@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Installs the suite's Debian package as a user would (apt-get install ./x.deb), checks
+# what that gives, and removes it again:
+#   - the five programs in /usr/bin and on the default PATH, the tools' --version naming
+#     the project's version, and a small batch from each tool;
+#   - the manual pages found by man, each tool's OPTIONS listing every option of its --help;
+#   - the menu entries and icons in place;
+#   - each window started from its installed path, found on a real X server, closed with
+#     End, exit status 0.
+# Where a real install must not happen -- not root and no password-less sudo, or the package
+# already installed by hand, which a test must not take away -- the package is unpacked
+# into a throw-away root instead (dpkg-deb -x) and the same checks run there.
+#   installed_programs_test.sh DEB VERSION INSTALLED_WINDOWS_CHECK
+set -euo pipefail
+deb=$(realpath "$1") version=$2 window_check=$3
+package=$(dpkg-deb --field "$deb" Package)
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo -n)
+installed() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; }
+apt() {
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -y -o DPkg::Lock::Timeout=300 "$@"
+}
+
+scratch=$(mktemp -d)
+mode=unpacked
+cleanup() {
+  if [ "$mode" = apt ] && installed; then apt remove --purge "$package" >/dev/null 2>&1 || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+if installed || ! "${as_root[@]}" true 2>/dev/null; then
+  root=$scratch/root
+  dpkg-deb -x "$deb" "$root"
+  man_path=(-M "$root/usr/share/man")
+  echo "unpacked into $root (the package is installed already, or this user may not install)"
+else
+  mode=apt
+  root=
+  man_path=()
+  if ! apt install "$deb" >"$scratch/apt.log" 2>&1; then
+    cat "$scratch/apt.log" >&2
+    echo "FAIL: apt-get install $deb" >&2
+    exit 1
+  fi
+  echo "installed $package $version with apt-get"
+fi
+bin=$root/usr/bin
+programs=(clarvel tamsel2 tamsel1 clarvel-cli tamsel-cli)
+
+for program in "${programs[@]}"; do
+  [ -x "$bin/$program" ] || fail "$bin/$program is not installed"
+  if [ "$mode" = apt ]; then
+    found=$(env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      sh -c "command -v $program" || true)
+    [ -n "$found" ] || fail "$program is not on the default PATH"
+  fi
+done
+
+for tool in clarvel-cli tamsel-cli; do
+  said=$("$bin/$tool" --version) || fail "$tool --version failed"
+  [ "$said" = "$tool $version" ] || fail "$tool --version says '$said', the package is $version"
+done
+"$bin/clarvel-cli" --jobs 2 --seed 1 --threads 1 --format csv >"$scratch/clarvel.csv" ||
+  fail "clarvel-cli batch failed"
+"$bin/tamsel-cli" --runs 10 --jobs 2 --seed 1 --threads 1 --format csv >"$scratch/tamsel.csv" ||
+  fail "tamsel-cli batch failed"
+for result in clarvel tamsel; do
+  [ "$(wc -l <"$scratch/$result.csv")" -gt 1 ] || fail "$result-cli wrote no result rows"
+done
+
+# The page as `man` shows it, plain text on one line per paragraph.
+page() { LC_ALL=C MANWIDTH=1000 man "${man_path[@]}" -P cat "$1" 2>/dev/null; }
+for program in "${programs[@]}"; do
+  text=$(page "$program") || true
+  grep -q "^NAME" <<<"$text" || fail "man $program shows no page"
+done
+for tool in clarvel-cli tamsel-cli; do
+  options=$(page "$tool" | awk '/^OPTIONS$/ { inside = 1; next } /^[A-Z]/ { inside = 0 } inside') ||
+    true
+  help=$("$bin/$tool" --help) || fail "$tool --help failed"
+  listed=$(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u) || true
+  grep -qx -- --seed <<<"$listed" || fail "$tool --help lists no --seed: $help"
+  for option in $listed; do
+    grep -qF -- "$option" <<<"$options" || fail "man $tool: OPTIONS lacks $option"
+  done
+done
+
+for id in org.clarveltamsel.Clarvel org.clarveltamsel.Tamsel2 org.clarveltamsel.Tamsel1; do
+  for file in applications/$id.desktop metainfo/$id.metainfo.xml icons/hicolor/scalable/apps/$id.svg \
+    icons/hicolor/16x16/apps/$id.png icons/hicolor/256x256/apps/$id.png; do
+    [ -f "$root/usr/share/$file" ] || fail "$root/usr/share/$file is not installed"
+  done
+done
+
+CT_INSTALLED_BIN=$bin "$window_check" || fail "the installed windows (above)"
+
+if [ "$mode" = apt ]; then
+  apt remove --purge "$package" >"$scratch/apt.log" 2>&1 || fail "apt-get remove: $(cat "$scratch/apt.log")"
+  ! installed || fail "$package is still installed after apt-get remove"
+  for program in "${programs[@]}"; do
+    [ ! -e "/usr/bin/$program" ] || fail "/usr/bin/$program is left after apt-get remove"
+  done
+  echo "removed $package"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "$package $version: programs, manual pages, menu entries, icons and windows as installed"
