@@ -4,42 +4,86 @@
 The jobs are those of the native benchmarks (`./dev bench`: BM_ClarvelJob<FastReordering>
 and BM_TamselJob): a pyramid at "5%" with chance of leaving 0.15, and Tamsel2 at 10% with
 the bell distribution and 1000 runs, both seeded 2024. The self-test page runs a few jobs
-first, then rounds of repeated jobs timed with performance.now(); it prints the median and
-the fastest round (the better figure where other work shares the cores).
+first, then rounds of repeated jobs timed with performance.now(). Printed per job: the
+median and the fastest round by the page's clock, and the CPU time of the page's process
+over all the jobs, which is the figure to hold against the native CPU time where other work
+shares the cores. Given the native benchmark program, it runs the same two jobs natively
+and prints their times and the ratios.
 """
 
 import argparse
+import json
 import os
 import signal
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from headless_chromium import BrowserError, Chromium, SiteServer  # noqa: E402
 
+MODELS = {
+    "clarvel": ("Clarvel job (pyramid, 5%, leave 0.15, seed 2024)",
+                "BM_ClarvelJob<FastReordering>"),
+    "tamsel2": ("Tamsel2 job (10%, bell, 1000 runs, seed 2024)", "BM_TamselJob"),
+}
+
+
+def browser_figures(site_folder, jobs, rounds):
+    figures = {}
+    with Chromium() as browser, SiteServer(site_folder) as site:
+        browser.send("Page.enable")
+        browser.open(f"{site.origin}/selftest.html")
+        browser.evaluate("selftestReady")
+        for name in MODELS:
+            cpu_before = browser.renderer_cpu_seconds()
+            timing = browser.evaluate(f"selftest.timeModel('{name}', {jobs}, {rounds})",
+                                      timeout=1800)
+            cpu = browser.renderer_cpu_seconds() - cpu_before
+            timing["cpuMsPerJob"] = cpu * 1000 / timing["jobsRun"]
+            figures[name] = timing
+        figures["userAgent"] = browser.evaluate("navigator.userAgent")
+    return figures
+
+
+def native_figures(bench_program):
+    """Microseconds per job, real and CPU, from Google Benchmark's JSON report."""
+    names = "|".join(benchmark for _, benchmark in MODELS.values())
+    done = subprocess.run([bench_program, f"--benchmark_filter=^({names})$",
+                           "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+                           "--benchmark_format=json"], capture_output=True, text=True, check=True)
+    medians = {}
+    for run in json.loads(done.stdout)["benchmarks"]:
+        if run.get("aggregate_name") == "median":
+            medians[run["run_name"]] = (run["real_time"], run["cpu_time"])
+    return medians
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True, help="the built edition (build/web)")
+    parser.add_argument("--native-bench", help="ct_bench, to time the same jobs natively")
     parser.add_argument("--jobs", type=int, default=50, help="jobs per timed round")
     parser.add_argument("--rounds", type=int, default=20)
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     try:
-        with Chromium() as browser, SiteServer(args.site) as site:
-            browser.send("Page.enable")
-            browser.open(f"{site.origin}/selftest.html")
-            browser.evaluate("selftestReady")
-            figures = browser.evaluate(f"selftest.bench({args.jobs}, {args.rounds})",
-                                       timeout=1800)
+        figures = browser_figures(args.site, args.jobs, args.rounds)
     except BrowserError as error:
         sys.exit(f"browser_bench: {error}")
+    native = native_figures(args.native_bench) if args.native_bench else {}
+
     print(figures["userAgent"])
-    for name, label in (("clarvel", "Clarvel job (pyramid, 5%, leave 0.15, seed 2024)"),
-                        ("tamsel2", "Tamsel2 job (10%, bell, 1000 runs, seed 2024)")):
-        result = figures[name]
-        print(f"{label}: {result['msPerJob'] * 1000:.0f} us per job (median round), "
-              f"{result['fastestMsPerJob'] * 1000:.0f} us (fastest round); "
-              f"{len(result['rounds'])} rounds of {result['jobs']} jobs")
+    for name, (label, benchmark) in MODELS.items():
+        f = figures[name]
+        print(f"{label}, {f['jobsRun']} jobs in the browser:")
+        print(f"  browser: {f['msPerJob'] * 1000:.0f} us per job (median round of "
+              f"{f['jobs']}), {f['fastestMsPerJob'] * 1000:.0f} us (fastest round), "
+              f"{f['cpuMsPerJob'] * 1000:.0f} us CPU")
+        if benchmark in native:
+            real, cpu = native[benchmark]
+            print(f"  native {benchmark}: {real:.0f} us real, {cpu:.0f} us CPU (median of 5)")
+            print(f"  browser / native: {f['cpuMsPerJob'] * 1000 / cpu:.2f} by CPU time, "
+                  f"{f['msPerJob'] * 1000 / real:.2f} by the clock")
     return 0
 
 

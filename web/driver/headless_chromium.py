@@ -209,6 +209,30 @@ class Chromium:
         if self._profile is not None:
             shutil.rmtree(self._profile, ignore_errors=True)
 
+    def renderer_cpu_seconds(self):
+        """CPU time used so far by all of this browser's page processes (user + system).
+
+        On a machine whose cores other work shares, this, unlike the page's clock, counts
+        only what the pages themselves computed.
+        """
+        ticks = 0
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as stat_file:
+                    stat = stat_file.read()
+                with open(f"/proc/{entry}/cmdline", "rb") as cmdline_file:
+                    cmdline = cmdline_file.read()
+            except OSError:
+                continue  # gone meanwhile
+            # The fields after the command name, which is in parentheses and may hold spaces:
+            # state, ppid, pgrp, ..., utime and stime as fields 14 and 15 of the whole line.
+            fields = stat[stat.rindex(")") + 2:].split()
+            if int(fields[2]) == self._process.pid and b"--type=renderer" in cmdline:
+                ticks += int(fields[11]) + int(fields[12])
+        return ticks / os.sysconf("SC_CLK_TCK")
+
     # -- the protocol --------------------------------------------------------------------
 
     def _receive(self, deadline):

@@ -11,6 +11,9 @@ const kFaces = ["Liberation Sans", "Liberation Serif", "IPAGothic", "IPAPGothic"
 const kBenchClarvel = { shape: "pyramid", bias: 4.58, leaveChance: 0.15, seed: "2024" };
 const kBenchTamsel2 = { outgroupRate: 0.1, distribution: "bell", runs: 1000, seed: "2024" };
 
+// Jobs run before the timed rounds, while the engine still compiles the module.
+const kFirstJobs = 5;
+
 function nextTask() {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
@@ -34,7 +37,7 @@ function makeSelftest(models) {
   // then `rounds` rounds of `jobs` jobs. The median round is the usual figure; the fastest
   // is the better one on a machine whose cores other work shares.
   async function timeJobs(runOne, jobs, rounds) {
-    for (let i = 0; i < 5; ++i) runOne();
+    for (let i = 0; i < kFirstJobs; ++i) runOne();
     const perJob = [];
     for (let round = 0; round < rounds; ++round) {
       await nextTask();
@@ -44,7 +47,7 @@ function makeSelftest(models) {
     }
     const sorted = [...perJob].sort((a, b) => a - b);
     return { msPerJob: sorted[Math.floor(sorted.length / 2)], fastestMsPerJob: sorted[0],
-             rounds: perJob, jobs };
+             rounds: perJob, jobs, jobsRun: kFirstJobs + jobs * rounds };
   }
 
   return {
@@ -74,15 +77,21 @@ function makeSelftest(models) {
       return results;
     },
 
-    async bench(jobs = 50, rounds = 20) {
+    // Whole jobs of one model ("clarvel" or "tamsel2") timed as the native benchmarks time
+    // theirs; jobsRun counts the first few as well.
+    async timeModel(name, jobs = 50, rounds = 20) {
       const c = kBenchClarvel;
       const t = kBenchTamsel2;
+      const runOne = name === "clarvel"
+        ? () => clarvelJobText(c.shape, c.bias, c.leaveChance, c.seed)
+        : () => tamsel2JobText(t.outgroupRate, t.distribution, t.runs, t.seed);
+      return await timeJobs(runOne, jobs, rounds);
+    },
+
+    async bench(jobs = 50, rounds = 20) {
       return {
-        clarvel: await timeJobs(() => clarvelJobText(c.shape, c.bias, c.leaveChance, c.seed),
-                                jobs, rounds),
-        tamsel2: await timeJobs(() => tamsel2JobText(t.outgroupRate, t.distribution, t.runs,
-                                                     t.seed), jobs, rounds),
-        userAgent: navigator.userAgent,
+        clarvel: await this.timeModel("clarvel", jobs, rounds),
+        tamsel2: await this.timeModel("tamsel2", jobs, rounds),
       };
     },
   };
