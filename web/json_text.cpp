@@ -40,34 +40,35 @@ void JsonText::beforeValue() {
   }
 }
 
-void JsonText::beginObject() {
+void JsonText::open(char bracket) {
   beforeValue();
-  put('{');
+  put(bracket);
   if (depth_ == kMaxDepth) {
     ok_ = false;
     return;
   }
   hasMember_[depth_++] = false;
+}
+
+void JsonText::close(char bracket) {
+  put(bracket);
+  if (depth_ > 0) --depth_;
+}
+
+void JsonText::beginObject() {
+  open('{');
 }
 
 void JsonText::endObject() {
-  put('}');
-  if (depth_ > 0) --depth_;
+  close('}');
 }
 
 void JsonText::beginArray() {
-  beforeValue();
-  put('[');
-  if (depth_ == kMaxDepth) {
-    ok_ = false;
-    return;
-  }
-  hasMember_[depth_++] = false;
+  open('[');
 }
 
 void JsonText::endArray() {
-  put(']');
-  if (depth_ > 0) --depth_;
+  close(']');
 }
 
 void JsonText::key(std::string_view name) {

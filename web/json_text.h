@@ -34,6 +34,8 @@ class JsonText {
 
  private:
   void beforeValue();
+  void open(char bracket);  // an object or an array
+  void close(char bracket);
   void put(char c);
   void put(std::string_view text);
 
