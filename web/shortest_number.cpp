@@ -16,15 +16,36 @@ struct Digits {
   int point = 0;
 };
 
-// "%.*e" rounds correctly, so the first precision whose text reads back as the value gives
-// the fewest digits that do, and the closest of them. The standard library's shortest
-// std::to_chars for doubles is not in emscripten's libc++.
+// "%.*e" rounds correctly, so the fewest digits whose text reads back as the value give
+// the shortest text, and the closest of its length. More digits read back as well, so the
+// count is searched by halving; most of a job's values (averages, mean scores) need 15 to
+// 17, which are tried first. The standard library's shortest std::to_chars for doubles is
+// not in emscripten's libc++.
 Digits ShortestDigits(double value) {
   std::array<char, 40> scientific{};
-  for (int count = 1; count <= 17; ++count) {
+  int written = 0;  // the digit count the text in `scientific` has
+  const auto readsBack = [&](int count) {
     std::snprintf(scientific.data(), scientific.size(), "%.*e", count - 1, value);
-    if (std::strtod(scientific.data(), nullptr) == value) break;
+    written = count;
+    return std::strtod(scientific.data(), nullptr) == value;
+  };
+  int low = 1;
+  int high = 17;  // 17 digits always read back
+  if (readsBack(15)) {
+    high = 15;
+  } else {
+    low = 16;
   }
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (readsBack(middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  if (written != high) readsBack(high);
+
   // The text is [-]d[.ddd]e(+|-)xx.
   Digits result;
   const char* c = scientific.data();

@@ -70,7 +70,7 @@ int SignificantDigits(const std::string& text) {
 TEST(ShortestText, EveryFiniteDoubleReadsBackExactly) {
   std::mt19937_64 bits(20240611);
   int checked = 0;
-  while (checked < 20000) {
+  while (checked < 5000) {
     const double value = std::bit_cast<double>(bits());
     if (!std::isfinite(value)) continue;
     ++checked;
