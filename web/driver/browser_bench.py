@@ -5,10 +5,12 @@ The jobs are those of the native benchmarks (`./dev bench`: BM_ClarvelJob<FastRe
 and BM_TamselJob): a pyramid at "5%" with chance of leaving 0.15, and Tamsel2 at 10% with
 the bell distribution and 1000 runs, both seeded 2024. The self-test page runs a few jobs
 first, then rounds of repeated jobs timed with performance.now(). Printed per job: the
-median and the fastest round by the page's clock, and the CPU time of the page's process
-over all the jobs, which is the figure to hold against the native CPU time where other work
-shares the cores. Given the native benchmark program, it runs the same two jobs natively
-and prints their times and the ratios.
+median and the fastest round by the page's clock, and the CPU time of the page's processes
+over all the jobs. Given the native benchmark program, it runs the same two jobs natively
+as many times and prints the ratios. Where other work shares the cores, the fastest round
+against the fastest native repetition is the other comparison; CPU time also counts the
+page process's helper threads (the engine's compiler), so it bounds the browser's cost
+from above.
 """
 
 import argparse
@@ -35,27 +37,34 @@ def browser_figures(site_folder, jobs, rounds):
         browser.open(f"{site.origin}/selftest.html")
         browser.evaluate("selftestReady")
         for name in MODELS:
-            cpu_before = browser.renderer_cpu_seconds()
+            before = browser.renderer_cpu_seconds()
             timing = browser.evaluate(f"selftest.timeModel('{name}', {jobs}, {rounds})",
                                       timeout=1800)
-            cpu = browser.renderer_cpu_seconds() - cpu_before
+            after = browser.renderer_cpu_seconds()
+            cpu = max(after[pid] - before.get(pid, 0.0) for pid in after)
             timing["cpuMsPerJob"] = cpu * 1000 / timing["jobsRun"]
             figures[name] = timing
         figures["userAgent"] = browser.evaluate("navigator.userAgent")
     return figures
 
 
-def native_figures(bench_program):
-    """Microseconds per job, real and CPU, from Google Benchmark's JSON report."""
+def native_figures(bench_program, repetitions):
+    """Per job in microseconds, from Google Benchmark's JSON report: the fastest repetition
+    by the clock, and the median CPU time."""
     names = "|".join(benchmark for _, benchmark in MODELS.values())
     done = subprocess.run([bench_program, f"--benchmark_filter=^({names})$",
-                           "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
-                           "--benchmark_format=json"], capture_output=True, text=True, check=True)
-    medians = {}
+                           f"--benchmark_repetitions={repetitions}",
+                           "--benchmark_min_time=0.05", "--benchmark_format=json"],
+                          capture_output=True, text=True, check=True)
+    runs = {}
     for run in json.loads(done.stdout)["benchmarks"]:
-        if run.get("aggregate_name") == "median":
-            medians[run["run_name"]] = (run["real_time"], run["cpu_time"])
-    return medians
+        if run.get("run_type") == "iteration":
+            runs.setdefault(run["run_name"], []).append((run["real_time"], run["cpu_time"]))
+    figures = {}
+    for name, times in runs.items():
+        cpu = sorted(c for _, c in times)
+        figures[name] = (min(r for r, _ in times), cpu[len(cpu) // 2])
+    return figures
 
 
 def main():
@@ -70,7 +79,7 @@ def main():
         figures = browser_figures(args.site, args.jobs, args.rounds)
     except BrowserError as error:
         sys.exit(f"browser_bench: {error}")
-    native = native_figures(args.native_bench) if args.native_bench else {}
+    native = native_figures(args.native_bench, args.rounds) if args.native_bench else {}
 
     print(figures["userAgent"])
     for name, (label, benchmark) in MODELS.items():
@@ -80,10 +89,11 @@ def main():
               f"{f['jobs']}), {f['fastestMsPerJob'] * 1000:.0f} us (fastest round), "
               f"{f['cpuMsPerJob'] * 1000:.0f} us CPU")
         if benchmark in native:
-            real, cpu = native[benchmark]
-            print(f"  native {benchmark}: {real:.0f} us real, {cpu:.0f} us CPU (median of 5)")
-            print(f"  browser / native: {f['cpuMsPerJob'] * 1000 / cpu:.2f} by CPU time, "
-                  f"{f['msPerJob'] * 1000 / real:.2f} by the clock")
+            fastest, cpu = native[benchmark]
+            print(f"  native {benchmark}: {fastest:.0f} us (fastest of {args.rounds}), "
+                  f"{cpu:.0f} us CPU (median)")
+            print(f"  browser / native: {f['fastestMsPerJob'] * 1000 / fastest:.2f} fastest "
+                  f"to fastest, {f['cpuMsPerJob'] * 1000 / cpu:.2f} by CPU time")
     return 0
 
 

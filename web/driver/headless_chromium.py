@@ -91,8 +91,9 @@ class Chromium:
     is set to die with its parent before it runs Chromium.
     """
 
-    def __init__(self, start_timeout=60.0):
+    def __init__(self, start_timeout=60.0, extra_flags=()):
         self._start_timeout = start_timeout
+        self._extra_flags = list(extra_flags)
         self._profile = None
         self._process = None
         self._stderr_tail = []
@@ -130,6 +131,7 @@ class Chromium:
             "--force-device-scale-factor=1",
             "--remote-debugging-address=127.0.0.1",
             "--remote-debugging-port=0",
+            *self._extra_flags,
             "about:blank",
         ]
         if os.geteuid() == 0:
@@ -210,12 +212,15 @@ class Chromium:
             shutil.rmtree(self._profile, ignore_errors=True)
 
     def renderer_cpu_seconds(self):
-        """CPU time used so far by all of this browser's page processes (user + system).
+        """CPU time used so far by each of this browser's page processes (user + system),
+        by process id.
 
         On a machine whose cores other work shares, this, unlike the page's clock, counts
-        only what the pages themselves computed.
+        only what the page computed. Chromium may keep more than one page process (a spare
+        one, the one of the page before); the one that ran a job is the one that grew most.
         """
-        ticks = 0
+        seconds = {}
+        ticks_per_second = os.sysconf("SC_CLK_TCK")
         for entry in os.listdir("/proc"):
             if not entry.isdigit():
                 continue
@@ -230,8 +235,8 @@ class Chromium:
             # state, ppid, pgrp, ..., utime and stime as fields 14 and 15 of the whole line.
             fields = stat[stat.rindex(")") + 2:].split()
             if int(fields[2]) == self._process.pid and b"--type=renderer" in cmdline:
-                ticks += int(fields[11]) + int(fields[12])
-        return ticks / os.sysconf("SC_CLK_TCK")
+                seconds[int(entry)] = (int(fields[11]) + int(fields[12])) / ticks_per_second
+        return seconds
 
     # -- the protocol --------------------------------------------------------------------
 
