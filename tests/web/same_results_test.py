@@ -18,6 +18,7 @@ import signal
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "..", "web", "driver"))
 from headless_chromium import BrowserError, Chromium, SiteServer  # noqa: E402
