@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""The browser edition gives the same results as the command-line tools.
+
+Serves the built edition on 127.0.0.1, opens it in headless Chromium and checks that:
+  - the index links the three program pages, and each says it is coming;
+  - the self-test page loads the models module and every face of the shared stylesheet;
+  - with the browser offline, seeded batches of both models run in WebAssembly and give,
+    job for job and value for value, what `clarvel-cli`/`tamsel-cli --shard 1/1` write for
+    the same seed and settings (job j of combination c seeded from (S, c, j));
+  - no page asked anything of another origin, and nothing failed to load.
+Run by CTest from the release tree; needs Debian's python3-websocket (/usr/bin/python3).
+"""
+
+import argparse
+import json
+import os
+import signal
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "..", "web", "driver"))
+from headless_chromium import BrowserError, Chromium, SiteServer  # noqa: E402
+
+# Seeds no JavaScript number holds exactly: above 2^63, and 2^53 + 1.
+CLARVEL_SEED = "18446744073709551557"
+TAMSEL_SEED = "9007199254740993"
+JOBS = 2
+
+CLARVEL_OPTIONS = ["--shape", "pyramid,rectangle", "--bias", "1%,5%,0,7.25",
+                   "--turnover", "0.15,0.4"]
+TAMSEL_OPTIONS = ["--rate", "5%,10%,20%,40%", "--dist", "bell,skew,bimodal", "--runs", "60"]
+TAMSEL_RATES = {"5%": 0.05, "10%": 0.1, "20%": 0.2, "40%": 0.4}
+
+PROGRAM_PAGES = {"clarvel.html": "Clarvel", "tamsel2.html": "Tamsel2", "tamsel1.html": "Tamsel1"}
+
+
+class Failures:
+    def __init__(self):
+        self.passed = 0
+        self.failed = []
+
+    def check(self, condition, what):
+        if condition:
+            self.passed += 1
+        else:
+            self.failed.append(what)
+            print(f"FAIL: {what}", flush=True)
+
+
+def tool_batch(tool, options, seed):
+    """The partial result of the whole batch: every job's raw values."""
+    command = [tool, *options, "--jobs", str(JOBS), "--seed", seed, "--shard", "1/1"]
+    done = subprocess.run(command, capture_output=True, text=True, timeout=300)
+    if done.returncode != 0:
+        raise SystemExit(f"{' '.join(command)} failed ({done.returncode}): {done.stderr}")
+    return json.loads(done.stdout)
+
+
+def compare_jobs(failures, program, tool_result, page_replies, fields):
+    combinations = tool_result["combinations"]
+    failures.check(len(page_replies) == len(combinations),
+                   f"{program}: {len(page_replies)} combinations in the page, "
+                   f"{len(combinations)} from the tool")
+    for c, (combination, replies) in enumerate(zip(combinations, page_replies)):
+        for j, (job, text) in enumerate(zip(combination["jobs"], replies)):
+            page = json.loads(text)
+            where = f"{program} combination {c} {combination['settings']} job {j}"
+            if "error" in page:
+                failures.check(False, f"{where}: the page replied {page['error']}")
+                continue
+            for field in fields:
+                # Python reads both texts to the nearest double: equal means every bit equal.
+                failures.check(page[field] == job[field],
+                               f"{where}: {field} {page[field]} in the page, {job[field]} "
+                               "from the tool")
+
+
+def check_program_pages(failures, browser, origin):
+    browser.open(f"{origin}/index.html")
+    links = browser.evaluate("[...document.querySelectorAll('a')].map(a => a.getAttribute('href'))")
+    for page, title in PROGRAM_PAGES.items():
+        failures.check(page in links, f"index.html links {page}")
+        browser.open(f"{origin}/{page}")
+        failures.check(browser.evaluate("document.title") == title, f"{page} is titled {title}")
+        failures.check("coming" in browser.evaluate("document.body.innerText").lower(),
+                       f"{page} says the program is coming")
+
+
+def check_requests(failures, browser, origin):
+    requests = [e["params"] for e in browser.events if e["method"] == "Network.requestWillBeSent"]
+    failures.check(len(requests) > 0, "the browser reported its requests")
+    for request in requests:
+        url = request["request"]["url"]
+        failures.check(url.startswith(origin + "/") or url.startswith("data:"),
+                       f"request to {url} stays on {origin}")
+    for event in browser.events:
+        if event["method"] == "Network.responseReceived":
+            response = event["params"]["response"]
+            failures.check(response["status"] == 200,
+                           f"{response['url']} answered {response['status']}")
+        elif event["method"] == "Network.loadingFailed":
+            failures.check(False, f"a request failed: {event['params'].get('errorText')}")
+        elif event["method"] == "Runtime.exceptionThrown":
+            details = event["params"]["exceptionDetails"]
+            failures.check(False, f"a page threw: {details.get('exception', {}).get('description')}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--site", required=True, help="the built edition (build/web)")
+    parser.add_argument("--clarvel-cli", required=True)
+    parser.add_argument("--tamsel-cli", required=True)
+    args = parser.parse_args()
+
+    for name in ("index.html", "selftest.html", "models.js", "models.wasm"):
+        if not os.path.isfile(os.path.join(args.site, name)):
+            raise SystemExit(f"{args.site} has no {name}: build the browser edition with "
+                             "`./dev build web` (`./dev test` does)")
+
+    # A stop from CTest or the keyboard still ends Chromium and the server.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+
+    clarvel = tool_batch(args.clarvel_cli, CLARVEL_OPTIONS, CLARVEL_SEED)
+    tamsel = tool_batch(args.tamsel_cli, TAMSEL_OPTIONS, TAMSEL_SEED)
+    clarvel_settings = [{"shape": c["settings"]["shape"], "bias": c["settings"]["bias"],
+                         "leaveChance": c["settings"]["turnover"]}
+                        for c in clarvel["combinations"]]
+    tamsel_settings = [{"outgroupRate": TAMSEL_RATES[c["settings"]["rate"]],
+                        "distribution": c["settings"]["dist"], "runs": c["settings"]["runs"]}
+                       for c in tamsel["combinations"]]
+
+    failures = Failures()
+    try:
+        # Chromium first: it must start before any other thread of this process.
+        with Chromium() as browser, SiteServer(args.site) as site:
+            for domain in ("Page", "Network", "Runtime"):
+                browser.send(f"{domain}.enable")
+            check_program_pages(failures, browser, site.origin)
+
+            browser.open(f"{site.origin}/selftest.html")
+            failures.check(browser.evaluate("selftestReady") is True, "the models module loads")
+            for face in browser.evaluate("selftest.loadFaces()"):
+                failures.check(face["loaded"], f"the face {face['family']} loads")
+
+            # Once loaded, the page needs no network to run jobs.
+            browser.send("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            page_clarvel = browser.evaluate(
+                f"selftest.clarvelBatch('{CLARVEL_SEED}', {json.dumps(clarvel_settings)}, {JOBS})")
+            page_tamsel = browser.evaluate(
+                f"selftest.tamsel2Batch('{TAMSEL_SEED}', {json.dumps(tamsel_settings)}, {JOBS})")
+            compare_jobs(failures, "Clarvel", clarvel, page_clarvel,
+                         ("periods", "women", "mean_score"))
+            compare_jobs(failures, "Tamsel2", tamsel, page_tamsel,
+                         ("M", "Pd", "Var", "valid_runs"))
+            check_requests(failures, browser, site.origin)
+    except BrowserError as error:
+        print(f"FAIL: {error}", flush=True)
+        return 1
+
+    jobs = JOBS * (len(clarvel_settings) + len(tamsel_settings))
+    print(f"{jobs} seeded jobs compared with clarvel-cli and tamsel-cli")
+    print(f"{failures.passed} passed, {len(failures.failed)} failed")
+    return 0 if not failures.failed else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
