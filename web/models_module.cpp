@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/common/job_seed.h"
+#include "common/job_seed.h"
 #include "organisation/model/organisation.h"
 #include "perception/batch/batch_job_state.h"
 #include "perception/model/settings.h"
@@ -91,8 +91,8 @@ const char* ct_job_seed(const char* batchSeed, int combination, int job) {
   if (combination < 0) return ErrorReply("combination: counted from 0");
   if (job < 0) return ErrorReply("job: counted from 0");
 
-  const std::uint64_t seed = ct::cli::JobSeed(*parsedSeed, static_cast<std::uint64_t>(combination),
-                                              static_cast<std::uint64_t>(job));
+  const std::uint64_t seed = ct::JobSeed(*parsedSeed, static_cast<std::uint64_t>(combination),
+                                         static_cast<std::uint64_t>(job));
   std::array<char, 24> digits{};
   const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), seed).ptr;
   ct::web::JsonText reply(State().reply);

@@ -15,22 +15,13 @@
 #include <vector>
 
 #include "cli/common/job_set.h"
+#include "common/job_seed.h"
 #include "common/no_observer.h"
 
 namespace ct::cli {
 
-// One step of the splitmix64 sequence: a well-mixed 64-bit value from any 64-bit input.
-constexpr std::uint64_t SplitMix64(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
-
-constexpr std::uint64_t JobSeed(std::uint64_t jobSetSeed, std::uint64_t combination,
-                                std::uint64_t job) {
-  return SplitMix64(SplitMix64(SplitMix64(jobSetSeed) ^ combination) ^ job);
-}
+using ct::JobSeed;
+using ct::SplitMix64;
 
 // The seed when --seed is not given; it is written into every result so that the run can
 // be repeated.

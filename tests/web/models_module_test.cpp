@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cli/common/job_seed.h"
+#include "common/job_seed.h"
 #include "common/random_source.h"
 #include "organisation/model/clarvel_job.h"
 #include "perception/batch/batch_job.h"
@@ -51,8 +51,7 @@ TEST(ModuleInputs, ReadsShapesAndDistributionsByTheToolsNames) {
 
 TEST(ModuleJobSeed, IsTheToolsJobSeedInFullPrecision) {
   const json reply = Reply(ct_job_seed(kBigSeedText, 3, 7));
-  EXPECT_EQ(reply.at("job_seed").get<std::string>(),
-            std::to_string(ct::cli::JobSeed(kBigSeed, 3, 7)));
+  EXPECT_EQ(reply.at("job_seed").get<std::string>(), std::to_string(ct::JobSeed(kBigSeed, 3, 7)));
 }
 
 TEST(ModuleClarvelJob, RepliesWithTheValuesOfTheModelsOwnJob) {
