@@ -2,6 +2,9 @@
 // events and checked on what the X server shows.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,87 @@ TEST_F(ProgramsOnX, ClarvelRunsAJobToCompletionAtFullSpeed) {
   EXPECT_GT(countColour(shot, QRect(336, 298, 250, 200), kFuchsia), 0);
 
   session.click(window, 200 + 37, 448 + 11);  // End
+  ASSERT_TRUE(process->waitForFinished(30000));
+  EXPECT_EQ(process->exitCode(), 0);
+}
+
+// A chart kept from its box's menu: a real right click opens the menu, the keyboard picks
+// "Save chart as PNG…", the file dialog takes a path, and the file holds exactly the pixels
+// the screen shows of the chart.
+TEST_F(ProgramsOnX, ClarvelSavesAChartFromItsMenu) {
+  auto process = session.launch(QString::fromUtf8(CT_CLARVEL_PATH));
+  ASSERT_TRUE(process->waitForStarted(10000));
+  const XWindow window = session.waitForWindow(QStringLiteral("Clarvel"), 20s);
+  ASSERT_NE(window, 0u);
+  const QRect orgMap(59, 82, 250, 200);
+  const QImage before = session.waitForScreen(
+      window, [&](const QImage& s) { return countColour(s, orgMap, kTeal) > 0; }, 20s);
+  ASSERT_FALSE(before.isNull());
+
+  session.rightClick(window, 59 + 125, 82 + 100);
+  const QRect menuArea(59 + 125, 82 + 100, 120, 60);
+  const QImage withMenu = session.waitForScreen(
+      window, [&](const QImage& s) { return s.copy(menuArea) != before.copy(menuArea); }, 20s);
+  ASSERT_FALSE(withMenu.isNull()) << "no menu opened";
+  saveShot(withMenu, QStringLiteral("context-menu.png"));
+
+  session.key("Down");
+  session.key("Down");
+  session.key("Return");
+  const XWindow dialog = session.waitForWindow(QStringLiteral("Save chart as PNG"), 20s);
+  ASSERT_NE(dialog, 0u) << "no file dialog";
+  // The offered name (program, chart and time) stands selected in the dialog's name field;
+  // a click there (near its bottom left) puts the keys in it.
+  const QImage offered = session.waitForScreen(
+      dialog, [&](const QImage& s) { return s.height() > 100; }, 20s);
+  ASSERT_FALSE(offered.isNull());
+  session.click(dialog, offered.width() / 3, offered.height() - 54);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("shape.png"));
+  session.key("a", true);  // the offered name, all of it, replaced by the path
+  session.type(path);
+  session.key("Return");
+  QImage saved;
+  for (int poll = 0; poll < 400 && saved.isNull(); ++poll) {
+    if (QFileInfo::exists(path)) saved.load(path);
+    if (saved.isNull()) QThread::msleep(50);
+  }
+  ASSERT_FALSE(saved.isNull()) << "no chart saved at " << path.toStdString();
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), session.grab(window).copy(orgMap));
+
+  session.click(window, 200 + 37, 448 + 11);  // End
+  ASSERT_TRUE(process->waitForFinished(30000));
+  EXPECT_EQ(process->exitCode(), 0);
+}
+
+// On a screen at twice the resolution (a projector at 200 %), a whole job runs and every
+// chart shows at the screen's resolution.
+TEST_F(ProgramsOnX, ClarvelAtTwiceTheResolutionRunsAJob) {
+  auto process =
+      session.launch(QString::fromUtf8(CT_CLARVEL_PATH), {QStringLiteral("QT_SCALE_FACTOR=2")});
+  ASSERT_TRUE(process->waitForStarted(10000));
+  const XWindow window = session.waitForWindow(QStringLiteral("Clarvel"), 20s);
+  ASSERT_NE(window, 0u);
+  const QRect mfMap(336 * 2, 82 * 2, 250 * 2, 200 * 2);
+  ASSERT_FALSE(
+      session
+          .waitForScreen(
+              window, [&](const QImage& s) { return countColour(s, mfMap, kBlue) > 0; }, 20s)
+          .isNull());
+  session.click(window, (176 + 121 - 24) * 2, (480 + 8) * 2);
+  session.click(window, (176 + 121 - 24) * 2, (480 + 8) * 2);
+  session.click(window, (200 + 37) * 2, (400 + 11) * 2);  // Start
+  const QRect secondLogLine((56 + 4) * 2, (288 + 18) * 2, 200, 24);
+  const QImage shot = session.waitForScreen(
+      window, [&](const QImage& s) { return hasText(s, secondLogLine); }, 600s);
+  ASSERT_FALSE(shot.isNull()) << "the job did not complete";
+  saveShot(shot, QStringLiteral("clarvel-scale2.png"));
+  EXPECT_EQ(shot.width(), (642 - 8) * 2);
+  EXPECT_GT(countColour(shot, mfMap, kRed), 0);
+  EXPECT_GT(countColour(shot, QRect(336 * 2, 298 * 2, 500, 400), kFuchsia), 0);
+
+  session.click(window, (200 + 37) * 2, (448 + 11) * 2);  // End
   ASSERT_TRUE(process->waitForFinished(30000));
   EXPECT_EQ(process->exitCode(), 0);
 }

@@ -69,7 +69,7 @@ XSession::XSession() {
     xvfb_.setProgram(QStringLiteral("Xvfb"));
     xvfb_.setArguments({QStringLiteral("-displayfd"), QString::number(fds[1]),
                         QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("2400x1800x24"), QStringLiteral("-nolisten"),
                         QStringLiteral("tcp")});
     xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     xvfb_.setChildProcessModifier([fd = fds[0]] { ::close(fd); });
@@ -113,12 +113,17 @@ XSession::~XSession() {
   }
 }
 
-std::unique_ptr<QProcess> XSession::launch(const QString& program) {
+std::unique_ptr<QProcess> XSession::launch(const QString& program,
+                                           const QStringList& extraEnvironment) {
   auto process = std::make_unique<QProcess>();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("DISPLAY"), displayName_);
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  for (const QString& variable : extraEnvironment) {
+    const qsizetype equals = variable.indexOf(QLatin1Char('='));
+    environment.insert(variable.left(equals), variable.mid(equals + 1));
+  }
   process->setProcessEnvironment(environment);
   process->setProcessChannelMode(QProcess::ForwardedChannels);
   process->start(program, {});
@@ -136,14 +141,57 @@ XWindow XSession::waitForWindow(const QString& title, std::chrono::milliseconds 
 }
 
 void XSession::click(XWindow window, int x, int y) {
+  pointerClick(window, x, y, 1);
+}
+
+void XSession::rightClick(XWindow window, int x, int y) {
+  pointerClick(window, x, y, 3);
+}
+
+void XSession::pointerClick(XWindow window, int x, int y, unsigned int button) {
   int rootX = 0, rootY = 0;
   XWindow child = 0;
   XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY,
                         &child);
   XTestFakeMotionEvent(display_, -1, rootX, rootY, CurrentTime);
-  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
   XSync(display_, False);
+}
+
+void XSession::key(const char* name, bool control, bool shift) {
+  const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name));
+  const KeyCode controlCode = XKeysymToKeycode(display_, XStringToKeysym("Control_L"));
+  const KeyCode shiftCode = XKeysymToKeycode(display_, XStringToKeysym("Shift_L"));
+  if (control) XTestFakeKeyEvent(display_, controlCode, True, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display_, shiftCode, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display_, shiftCode, False, CurrentTime);
+  if (control) XTestFakeKeyEvent(display_, controlCode, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void XSession::type(const QString& text) {
+  for (const QChar c : text) {
+    const QByteArray lower = QString(c.toLower()).toLatin1();
+    switch (c.unicode()) {
+      case '/':
+        key("slash");
+        break;
+      case '.':
+        key("period");
+        break;
+      case '-':
+        key("minus");
+        break;
+      case '_':
+        key("minus", false, true);
+        break;
+      default:
+        key(lower.constData(), false, c.isUpper());
+    }
+  }
 }
 
 QImage XSession::grab(XWindow window) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -27,14 +28,21 @@ class XSession {
   QString displayName() const { return displayName_; }
   QString error() const { return error_; }
 
-  // Starts a program on this display (Qt's X11 platform) and returns its process.
-  std::unique_ptr<QProcess> launch(const QString& program);
+  // Starts a program on this display (Qt's X11 platform) and returns its process;
+  // `environment` adds variables, e.g. QT_SCALE_FACTOR=2.
+  std::unique_ptr<QProcess> launch(const QString& program, const QStringList& environment = {});
 
   // The top-level window with this title, once mapped; 0 if none appears in time.
   XWindow waitForWindow(const QString& title, std::chrono::milliseconds timeout);
 
-  // A left click at a point of the window's client area, as real pointer events.
+  // A left (or right) click at a point of the window's client area, as real pointer events.
   void click(XWindow window, int x, int y);
+  void rightClick(XWindow window, int x, int y);
+
+  // A key pressed and released, by its X name ("Down", "Return", "a"), with Control or
+  // Shift held if asked; and a text typed key by key (US keyboard).
+  void key(const char* name, bool control = false, bool shift = false);
+  void type(const QString& text);
 
   // What the X server shows of the window's client area.
   QImage grab(XWindow window);
@@ -44,6 +52,8 @@ class XSession {
                        std::chrono::milliseconds timeout);
 
  private:
+  void pointerClick(XWindow window, int x, int y, unsigned int button);
+
   QProcess xvfb_;
   Display* display_ = nullptr;
   QString displayName_;
