@@ -56,21 +56,18 @@ class RecordBuffer {
   alignas(TEmployee) std::array<std::byte, sizeof(TEmployee) * kSlots> bytes_;
 };
 
-// Keys best first, with kTop before the first and kBottom after the last, so that a merge
-// can read one past either end of a list instead of testing for it.
-class KeyList {
- public:
-  Key* keys() { return store_.data() + 1; }
-  const Key* keys() const { return store_.data() + 1; }
+// Keys best first, with kTop before the first and kBottom after the last once sealed, so
+// that a merge can read one past either end of the list instead of testing for it.
+struct KeyList {
+  std::array<Key, kSlots + 2> store;  // the keys from store[1] on
   int count = 0;
 
+  Key* keys() { return store.data() + 1; }
+  const Key* keys() const { return store.data() + 1; }
   void Seal() {
-    store_[0] = kTop;
-    store_[count + 1] = kBottom;
+    store[0] = kTop;
+    store[count + 1] = kBottom;
   }
-
- private:
-  std::array<Key, kSlots + 2> store_;
 };
 
 // The keys of the level's occupied records: those still standing in order and the
