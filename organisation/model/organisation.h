@@ -55,6 +55,10 @@ struct Organisation {
   // Chance that an employee leaves in a period: 0.15 in the window, a setting of the
   // command-line tool.
   double LeaveChance = kStandardLeaveChance;
+
+  // Slots whose record came in, by staffing, promotion or hiring, since their level was
+  // last reordered; the level's other records still stand in the order it left them.
+  std::array<bool, kSlots + 1> Newcomer{};
 };
 
 struct SlotRange {

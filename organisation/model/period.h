@@ -8,6 +8,7 @@
 #include "organisation/model/normal.h"
 #include "organisation/model/organisation.h"
 #include "organisation/model/reordering.h"
+#include "organisation/model/slot_list.h"
 
 namespace ct::organisation {
 
@@ -15,15 +16,14 @@ inline void NextPeriod(Organisation& org) {
   ++org.PeriodNo;
 }
 
-// One draw per slot, in slot order; a leaver's record stays in the slot, unread,
-// until the slot is filled again.
+// One draw per slot, in slot order: a leaver's slot falls vacant. The leaver's record stays
+// in the slot, unread, until the slot is filled again.
 template <UniformSource Source>
 void Turnover(Organisation& org, Source& source) {
   const double leaveChance = org.LeaveChance;
   for (int slot = 1; slot <= kSlots; ++slot) {
-    // Written without a branch: a leaver is as likely as not to defeat prediction.
-    TEmployee& record = org.Staff[slot];
-    record.Occupied = record.Occupied & !(source.uniform() < leaveChance);
+    const bool leaves = source.uniform() < leaveChance;
+    org.Staff[slot].Occupied = org.Staff[slot].Occupied & !leaves;  // &: no branch per slot
   }
 }
 
@@ -36,24 +36,36 @@ inline void ClearSlot(Organisation& org, int slot) {
 }
 
 // Fills the vacancies of levels 8 down to 2, each with the best employee still present on
-// the nearest lower level that has anybody left (levels are sorted, so the first occupied
-// slot below is the best). The scan never moves back within a level.
+// the nearest lower level that has anybody left. Levels are sorted, so the k-th vacancy of
+// a level, in slot order, takes the k-th occupied slot below the level; vacancies beyond
+// the staff left below stay open.
 inline void Promote(Organisation& org) {
   auto& staff = org.Staff;
   for (int level = kLevels; level >= 2; --level) {
     const SlotRange range = LevelSlots(org, level);
-    int p = range.last;
-    for (int s = range.first; s <= range.last; ++s) {
-      if (staff[s].Occupied) continue;
-      do {
-        ++p;
-      } while (p <= kSlots && !staff[p].Occupied);
-      if (p > kSlots) continue;  // nobody left below: this and later vacancies stay
-      staff[s] = staff[p];
-      staff[s].Level = static_cast<std::uint8_t>(level);
-      ClearSlot(org, p);
+    const SlotList vacancies = VacantSlots(org, range);
+    const SlotList best = OccupiedSlotsFrom(org, range.last + 1, vacancies.size());
+    for (int k = 0; k < best.size(); ++k) {
+      staff[vacancies[k]] = staff[best[k]];
+      staff[vacancies[k]].Level = static_cast<std::uint8_t>(level);
+      org.Newcomer[vacancies[k]] = true;
+      ClearSlot(org, best[k]);
     }
   }
+}
+
+// One hire into a vacant slot: a score from normal(), then one draw for the sex; a man's
+// score carries the bonus. The hire takes the next employee number.
+template <UniformSource Source>
+void Hire(Organisation& org, int slot, int level, Source& source) {
+  const double score = normal(source, 50.0, 10.0);
+  const bool female = source.uniform() < 0.5;
+  // Chosen by index, not by a branch, which would miss half the time.
+  const double scoreBySex[2] = {score + org.Bias, score};
+  ++org.HireCount;
+  org.Staff[slot] =
+      TEmployee{org.HireCount, true, female, scoreBySex[female], static_cast<std::uint8_t>(level)};
+  org.Newcomer[slot] = true;
 }
 
 // Hires into every vacancy, numbering on from HireCount, and re-sorts every level.
@@ -62,49 +74,33 @@ inline void Promote(Organisation& org) {
 template <ReorderingPolicy Sort = FastReordering, UniformSource Source>
 void Recruit(Organisation& org, Source& source) {
   for (int level = kLevels; level >= 1; --level) {
-    const SlotRange range = LevelSlots(org, level);
-    for (int s = range.first; s <= range.last; ++s) {
-      TEmployee& slot = org.Staff[s];
-      if (slot.Occupied) continue;
-      ++org.HireCount;
-      slot.EmployeeNo = org.HireCount;
-      slot.Occupied = true;
-      slot.Score = normal(source, 50.0, 10.0);
-      slot.Level = static_cast<std::uint8_t>(level);
-      slot.Female = source.uniform() < 0.5;
-      if (!slot.Female) slot.Score += org.Bias;
-    }
+    for (const int slot : VacantSlots(org, LevelSlots(org, level)))
+      Hire(org, slot, level, source);
     Sort::Apply(org, level);
   }
 }
 
-// Counts women and averages scores by the level each record carries (which differs from
-// the slot's level only after a shape change during a job), and counts the hired.
+// Counts women and averages scores by the level each record carries, and counts the hired.
+// A level's records lie in one run of slots (in several only after a change of shape during
+// a job); each run adds to its level's totals, so every level's scores are added one by one
+// in slot order.
 inline void Measure(Organisation& org) {
   org.FemaleCount.fill(0);
   org.MeanScore.fill(0.0);
   std::int32_t replaced = 0;
-  // The running sum and count of the level being read are kept in locals, and written back
-  // when the level changes. Levels lie in runs of slots, so this rarely happens, and every
-  // level's scores are still added one by one in slot order, so the sums are unchanged.
-  int level = org.Staff[1].Level;
-  double sum = 0.0;
-  std::int32_t women = 0;
-  for (int slot = 1; slot <= kSlots; ++slot) {
-    const TEmployee& record = org.Staff[slot];
-    if (record.Level != level) {
-      org.MeanScore[level] = sum;
-      org.FemaleCount[level] = women;
-      level = record.Level;
-      sum = org.MeanScore[level];
-      women = org.FemaleCount[level];
+  for (int slot = 1; slot <= kSlots;) {
+    const int level = org.Staff[slot].Level;
+    double sum = org.MeanScore[level];
+    std::int32_t women = org.FemaleCount[level];
+    for (; slot <= kSlots && org.Staff[slot].Level == level; ++slot) {
+      const TEmployee& record = org.Staff[slot];
+      sum += record.Score;
+      women += record.Female;
+      replaced += record.EmployeeNo > kSlots;
     }
-    women += record.Female;
-    sum += record.Score;
-    replaced += record.EmployeeNo > kSlots;
+    org.MeanScore[level] = sum;
+    org.FemaleCount[level] = women;
   }
-  org.MeanScore[level] = sum;
-  org.FemaleCount[level] = women;
   org.ReplacedCount = replaced;
   for (int level = 1; level <= kLevels; ++level)
     org.MeanScore[level] /= org.LevelSize[level];

@@ -12,10 +12,10 @@ namespace ct::organisation {
 void reorderingByExchange(Organisation& org, int level);
 
 // The same result as reorderingByExchange for every level, in close to linear time when
-// the level's scores are all distinct and nearly sorted, as they are after a period's
-// hires: the occupied records are gathered, the already-descending ones merged with the
-// sorted out-of-order ones, and written back into the occupied slots. Levels with two
-// equal scores go through the exchange sort itself, since their order depends on it.
+// the level's scores are all distinct: the level's newcomers are sorted and merged into
+// the records that still stand in order, and the result written back into the occupied
+// slots. Levels with two equal scores go through the exchange sort itself, since their
+// order depends on it. Afterwards no slot of the level counts as a newcomer.
 void reordering(Organisation& org, int level);
 
 // Which sort a job uses, chosen when the job's code is compiled: the steps that sort take

@@ -26,6 +26,7 @@ void StaffOrganization(Organisation& org, Source& source) {
       slot.Level = static_cast<std::uint8_t>(level);
       slot.Female = k % 2 == 0;
       if (!slot.Female) slot.Score += org.Bias;
+      org.Newcomer[org.HireCount] = true;
     }
   }
   for (int level = kLevels; level >= 1; --level)

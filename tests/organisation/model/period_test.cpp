@@ -182,6 +182,98 @@ TEST_F(PeriodCycleTest, ShapeChangeUsesNewRangesWhileRecordsKeepTheirLevel) {
   }
 }
 
+// Promotion and hiring step for step as the model states them: a scan position that moves
+// on one slot at a time, at least once for each vacancy, and a hire for each vacant slot
+// met in slot order. The model's steps must leave the same organisation.
+void PromoteByScan(Organisation& org) {
+  for (int level = kLevels; level >= 2; --level) {
+    const SlotRange range = LevelSlots(org, level);
+    int p = range.last;
+    for (int s = range.first; s <= range.last; ++s) {
+      if (org.Staff[s].Occupied) continue;
+      do {
+        ++p;
+      } while (p <= kSlots && !org.Staff[p].Occupied);
+      if (p > kSlots) continue;
+      org.Staff[s] = org.Staff[p];
+      org.Staff[s].Level = static_cast<std::uint8_t>(level);
+      ClearSlot(org, p);
+    }
+  }
+}
+
+template <class Source>
+void RecruitByScan(Organisation& org, Source& source) {
+  for (int level = kLevels; level >= 1; --level) {
+    const SlotRange range = LevelSlots(org, level);
+    for (int s = range.first; s <= range.last; ++s) {
+      TEmployee& slot = org.Staff[s];
+      if (slot.Occupied) continue;
+      ++org.HireCount;
+      slot.EmployeeNo = org.HireCount;
+      slot.Occupied = true;
+      slot.Score = normal(source, 50.0, 10.0);
+      slot.Level = static_cast<std::uint8_t>(level);
+      slot.Female = source.uniform() < 0.5;
+      if (!slot.Female) slot.Score += org.Bias;
+    }
+    reorderingByExchange(org, level);
+  }
+}
+
+struct VacancyPattern {
+  const char* name;
+  double leaveChance;
+  int emptyLevel;  // 0 for none
+};
+
+class FillingVacancies : public PeriodCycleTest,
+                         public testing::WithParamInterface<VacancyPattern> {};
+
+TEST_P(FillingVacancies, PromoteAndRecruitLeaveWhatTheSlotByScanStepsLeave) {
+  const VacancyPattern& pattern = GetParam();
+  ct::RandomSource leaving(7);
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    if (leaving.uniform() < pattern.leaveChance) org.Staff[slot].Occupied = false;
+  }
+  if (pattern.emptyLevel != 0) {
+    const SlotRange range = LevelSlots(org, pattern.emptyLevel);
+    for (int slot = range.first; slot <= range.last; ++slot)
+      org.Staff[slot].Occupied = false;
+  }
+  Organisation byScan = org;
+  const Organisation beforePromotion = org;
+  Promote(org);
+  PromoteByScan(byScan);
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    ASSERT_TRUE(SameRecord(org.Staff[slot], byScan.Staff[slot]))
+        << "after promotion, slot " << slot;
+    // The slots that promotion gave another occupant are marked as newcomers, and only those.
+    const TEmployee& before = beforePromotion.Staff[slot];
+    const bool filled = org.Staff[slot].Occupied &&
+                        (!before.Occupied || before.EmployeeNo != org.Staff[slot].EmployeeNo);
+    ASSERT_EQ(org.Newcomer[slot], filled) << "slot " << slot;
+  }
+  ct::RandomSource hiring(8);
+  ct::RandomSource hiringByScan(8);
+  Recruit(org, hiring);
+  RecruitByScan(byScan, hiringByScan);
+  EXPECT_EQ(org.HireCount, byScan.HireCount);
+  for (int slot = 1; slot <= kSlots; ++slot) {
+    ASSERT_TRUE(SameRecord(org.Staff[slot], byScan.Staff[slot])) << "after hiring, slot " << slot;
+    ASSERT_FALSE(org.Newcomer[slot]) << "slot " << slot << " still marked after reordering";
+  }
+  EXPECT_EQ(hiring.uniform(), hiringByScan.uniform()) << "a different number of draws";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, FillingVacancies,
+    testing::Values(VacancyPattern{"Typical", 0.15, 0}, VacancyPattern{"Heavy", 0.6, 0},
+                    VacancyPattern{"LevelSevenGone", 0.15, 7},
+                    VacancyPattern{"BottomGone", 0.15, 1}, VacancyPattern{"AlmostAll", 0.97, 0},
+                    VacancyPattern{"Nobody", 0.0, 0}),
+    [](const testing::TestParamInfo<VacancyPattern>& info) { return info.param.name; });
+
 TEST(WholeJob, FinishesAfterThePeriodInWhichTheLastFirstStaffMemberLeft) {
   for (const Shape shape : {Shape::Pyramid, Shape::Rectangle}) {
     Organisation org;
