@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include <pcg_random.hpp>
 
@@ -14,7 +15,7 @@
 namespace ct {
 
 class RandomSource {
-public:
+ public:
   RandomSource() : RandomSource(0) {}
   explicit RandomSource(std::uint64_t seed) { reseed(seed); }
 
@@ -26,13 +27,22 @@ public:
         std::chrono::high_resolution_clock::now().time_since_epoch().count()));
   }
 
+  // A job's start with a seed asked for (a test, a page's ?seed=), else from the clock.
+  void reseedForJob(std::optional<std::uint64_t> seed) {
+    if (seed) {
+      reseed(*seed);
+    } else {
+      reseedFromClock();
+    }
+  }
+
   // Uniform in [0, 1) with exactly 32 bits of resolution: k / 2^32 for k in 0..2^32-1.
   double uniform() { return static_cast<double>(engine_()) * 0x1p-32; }
 
   // Uniform integer in [0, n), without modulo bias; n must be at least 1.
   std::uint32_t below(std::uint32_t n) { return engine_(n); }
 
-private:
+ private:
   pcg32 engine_;
 };
 

@@ -8,13 +8,13 @@
 #include <optional>
 
 #include "common/ui/busy_pause.h"
-#include "desktop/common/desktop_window.h"
+#include "desktop/common/program_window.h"
 #include "desktop/common/qt_timer.h"
 #include "organisation/ui/clarvel_run_control.h"
 
 namespace ct::organisation {
 
-class TForm1 : public DesktopWindow {
+class TForm1 : public ProgramWindow<ClarvelRunControl> {
   Q_OBJECT
 
  public:
@@ -24,18 +24,12 @@ class TForm1 : public DesktopWindow {
                   QWidget* parent = nullptr);
   ~TForm1() override;
 
-  ClarvelRunControl& runControl() { return *control_; }
-  const Organisation& model() const { return control_->model(); }
+  const Organisation& model() const { return runControl().model(); }
   bool timerEnabled() const { return Timer1_->isActive(); }
-
- protected:
-  void outerSizeChanged(QSize outer) override;
-  void chartScaleChanged(int scale) override;
 
  private:
   BusyPause busyPause_;
   std::unique_ptr<QtTimer> Timer1_;
-  std::unique_ptr<ClarvelRunControl> control_;
 };
 
 }  // namespace ct::organisation

@@ -53,11 +53,7 @@ void ClarvelRunControl::initialize() {
   window_.appendLine("Memo1", "Start of Job");
   charts_.ClearScoreMap();
   window_.repaintNow("ScoreMap");
-  if (seed_) {
-    random_.reseed(*seed_);
-  } else {
-    random_.reseedFromClock();
-  }
+  random_.reseedForJob(seed_);
   StartJob(model_, settings(), random_);
 }
 

@@ -1,5 +1,8 @@
 #include "perception/ui/perception_layout.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace ct::perception {
@@ -95,69 +98,59 @@ constexpr ControlLayout CounterLabel(std::string_view name, std::string_view cap
           .alignment = Alignment::Centre};
 }
 
-constexpr std::array kTamsel2Controls{
-    kTitle,
-    ControlLayout{.kind = StaticText,
-                  .name = "StaticText2",
-                  .rect = {576, 48, 71, 24},
-                  .caption = "Tamsel2",
-                  .font = kSubtitleFont,
-                  .background = clInfoBk,
-                  .tabOrder = 6},
-    kGraphPop,
-    kGraphPerception,
-    kGraphProcess,
-    kMemo,
-    kPanel,
-    kDistPop,
-    kOutRate,
-    kStart,
-    kEnd,
-    CounterLabel("Label2", "Run", {640, 520, 25, 13}),
-    ControlLayout{.kind = Edit, .name = "Edit2", .rect = {640, 536, 40, 20}, .tabOrder = 7},
-    CounterLabel("Label1", "Period", {640, 568, 42, 13}),
-    ControlLayout{.kind = Edit, .name = "Edit1", .rect = {640, 584, 40, 20}, .tabOrder = 3},
-};
+constexpr ControlLayout Subtitle(std::string_view caption, int width) {
+  return {.kind = StaticText,
+          .name = "StaticText2",
+          .rect = {576, 48, width, 24},
+          .caption = caption,
+          .font = kSubtitleFont,
+          .background = clInfoBk,
+          .tabOrder = 6};
+}
 
-constexpr std::array kTamsel1Controls{
-    kTitle,
-    ControlLayout{.kind = StaticText,
-                  .name = "StaticText2",
-                  .rect = {576, 48, 100, 24},
-                  .caption = "demo version",
-                  .font = kSubtitleFont,
-                  .background = clInfoBk,
-                  .tabOrder = 6},
-    kGraphPop,
-    kGraphPerception,
-    kGraphProcess,
-    kMemo,
-    kPanel,
-    kDistPop,
-    kOutRate,
-    kStart,
-    kEnd,
-    CounterLabel("Label1", "Period", {640, 528, 42, 13}),
-    ControlLayout{.kind = Edit, .name = "Edit1", .rect = {640, 544, 40, 20}, .tabOrder = 3},
-};
+constexpr ControlLayout Counter(std::string_view name, Rect rect, int tabOrder) {
+  return {.kind = Edit, .name = name, .rect = rect, .tabOrder = tabOrder};
+}
 
-constexpr WindowLayout kTamsel2{.program = "tamsel2",
-                                .name = "Form1",
-                                .title = "Ingroups/Outgroups",
-                                .outer = {177, 74, 733, 658},
-                                .colour = clBtnFace,
-                                .defaultButton = "BitBtn2",
-                                .initialFocus = "BitBtn1",
-                                .controls = kTamsel2Controls};
+constexpr std::size_t kSharedControls = 11;
 
-constexpr WindowLayout kTamsel1{.program = "tamsel1",
-                                .name = "Form1",
-                                .title = "Ingroups/Outgroups",
-                                .outer = {176, 36, 733, 658},
-                                .colour = clBtnFace,
-                                .defaultButton = "BitBtn2",
-                                .initialFocus = "BitBtn1",
-                                .controls = kTamsel1Controls};
+// The window's controls in the order they are made: the title and the program's subtitle,
+// the charts, the log, the panel with the radio groups, the buttons, and the program's
+// counters with their labels.
+template <std::size_t N>
+constexpr std::array<ControlLayout, kSharedControls + N> Controls(
+    const ControlLayout& subtitle, const std::array<ControlLayout, N>& counters) {
+  std::array<ControlLayout, kSharedControls + N> all{
+      kTitle, subtitle, kGraphPop, kGraphPerception, kGraphProcess, kMemo,
+      kPanel, kDistPop, kOutRate,  kStart,           kEnd};
+  std::copy(counters.begin(), counters.end(), all.begin() + kSharedControls);
+  return all;
+}
+
+constexpr auto kTamsel2Controls = Controls(
+    Subtitle("Tamsel2", 71), std::array{CounterLabel("Label2", "Run", {640, 520, 25, 13}),
+                                        Counter("Edit2", {640, 536, 40, 20}, 7),
+                                        CounterLabel("Label1", "Period", {640, 568, 42, 13}),
+                                        Counter("Edit1", {640, 584, 40, 20}, 3)});
+
+constexpr auto kTamsel1Controls = Controls(
+    Subtitle("demo version", 100), std::array{CounterLabel("Label1", "Period", {640, 528, 42, 13}),
+                                              Counter("Edit1", {640, 544, 40, 20}, 3)});
+
+constexpr WindowLayout Window(std::string_view program, Rect outer,
+                              std::span<const ControlLayout> controls) {
+  return {.program = program,
+          .name = "Form1",
+          .title = "Ingroups/Outgroups",
+          .outer = outer,
+          .colour = clBtnFace,
+          .defaultButton = "BitBtn2",
+          .initialFocus = "BitBtn1",
+          .controls = controls};
+}
+
+constexpr WindowLayout kTamsel2 = Window("tamsel2", {177, 74, 733, 658}, kTamsel2Controls);
+constexpr WindowLayout kTamsel1 = Window("tamsel1", {176, 36, 733, 658}, kTamsel1Controls);
 
 }  // namespace
 

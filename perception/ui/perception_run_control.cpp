@@ -92,11 +92,7 @@ PerceptionSettings PerceptionRunControl::settings() const {
 }
 
 void PerceptionRunControl::reseed() {
-  if (seed_) {
-    random_.reseed(*seed_);
-  } else {
-    random_.reseedFromClock();
-  }
+  random_.reseedForJob(seed_);
 }
 
 // A counter's new text is set at once; it reaches the screen with the charts.

@@ -4,26 +4,14 @@ namespace ct::perception {
 
 TForm1::TForm1(const WindowLayout& layout, const RunControlMaker& makeRunControl, Pause* pause,
                QWidget* parent)
-    : DesktopWindow(layout, parent) {
-  control_ = makeRunControl(*this, pause != nullptr ? *pause : busyPause_, textRasterizer());
-  showCanvases([this](std::string_view box) { return control_->canvas(box); });
+    : ProgramWindow(layout, parent) {
   // The job runs inside Start's handler: input made meanwhile waits in the queue.
-  onClick("BitBtn1", [this] { control_->BitBtn1Click(); });
-  onClick("BitBtn2", [this] { control_->BitBtn2Click(); });
-  onClick("DistPop", [this] { control_->DistPopClick(); });
-  outerSizeChanged(outerSize());
-  followScreenScale();
-  control_->FormCreate();
+  onClick("BitBtn1", [this] { runControl().BitBtn1Click(); });
+  onClick("BitBtn2", [this] { runControl().BitBtn2Click(); });
+  onClick("DistPop", [this] { runControl().DistPopClick(); });
+  start(makeRunControl(*this, pause != nullptr ? *pause : busyPause_, textRasterizer()));
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::outerSizeChanged(QSize outer) {
-  if (control_) control_->setWindowSize(outer.width(), outer.height());
-}
-
-void TForm1::chartScaleChanged(int scale) {
-  if (control_) control_->setScale(scale);
-}
 
 }  // namespace ct::perception

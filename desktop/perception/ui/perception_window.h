@@ -10,7 +10,7 @@
 #include "common/ui/text_rasterizer.h"
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
-#include "desktop/common/desktop_window.h"
+#include "desktop/common/program_window.h"
 #include "perception/ui/perception_run_control.h"
 
 namespace ct::perception {
@@ -19,7 +19,7 @@ namespace ct::perception {
 using RunControlMaker = std::function<std::unique_ptr<PerceptionRunControl>(
     WindowPort& window, Pause& pause, TextRasterizer* text)>;
 
-class TForm1 : public DesktopWindow {
+class TForm1 : public ProgramWindow<PerceptionRunControl> {
   Q_OBJECT
 
  public:
@@ -28,15 +28,8 @@ class TForm1 : public DesktopWindow {
          QWidget* parent = nullptr);
   ~TForm1() override;
 
-  PerceptionRunControl& runControl() { return *control_; }
-
- protected:
-  void outerSizeChanged(QSize outer) override;
-  void chartScaleChanged(int scale) override;
-
  private:
   BusyPause busyPause_;
-  std::unique_ptr<PerceptionRunControl> control_;
 };
 
 }  // namespace ct::perception
