@@ -36,8 +36,8 @@ QFont windowDefaultFont() {
   return windowsFont({}, kDefaultFontPixels, false);
 }
 
-QFont fontOf(const FontSpec& spec) {
-  return windowsFont(spec.face, spec.pixelHeight, spec.bold, spec.italic);
+QFont fontOf(const FontSpec& font) {
+  return windowsFont(font.face, font.pixelHeight, font.bold, font.italic);
 }
 
 }  // namespace ct

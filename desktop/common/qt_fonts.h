@@ -17,6 +17,6 @@ QFont windowsFont(std::string_view face, int pixelHeight, bool bold, bool italic
 // The window's default font, used by controls the layouts give no font.
 QFont windowDefaultFont();
 
-QFont fontOf(const FontSpec& spec);
+QFont fontOf(const FontSpec& font);
 
 }  // namespace ct
