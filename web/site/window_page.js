@@ -138,6 +138,7 @@
       this.busy = false;
       this.closed = false;
       this.jobsEnded = 0;
+      this.textCells = [];         // every text rasterized, with its font and cell size
       this.build(host);
     }
 
@@ -497,8 +498,11 @@
           setFont(family, pixelHeight, weight, italic);
           const metrics = text.measureText(value);
           ascent = Math.round(metrics.fontBoundingBoxAscent);
-          return { width: Math.max(0, Math.round(metrics.width)),
-                   height: ascent + Math.round(metrics.fontBoundingBoxDescent) };
+          const cell = { text: value, family, weight, italic, pixelHeight,
+                         width: Math.max(0, Math.round(metrics.width)),
+                         height: ascent + Math.round(metrics.fontBoundingBoxDescent) };
+          this.textCells.push(cell);
+          return cell;
         },
         drawText: (value, family, pixelHeight, weight, italic, ink, background, pixels, width,
                    height) => {
