@@ -8,6 +8,8 @@
 
 namespace {
 
+// The JavaScript inside EM_JS is not C++: clang-format leaves it as it is.
+// clang-format off
 // The cell's width and height into size[0] and size[1].
 EM_JS(void, ct_js_text_size,
       (const char* text, int textLength, const char* family, int familyLength, int pixelHeight,
@@ -15,7 +17,7 @@ EM_JS(void, ct_js_text_size,
       {
         const cell =
             Module.page.textSize(UTF8ToString(text, textLength), UTF8ToString(family, familyLength),
-                                 pixelHeight, weight, italic != = 0);
+                                 pixelHeight, weight, italic != 0);
         HEAP32[size >> 2] = cell.width;
         HEAP32[(size >> 2) + 1] = cell.height;
       });
@@ -26,9 +28,10 @@ EM_JS(void, ct_js_draw_text,
        int height),
       {
         Module.page.drawText(UTF8ToString(text, textLength), UTF8ToString(family, familyLength),
-                             pixelHeight, weight, italic != = 0, ink >>> 0, background >>> 0,
+                             pixelHeight, weight, italic != 0, ink >>> 0, background >>> 0,
                              pixels, width, height);
       });
+// clang-format on
 
 }  // namespace
 

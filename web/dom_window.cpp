@@ -4,13 +4,15 @@
 
 namespace {
 
+// The JavaScript inside EM_JS is not C++: clang-format leaves it as it is.
+// clang-format off
 // Texts travel as a pointer and a length: a string_view has no terminating NUL.
 EM_JS(int, ct_js_item_index, (const char* name, int nameLength),
       { return Module.page.itemIndex(UTF8ToString(name, nameLength)); });
 EM_JS(int, ct_js_position, (const char* name, int nameLength),
       { return Module.page.position(UTF8ToString(name, nameLength)); });
 EM_JS(void, ct_js_set_enabled, (const char* name, int nameLength, int enabled),
-      { Module.page.setEnabled(UTF8ToString(name, nameLength), enabled != = 0); });
+      { Module.page.setEnabled(UTF8ToString(name, nameLength), enabled != 0); });
 EM_JS(void, ct_js_set_text, (const char* name, int nameLength, const char* text, int textLength),
       { Module.page.setText(UTF8ToString(name, nameLength), UTF8ToString(text, textLength)); });
 EM_JS(void, ct_js_repaint, (const char* name, int nameLength),
@@ -20,6 +22,7 @@ EM_JS(void, ct_js_append_line, (const char* name, int nameLength, const char* li
 EM_JS(void, ct_js_close, (), { Module.page.close(); });
 EM_JS(void, ct_js_wake_after, (double milliseconds), { Module.page.wakeAfter(milliseconds); });
 EM_JS(void, ct_js_cancel_wake_up, (), { Module.page.cancelWakeUp(); });
+// clang-format on
 
 int Length(std::string_view text) {
   return static_cast<int>(text.size());

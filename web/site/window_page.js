@@ -178,6 +178,8 @@
       this.cover = document.createElement("div");
       this.cover.className = "busy-cover";
       this.cover.hidden = true;
+      // A press on the cover must not take the focus away either.
+      this.cover.addEventListener("mousedown", (event) => event.preventDefault());
       form.append(this.cover);
       form.addEventListener("keydown", (event) => this.keyDown(event));
       for (const type of ["keydown", "keypress", "keyup"]) {
