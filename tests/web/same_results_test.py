@@ -2,7 +2,7 @@
 """The browser edition gives the same results as the command-line tools.
 
 Serves the built edition on 127.0.0.1, opens it in headless Chromium and checks that:
-  - the index links the three program pages, and each says it is coming;
+  - the index links the three program pages, and each shows its program's window;
   - the self-test page loads the models module and every face of the shared stylesheet;
   - with the browser offline, seeded batches of both models run in WebAssembly and give,
     job for job and value for value, what `clarvel-cli`/`tamsel-cli --shard 1/1` write for
@@ -84,8 +84,10 @@ def check_program_pages(failures, browser, origin):
         failures.check(page in links, f"index.html links {page}")
         browser.open(f"{origin}/{page}")
         failures.check(browser.evaluate("document.title") == title, f"{page} is titled {title}")
-        failures.check("coming" in browser.evaluate("document.body.innerText").lower(),
-                       f"{page} says the program is coming")
+        # The windows themselves are checked by pages_test.py.
+        failures.check(browser.evaluate("programPage.ready.then(() => "
+                                        "document.getElementById('Form1') !== null)") is True,
+                       f"{page} shows the program's window")
 
 
 def check_requests(failures, browser, origin):
