@@ -7,6 +7,7 @@
 
 #include "web/canvas_text_rasterizer.h"
 #include "web/dom_window.h"
+#include "web/entry_text.h"
 #include "web/json_text.h"
 #include "web/layout_json.h"
 #include "web/module_inputs.h"
@@ -28,16 +29,11 @@ PageState& State() {
 }
 
 std::string_view Text(const char* text) {
-  return text == nullptr ? std::string_view() : std::string_view(text);
+  return ct::web::EntryText(text);
 }
 
 const char* ErrorReply(std::string_view message) {
-  ct::web::JsonText reply(State().reply);
-  reply.beginObject();
-  reply.key("error");
-  reply.string(message);
-  reply.endObject();
-  return reply.c_str();
+  return ct::web::ErrorReply(State().reply, message);
 }
 
 }  // namespace

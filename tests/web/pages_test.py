@@ -33,6 +33,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "..", "web", "driver"))
 from headless_chromium import BrowserError, Chromium, SiteServer  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_checks import Failures, check_requests  # noqa: E402
+
 VIEWPORT = {"width": 1000, "height": 900}
 
 # What a person picks in each window before Start, and the job's seed.
@@ -69,20 +72,6 @@ PROGRAMS = [
         "during_job": ("DistPop", 0),
     },
 ]
-
-
-class Failures:
-    def __init__(self):
-        self.passed = 0
-        self.failed = []
-
-    def check(self, condition, what):
-        if condition:
-            self.passed += 1
-        else:
-            self.failed.append(what)
-            print(f"FAIL: {what}", flush=True)
-        return condition
 
 
 class Page:
@@ -373,25 +362,6 @@ def check_high_resolution(failures, browser, origin, tool):
     initial = expected_charts(tool, "tamsel2", page.js("programPage.page.textCells"), scale=2)
     compare_charts(failures, page, initial, "tamsel2's initial charts at scale 2")
     set_offline(browser, False)
-
-
-def check_requests(failures, browser, origin):
-    requests = [e["params"] for e in browser.events if e["method"] == "Network.requestWillBeSent"]
-    failures.check(len(requests) > 0, "the browser reported its requests")
-    for request in requests:
-        url = request["request"]["url"]
-        failures.check(url.startswith(origin + "/") or url.startswith("data:"),
-                       f"request to {url} stays on {origin}")
-    for event in browser.events:
-        if event["method"] == "Network.responseReceived":
-            response = event["params"]["response"]
-            failures.check(response["status"] == 200,
-                           f"{response['url']} answered {response['status']}")
-        elif event["method"] == "Network.loadingFailed":
-            failures.check(False, f"a request failed: {event['params'].get('errorText')}")
-        elif event["method"] == "Runtime.exceptionThrown":
-            details = event["params"]["exceptionDetails"]
-            failures.check(False, f"a page threw: {details.get('exception', {}).get('description')}")
 
 
 def main():
