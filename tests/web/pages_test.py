@@ -243,7 +243,7 @@ def run_job(failures, page, case, tool):
     program = case["program"]
     for group, item in case["picks"]:
         page.click(f"{group}-{item}")
-        failures.check(page.js(f"programPage.page.callbacks().itemIndex('{group}')") == item,
+        failures.check(page.js(f"programPage.page.itemIndex('{group}')") == item,
                        f"{program}: a click picks item {item} of {group}")
     positions = []
     if "speed_bar" in case:
@@ -279,7 +279,7 @@ def run_job(failures, page, case, tool):
     if "during_job" in case:
         group, item = case["during_job"]
         picked = dict(case["picks"])[group]
-        failures.check(page.js(f"programPage.page.callbacks().itemIndex('{group}')") == picked,
+        failures.check(page.js(f"programPage.page.itemIndex('{group}')") == picked,
                        f"{program}: a click made during the job picked nothing")
         failures.check(page.focused_control() == "BitBtn1",
                        f"{program}: Tab pressed during the job moved no focus")

@@ -457,6 +457,12 @@
 
     // -- what the run control asks of the window (Module.page) ---------------------------
 
+    // The selected item of a radio group, counted from 0; -1 when none is.
+    itemIndex(name) {
+      const inputs = this.radios.get(name) || [];
+      return inputs.findIndex((input) => input.checked);
+    }
+
     callbacks() {
       const textCanvas = document.createElement("canvas");
       const text = textCanvas.getContext("2d", { willReadFrequently: true });
@@ -466,10 +472,7 @@
       };
       const colour = (rgb) => `rgb(${(rgb >>> 16) & 0xff}, ${(rgb >>> 8) & 0xff}, ${rgb & 0xff})`;
       return {
-        itemIndex: (name) => {
-          const inputs = this.radios.get(name) || [];
-          return inputs.findIndex((input) => input.checked);
-        },
+        itemIndex: (name) => this.itemIndex(name),
         position: (name) => Number(this.controls.get(name).value),
         setEnabled: (name, enabled) => { this.controls.get(name).disabled = !enabled; },
         setText: (name, value) => { this.controls.get(name).value = value; },
