@@ -148,7 +148,7 @@
       const layout = this.layout;
       const frame = document.createElement("div");
       frame.className = "window-frame";
-      frame.style.width = `${layout.outerWidth - 8}px`;
+      frame.style.width = `${layout.clientWidth}px`;  // the frame's 4 px padding around it
       const titleBar = document.createElement("div");
       titleBar.className = "title-bar";
       titleBar.style.height = `${layout.titleBarHeight}px`;
