@@ -1,9 +1,10 @@
 // How long a page waits where a desktop window counts a pause. The windows' pauses are so
 // many empty countdown steps (busy_pause.h); a page must return to the browser's event loop
 // instead of counting, so it waits the time those steps take natively: on the project's
-// 2-core machine busyCountdown runs 0.34 to 0.50 ns per step (50 million steps, release
-// build), 0.4 ns is taken. Clarvel's speed pause at the bar's starting position (250 million
-// steps) so lasts 100 ms, and Tamsel1's pause after a period (500 million steps) 200 ms.
+// 2-core machine busyCountdown ran 0.25 to 0.51 ns per step, mostly about 0.45 ns (35 runs of
+// 50 million steps in a release build, other work sharing the cores), and 0.4 ns is taken.
+// Clarvel's speed pause at the bar's starting position (250 million steps) so lasts 100 ms,
+// and Tamsel1's pause after a period (500 million steps) 200 ms.
 #pragma once
 
 #include "common/ui/busy_pause.h"
