@@ -224,6 +224,8 @@ void Control(const ControlLayout& control, int tabIndex, JsonText& json) {
   json.endObject();
   json.key("tabIndex");
   json.number(tabIndex);
+  json.key("chart");
+  json.string(control.chart);
   json.endObject();
 }
 

@@ -124,6 +124,7 @@ TEST(PageLayout, MapsFacesToServedFamiliesAndColoursToCss) {
   EXPECT_EQ(bar.at("scroll").at("largeStep"), 25);
   EXPECT_EQ(Control(clarvel, "Panel1").at("bevel"), "raisedOuterAndInner");
   EXPECT_EQ(Control(clarvel, "BitBtn1").at("picture"), "checkMark");
+  EXPECT_EQ(Control(clarvel, "ScoreMap").at("chart"), "scores");
   EXPECT_EQ(clarvel.at("timers").at(0).at("interval"), 100);
 
   const json tamsel2 = LayoutOf("tamsel2");

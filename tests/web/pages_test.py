@@ -226,6 +226,33 @@ def check_window(failures, page, case, layout):
     for name, place in case["places"].items():
         failures.check(places[name] == list(place), f"{program}: {name} at {places[name]}, "
                                                     f"{list(place)} by hand")
+    # Each captioned control in its font's family, weight and colour, on its background.
+    styles = page.js("""Object.fromEntries(programPage.page.layout.controls
+        .filter((c) => c.caption)
+        .map((c) => { const element = document.getElementById(c.name);
+                      const style = getComputedStyle(element);
+                      return [c.name, [style.fontFamily.split(',')[0].replaceAll('"', ''),
+                                       Number(style.fontWeight), style.fontSize,
+                                       element.disabled ? 'greyed' : style.color,
+                                       style.backgroundColor]]; }))""")
+    for control in layout["controls"]:
+        if not control["caption"]:
+            continue
+        font = control["font"]
+        colour = font["colour"]
+        background = control["background"]
+        rgb = lambda hex_colour: "rgb({}, {}, {})".format(  # noqa: E731
+            *(int(hex_colour[i:i + 2], 16) for i in (1, 3, 5)))
+        want = [font["family"], font["weight"], f"{font['pixelHeight']}px", rgb(colour),
+                rgb(background) if background else None]
+        got = styles[control["name"]]
+        if background is None or control["kind"] == "Button":
+            want[4] = got[4] = None  # the parent's colour, or the button face's
+        if got[3] == "greyed":
+            want[3] = "greyed"  # a disabled button's caption is greyed
+        failures.check(got == want, f"{program}: {control['name']} is styled {got}, laid out "
+                                    f"{want}")
+
     items = page.js("""[...document.querySelectorAll('.radio-item')].map(i => i.textContent)""")
     want_items = [item for c in layout["controls"] for item in c["items"]]
     failures.check(items == want_items, f"{program}: radio items {items}, laid out {want_items}")

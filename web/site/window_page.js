@@ -216,7 +216,8 @@
       const canvas = document.createElement("canvas");
       canvas.width = control.width * this.scale;
       canvas.height = control.height * this.scale;
-      canvas.dataset.chart = control.name;
+      canvas.setAttribute("role", "img");
+      canvas.setAttribute("aria-label", `${this.layout.title}: the ${control.chart} chart`);
       return canvas;
     }
 
