@@ -110,4 +110,14 @@ void JsonText::string(std::string_view value) {
   put('"');
 }
 
+void JsonText::boolean(bool value) {
+  beforeValue();
+  put(value ? "true" : "false");
+}
+
+void JsonText::null() {
+  beforeValue();
+  put("null");
+}
+
 }  // namespace ct::web

@@ -1,5 +1,6 @@
 // A reply of the browser module as JSON text, written in order into a buffer its owner
-// holds: objects, arrays, numbers and plain strings, with the commas put in by the writer.
+// holds: objects, arrays, numbers, plain strings, true, false and null, with the commas put
+// in by the writer.
 // Nothing is allocated. A reply that does not fit is reported, never cut short silently.
 #pragma once
 
@@ -25,6 +26,8 @@ class JsonText {
   void number(std::int64_t value);
   void number(int value) { number(static_cast<std::int64_t>(value)); }
   void string(std::string_view value);
+  void boolean(bool value);
+  void null();
 
   // False once something did not fit, nested too deep or was not a number JSON can carry;
   // the text is then not to be used.

@@ -12,6 +12,7 @@
 #include "organisation/model/organisation.h"
 #include "perception/batch/batch_job_state.h"
 #include "perception/model/settings.h"
+#include "web/entry_text.h"
 #include "web/job_replies.h"
 #include "web/json_text.h"
 #include "web/module_inputs.h"
@@ -32,16 +33,11 @@ ModuleState& State() {
 }
 
 std::string_view Text(const char* text) {
-  return text == nullptr ? std::string_view() : std::string_view(text);
+  return ct::web::EntryText(text);
 }
 
 const char* ErrorReply(std::string_view message) {
-  ct::web::JsonText reply(State().reply);
-  reply.beginObject();
-  reply.key("error");
-  reply.string(message);
-  reply.endObject();
-  return reply.c_str();
+  return ct::web::ErrorReply(State().reply, message);
 }
 
 const char* Finished(const ct::web::JsonText& reply) {

@@ -20,12 +20,15 @@ void Tamsel2RunControl::StartJob() {
 }
 
 // The screen shows at most one picture per display frame, so a period is drawn only when it
-// will be shown: when a frame is due, at the end of a slice, and the job's end.
+// will be shown: when a frame is due, at the end of a slice (unless the frame just showed the
+// slice's last period), and the job's end.
 JobProgress Tamsel2RunControl::AdvanceJob(std::int64_t periods) {
   if (!running_) return {true, {}};
-  const bool ended =
-      batch::AdvanceBatchJob(*state_, random_, periods, [this](const batch::BatchJobState& now) {
-        if (pacer_.frameDue()) ShowPeriod(now);
+  bool lastPeriodShown = false;
+  const bool ended = batch::AdvanceBatchJob(
+      *state_, random_, periods, [this, &lastPeriodShown](const batch::BatchJobState& now) {
+        lastPeriodShown = pacer_.frameDue();
+        if (lastPeriodShown) ShowPeriod(now);
       });
   if (ended) {
     running_ = false;
@@ -33,7 +36,7 @@ JobProgress Tamsel2RunControl::AdvanceJob(std::int64_t periods) {
     ShowAverages();
     PresentNow();
     EndOfJob();
-  } else {
+  } else if (!lastPeriodShown) {
     ShowPeriod(*state_);
   }
   return {ended, {}};

@@ -2,7 +2,7 @@
 """The browser edition gives the same results as the command-line tools.
 
 Serves the built edition on 127.0.0.1, opens it in headless Chromium and checks that:
-  - the index links the three program pages, and each says it is coming;
+  - the index links the three program pages, and each shows its program's window;
   - the self-test page loads the models module and every face of the shared stylesheet;
   - with the browser offline, seeded batches of both models run in WebAssembly and give,
     job for job and value for value, what `clarvel-cli`/`tamsel-cli --shard 1/1` write for
@@ -23,6 +23,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "..", "web", "driver"))
 from headless_chromium import BrowserError, Chromium, SiteServer  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser_checks import Failures, check_requests  # noqa: E402
+
 # Seeds no JavaScript number holds exactly: above 2^63, and 2^53 + 1.
 CLARVEL_SEED = "18446744073709551557"
 TAMSEL_SEED = "9007199254740993"
@@ -34,19 +37,6 @@ TAMSEL_OPTIONS = ["--rate", "5%,10%,20%,40%", "--dist", "bell,skew,bimodal", "--
 TAMSEL_RATES = {"5%": 0.05, "10%": 0.1, "20%": 0.2, "40%": 0.4}
 
 PROGRAM_PAGES = {"clarvel.html": "Clarvel", "tamsel2.html": "Tamsel2", "tamsel1.html": "Tamsel1"}
-
-
-class Failures:
-    def __init__(self):
-        self.passed = 0
-        self.failed = []
-
-    def check(self, condition, what):
-        if condition:
-            self.passed += 1
-        else:
-            self.failed.append(what)
-            print(f"FAIL: {what}", flush=True)
 
 
 def tool_batch(tool, options, seed):
@@ -84,27 +74,10 @@ def check_program_pages(failures, browser, origin):
         failures.check(page in links, f"index.html links {page}")
         browser.open(f"{origin}/{page}")
         failures.check(browser.evaluate("document.title") == title, f"{page} is titled {title}")
-        failures.check("coming" in browser.evaluate("document.body.innerText").lower(),
-                       f"{page} says the program is coming")
-
-
-def check_requests(failures, browser, origin):
-    requests = [e["params"] for e in browser.events if e["method"] == "Network.requestWillBeSent"]
-    failures.check(len(requests) > 0, "the browser reported its requests")
-    for request in requests:
-        url = request["request"]["url"]
-        failures.check(url.startswith(origin + "/") or url.startswith("data:"),
-                       f"request to {url} stays on {origin}")
-    for event in browser.events:
-        if event["method"] == "Network.responseReceived":
-            response = event["params"]["response"]
-            failures.check(response["status"] == 200,
-                           f"{response['url']} answered {response['status']}")
-        elif event["method"] == "Network.loadingFailed":
-            failures.check(False, f"a request failed: {event['params'].get('errorText')}")
-        elif event["method"] == "Runtime.exceptionThrown":
-            details = event["params"]["exceptionDetails"]
-            failures.check(False, f"a page threw: {details.get('exception', {}).get('description')}")
+        # The windows themselves are checked by pages_test.py.
+        failures.check(browser.evaluate("programPage.ready.then(() => "
+                                        "document.getElementById('Form1') !== null)") is True,
+                       f"{page} shows the program's window")
 
 
 def main():

@@ -1,0 +1,36 @@
+"""What the browser tests share: a tally of checks that goes on past a failure, and the check
+that a site asked nothing of another origin, loaded everything and threw nothing."""
+
+
+class Failures:
+    def __init__(self):
+        self.passed = 0
+        self.failed = []
+
+    def check(self, condition, what):
+        if condition:
+            self.passed += 1
+        else:
+            self.failed.append(what)
+            print(f"FAIL: {what}", flush=True)
+        return condition
+
+
+def check_requests(failures, browser, origin):
+    """Over every protocol event the browser reported (Network and Runtime enabled)."""
+    requests = [e["params"] for e in browser.events if e["method"] == "Network.requestWillBeSent"]
+    failures.check(len(requests) > 0, "the browser reported its requests")
+    for request in requests:
+        url = request["request"]["url"]
+        failures.check(url.startswith(origin + "/") or url.startswith("data:"),
+                       f"request to {url} stays on {origin}")
+    for event in browser.events:
+        if event["method"] == "Network.responseReceived":
+            response = event["params"]["response"]
+            failures.check(response["status"] == 200,
+                           f"{response['url']} answered {response['status']}")
+        elif event["method"] == "Network.loadingFailed":
+            failures.check(False, f"a request failed: {event['params'].get('errorText')}")
+        elif event["method"] == "Runtime.exceptionThrown":
+            details = event["params"]["exceptionDetails"]
+            failures.check(False, f"a page threw: {details.get('exception', {}).get('description')}")

@@ -1,0 +1,56 @@
+// One program's window in a page: the program's run control on the window, wake-ups and
+// text rasterizer the page supplies, and the page's events handed to it by control name.
+// Clarvel's job runs on its timer; a perception job, which the desktop runs inside Start's
+// handler, is advanced by the page a slice at a time, each slice followed by the pause the
+// job asks for, so the page can show the job's progress and keep its input blocked until
+// the end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "common/ui/canvas.h"
+#include "common/ui/text_rasterizer.h"
+#include "common/ui/window_layout.h"
+#include "common/ui/window_port.h"
+#include "web/page_timer.h"
+
+namespace ct::web {
+
+// The layout of a program named as its pages are ("clarvel", "tamsel2", "tamsel1"), or null.
+const WindowLayout* ProgramLayout(std::string_view program);
+
+// Where a perception job stands after a slice: ended, or going on after a pause.
+struct JobSlice {
+  bool ended = true;
+  double pauseMilliseconds = 0.0;  // 0: the next slice may follow at once
+};
+
+class PageProgram {
+ public:
+  virtual ~PageProgram() = default;
+
+  // The program's window on the page's side of the interfaces; null for an unknown
+  // program. Without a seed every job reseeds from the clock.
+  static std::unique_ptr<PageProgram> Make(std::string_view program, WindowPort& window,
+                                           WakeUps& wakeUps, TextRasterizer* text,
+                                           std::optional<std::uint64_t> seed);
+
+  virtual const WindowLayout& layout() const = 0;
+  virtual void formCreate() = 0;
+  // A click on a button or on an item of a radio group. True when it began a job that the
+  // page must advance with advanceJob until it ends.
+  virtual bool click(std::string_view control) = 0;
+  // The wake-up a timer asked for has come.
+  virtual void wokenUp() {}
+  // Runs at most `periods` more periods of the job begun by a click.
+  virtual JobSlice advanceJob(std::int64_t periods) = 0;
+  // The picture a paint box shows; null for a name that is not a paint box.
+  virtual const Canvas* canvas(std::string_view paintBox) const = 0;
+  // Device pixels per box pixel of the screen that shows the page.
+  virtual void setScale(int scale) = 0;
+};
+
+}  // namespace ct::web

@@ -1,0 +1,588 @@
+// A program page: the program's window built from its layout (which the module gives as
+// JSON), its charts shown from the pictures the run control draws in WebAssembly, every
+// event of a control handed to the run control by the control's name, and what the run
+// control asks of the window done on the page's elements (windows_module.h).
+//
+// The page's element with data-program names the program; `?seed=N` in the address makes
+// every job draw the same numbers. window.programPage.ready resolves once the window is
+// shown, for the browser test.
+"use strict";
+
+(() => {
+  // A perception job runs slices of this many periods, as many as fit in this much of each
+  // display frame; the browser draws the frame with what the last slice showed.
+  const kSlicePeriods = 100;
+  const kFrameBudgetMs = 6;
+  const kPictureSize = 18;
+
+  const hostElement = document.querySelector("[data-program]");
+  const statusElement = document.getElementById("page-status");
+
+  function say(text) {
+    statusElement.textContent = text;
+  }
+
+  function cssFont(font) {
+    return `${font.italic ? "italic " : ""}${font.weight} ${font.pixelHeight}px ` +
+           `"${font.family}", ${font.generic}`;
+  }
+
+  function screenScale() {
+    return Math.max(1, Math.ceil(window.devicePixelRatio - 1e-6));
+  }
+
+  function place(element, control) {
+    Object.assign(element.style, {
+      left: `${control.left}px`, top: `${control.top}px`,
+      width: `${control.width}px`, height: `${control.height}px`,
+    });
+  }
+
+  function applyFont(element, font) {
+    element.style.font = cssFont(font);
+    element.style.color = font.colour;
+  }
+
+  // Raised bevels as inset shadows, which take no room from the control's client area.
+  const kBevels = {
+    none: "",
+    raised: "inset 1px 1px #ffffff, inset -1px -1px #808080",
+    raisedOuterAndInner: "inset 1px 1px #ffffff, inset -1px -1px #404040, " +
+                         "inset 2px 2px #e3e3e3, inset -2px -2px #808080",
+  };
+
+  // A button's picture from the shapes' data, as the desktop draws it, at `scale` device
+  // pixels per pixel.
+  function drawPicture(canvas, shapes, scale) {
+    canvas.width = kPictureSize * scale;
+    canvas.height = kPictureSize * scale;
+    const context = canvas.getContext("2d");
+    context.scale(scale, scale);
+    for (const shape of shapes) {
+      context.beginPath();
+      const [first, second] = shape.points;
+      switch (shape.kind) {
+        case "path":
+        case "polygon":
+          context.moveTo(first[0], first[1]);
+          for (const point of shape.points.slice(1)) context.lineTo(point[0], point[1]);
+          if (shape.kind === "polygon") context.closePath();
+          break;
+        case "ellipse":
+          context.ellipse(first[0] + second[0] / 2, first[1] + second[1] / 2,
+                          second[0] / 2, second[1] / 2, 0, 0, 2 * Math.PI);
+          break;
+        case "rectangle":
+          if (shape.antialiased) {
+            context.rect(first[0], first[1], second[0], second[1]);
+          } else {
+            // Whole pixels, the outline on the pixels' centres.
+            context.rect(Math.round(first[0]) + 0.5, Math.round(first[1]) + 0.5,
+                         Math.round(second[0]), Math.round(second[1]));
+          }
+          break;
+      }
+      if (shape.brush && shape.kind !== "path") {
+        context.fillStyle = shape.brush;
+        context.fill();
+      }
+      if (shape.pen) {
+        context.strokeStyle = shape.pen;
+        context.lineWidth = shape.penWidth;
+        context.lineCap = shape.roundPen ? "round" : "butt";
+        context.lineJoin = shape.roundPen ? "round" : "miter";
+        context.stroke();
+      }
+    }
+  }
+
+  // The greyed twin a disabled button shows, made as the desktop makes it: a white edge one
+  // pixel down and right, under the shape in a narrow band of greys.
+  function drawGreyedPicture(canvas, source, scale) {
+    canvas.width = source.width;
+    canvas.height = source.height;
+    const width = source.width;
+    const height = source.height;
+    const from = source.getContext("2d").getImageData(0, 0, width, height).data;
+    const context = canvas.getContext("2d");
+    const greyed = context.createImageData(width, height);
+    const to = greyed.data;
+    for (let y = 0; y + scale < height; ++y) {
+      for (let x = 0; x + scale < width; ++x) {
+        const alpha = from[4 * (y * width + x) + 3];
+        if (alpha === 0) continue;
+        const at = 4 * ((y + scale) * width + x + scale);
+        to.set([255, 255, 255, alpha], at);
+      }
+    }
+    for (let i = 0; i < width * height; ++i) {
+      const alpha = from[4 * i + 3];
+      if (alpha === 0) continue;
+      const grey = 112 + Math.floor((from[4 * i] * 11 + from[4 * i + 1] * 16 +
+                                     from[4 * i + 2] * 5) / 32 / 3);
+      to.set([grey, grey, grey, alpha], 4 * i);
+    }
+    context.putImageData(greyed, 0, 0);
+  }
+
+  class WindowPage {
+    constructor(layout, host) {
+      this.layout = layout;
+      this.controls = new Map();   // name -> the control's element
+      this.radios = new Map();     // radio group name -> its inputs, in item order
+      this.pictures = [];          // [button picture canvas, greyed twin, shapes]
+      this.dirty = new Set();      // paint boxes whose canvas must show the picture anew
+      this.scale = screenScale();
+      this.module = null;
+      this.wakeUp = null;
+      this.busy = false;
+      this.closed = false;
+      this.jobsEnded = 0;
+      this.textCells = [];         // every text rasterized, with its font and cell size
+      this.build(host);
+    }
+
+    // -- the window --------------------------------------------------------------------
+
+    build(host) {
+      const layout = this.layout;
+      const frame = document.createElement("div");
+      frame.className = "window-frame";
+      frame.style.width = `${layout.clientWidth}px`;  // the frame's 4 px padding around it
+      const titleBar = document.createElement("div");
+      titleBar.className = "title-bar";
+      titleBar.style.height = `${layout.titleBarHeight}px`;
+      titleBar.textContent = layout.title;
+      const form = document.createElement("div");
+      form.id = layout.name;
+      form.className = "client-area";
+      form.style.width = `${layout.clientWidth}px`;
+      form.style.height = `${layout.clientHeight}px`;
+      form.style.background = layout.colour;
+      applyFont(form, layout.font);
+      frame.append(titleBar, form);
+      this.frame = frame;
+      this.form = form;
+
+      for (const control of layout.controls) {
+        const parent = control.parent ? this.controls.get(control.parent) : form;
+        const element = this.makeControl(control);
+        element.id = control.name;
+        element.classList.add("control");
+        place(element, control);
+        (parent || form).append(element);
+        this.controls.set(control.name, element);
+      }
+
+      // While a job runs, no input reaches the window (the desktop window handles none).
+      this.cover = document.createElement("div");
+      this.cover.className = "busy-cover";
+      this.cover.hidden = true;
+      // A press on the cover must not take the focus away either.
+      this.cover.addEventListener("mousedown", (event) => event.preventDefault());
+      form.append(this.cover);
+      form.addEventListener("keydown", (event) => this.keyDown(event));
+      for (const type of ["keydown", "keypress", "keyup"]) {
+        window.addEventListener(type, (event) => {
+          if (this.busy) {
+            event.preventDefault();
+            event.stopImmediatePropagation();
+          }
+        }, true);
+      }
+      host.replaceChildren(frame);
+    }
+
+    makeControl(control) {
+      switch (control.kind) {
+        case "PaintBox": return this.makePaintBox(control);
+        case "Label":
+        case "StaticText": return this.makeText(control);
+        case "Panel": return this.makePanel(control);
+        case "RadioGroup": return this.makeRadioGroup(control);
+        case "Button": return this.makeButton(control);
+        case "Edit": return this.makeEdit(control);
+        case "Memo": return this.makeMemo(control);
+        case "ScrollBar": return this.makeScrollBar(control);
+      }
+      throw new Error(`${control.name}: no control of kind ${control.kind}`);
+    }
+
+    focusOrder(element, control) {
+      element.tabIndex = control.tabIndex > 0 ? control.tabIndex : -1;
+    }
+
+    makePaintBox(control) {
+      const canvas = document.createElement("canvas");
+      canvas.width = control.width * this.scale;
+      canvas.height = control.height * this.scale;
+      canvas.setAttribute("role", "img");
+      canvas.setAttribute("aria-label", `${this.layout.title}: the ${control.chart} chart`);
+      return canvas;
+    }
+
+    makeText(control) {
+      const text = document.createElement("div");
+      text.className = "text";
+      text.textContent = control.caption;
+      applyFont(text, control.font);
+      text.style.background = control.background || "transparent";
+      text.style.boxShadow = kBevels[control.bevel];
+      text.style.textAlign = control.centred ? "center" : "left";
+      return text;
+    }
+
+    makePanel(control) {
+      const panel = document.createElement("div");
+      panel.className = "panel";
+      panel.style.background = control.background || "transparent";
+      panel.style.boxShadow = kBevels[control.bevel];
+      return panel;
+    }
+
+    // A group box with its caption, the items filling its columns top to bottom below the
+    // caption, as on the desktop.
+    makeRadioGroup(control) {
+      const group = document.createElement("fieldset");
+      group.className = "radio-group";
+      applyFont(group, control.font);
+      group.style.background = control.background || "transparent";
+      group.style.setProperty("--frame-top", `${Math.round(control.font.pixelHeight / 2) + 1}px`);
+      const legend = document.createElement("legend");
+      legend.textContent = control.caption;
+      group.append(legend);
+      const items = control.items.length;
+      const rows = Math.ceil(items / control.columns);
+      const top = control.font.pixelHeight + 2;
+      const rowHeight = Math.floor((control.height - top - 2) / rows);
+      const columnWidth = Math.floor((control.width - 8) / control.columns);
+      const inputs = control.items.map((caption, index) => {
+        const item = document.createElement("label");
+        item.className = "radio-item";
+        const column = Math.floor(index / rows);
+        const row = index % rows;
+        Object.assign(item.style, {
+          left: `${8 + column * columnWidth}px`, top: `${top + row * rowHeight}px`,
+          width: `${columnWidth - 2}px`, height: `${rowHeight}px`,
+        });
+        const input = document.createElement("input");
+        input.type = "radio";
+        input.name = control.name;
+        input.value = String(index);
+        input.id = `${control.name}-${index}`;
+        input.checked = index === control.selected;
+        this.focusOrder(input, control);
+        const text = document.createElement("span");
+        text.textContent = caption;
+        item.append(input, text);
+        group.append(item);
+        return input;
+      });
+      this.radios.set(control.name, inputs);
+      // A click on an item, by the pointer or by the arrow keys, reaches the run control.
+      group.addEventListener("click", (event) => {
+        if (event.target instanceof HTMLInputElement && event.target.type === "radio") {
+          this.click(control.name);
+        }
+      });
+      return group;
+    }
+
+    makeButton(control) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.className = "button";
+      applyFont(button, control.font);
+      this.focusOrder(button, control);
+      if (control.picture) {
+        const picture = document.createElement("canvas");
+        picture.className = "picture";
+        const greyed = document.createElement("canvas");
+        greyed.className = "picture greyed";
+        this.pictures.push([picture, greyed, this.layout.pictures[control.picture]]);
+        button.append(picture, greyed);
+      }
+      const caption = document.createElement("span");
+      caption.textContent = control.caption;
+      button.append(caption);
+      button.addEventListener("click", () => this.click(control.name));
+      return button;
+    }
+
+    makeEdit(control) {
+      const edit = document.createElement("input");
+      edit.type = "text";
+      edit.className = "edit";
+      edit.spellcheck = false;
+      edit.autocomplete = "off";
+      applyFont(edit, control.font);
+      this.focusOrder(edit, control);
+      return edit;
+    }
+
+    makeMemo(control) {
+      const memo = document.createElement("textarea");
+      memo.className = "memo";
+      memo.wrap = "off";
+      memo.spellcheck = false;
+      applyFont(memo, control.font);
+      this.focusOrder(memo, control);
+      return memo;
+    }
+
+    makeScrollBar(control) {
+      const bar = document.createElement("input");
+      bar.type = "range";
+      bar.className = "scroll-bar";
+      bar.min = String(control.scroll.minimum);
+      bar.max = String(control.scroll.maximum);
+      bar.step = String(control.scroll.smallStep);
+      bar.value = String(control.scroll.position);
+      this.focusOrder(bar, control);
+      // Page Up and Page Down move by the large step, as a scroll bar's page does.
+      bar.addEventListener("keydown", (event) => {
+        const direction = { PageUp: 1, PageDown: -1 }[event.key];
+        if (!direction) return;
+        event.preventDefault();
+        bar.value = String(Number(bar.value) + direction * control.scroll.largeStep);
+      });
+      return bar;
+    }
+
+    drawPictures() {
+      for (const [picture, greyed, shapes] of this.pictures) {
+        drawPicture(picture, shapes, this.scale);
+        drawGreyedPicture(greyed, picture, this.scale);
+        for (const canvas of [picture, greyed]) {
+          canvas.style.width = `${kPictureSize}px`;
+          canvas.style.height = `${kPictureSize}px`;
+        }
+      }
+    }
+
+    // Enter clicks the focused button (the browser does that itself), or else the default
+    // button; in the log Enter makes a new line.
+    keyDown(event) {
+      if (event.key !== "Enter" || this.busy) return;
+      const target = event.target;
+      if (target instanceof HTMLButtonElement || target instanceof HTMLTextAreaElement) return;
+      const button = this.controls.get(this.layout.defaultButton);
+      event.preventDefault();
+      if (button && !button.disabled) button.click();
+    }
+
+    // -- events to the run control -----------------------------------------------------
+
+    click(name) {
+      if (this.busy || this.closed) return;
+      const beganJob = this.module.ccall("ct_page_click", "number", ["string"], [name]);
+      this.flush();
+      if (beganJob) this.runJob();
+    }
+
+    // Slices of the job, each animation frame, until it ends; a pause the job asks for is
+    // waited with the period it follows on the screen.
+    runJob() {
+      this.setBusy(true);
+      const slices = () => {
+        const start = performance.now();
+        let wait;
+        do {
+          wait = this.module._ct_page_advance(kSlicePeriods);
+        } while (wait === 0 && performance.now() - start < kFrameBudgetMs);
+        this.flush();
+        if (wait < 0) {
+          this.setBusy(false);
+          ++this.jobsEnded;
+        } else if (wait > 0) {
+          setTimeout(() => requestAnimationFrame(slices), wait);
+        } else {
+          requestAnimationFrame(slices);
+        }
+      };
+      requestAnimationFrame(slices);
+    }
+
+    setBusy(busy) {
+      this.busy = busy;
+      this.cover.hidden = !busy;
+      this.form.setAttribute("aria-busy", busy ? "true" : "false");
+    }
+
+    // Every paint box asked to be repainted shows its chart's picture now.
+    flush() {
+      for (const name of this.dirty) this.present(name);
+      this.dirty.clear();
+    }
+
+    present(name) {
+      const module = this.module;
+      const words = module.ccall("ct_page_picture", "number", ["string"], [name]);
+      if (!words) return;
+      const [data, width, height] = module.HEAPU32.subarray(words >> 2, (words >> 2) + 3);
+      const canvas = this.controls.get(name);
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      const context = canvas.getContext("2d");
+      const image = context.createImageData(width, height);
+      const to = new Uint32Array(image.data.buffer);
+      const from = module.HEAPU32.subarray(data >> 2, (data >> 2) + width * height);
+      // 0xAARRGGBB words to the canvas's R, G, B, A bytes (a little-endian 0xAABBGGRR).
+      for (let i = 0; i < from.length; ++i) {
+        const pixel = from[i];
+        to[i] = 0xff000000 | ((pixel & 0xff) << 16) | (pixel & 0xff00) | ((pixel >>> 16) & 0xff);
+      }
+      context.putImageData(image, 0, 0);
+    }
+
+    // The charts at the resolution of the screen that shows the page; asked anew whenever
+    // the device pixel ratio changes (another screen, or the page zoomed).
+    followScreenScale() {
+      const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+      query.addEventListener("change", () => {
+        const scale = screenScale();
+        if (scale !== this.scale && !this.closed) {
+          this.scale = scale;
+          this.module._ct_page_set_scale(scale);
+          this.drawPictures();
+          for (const control of this.layout.controls) {
+            if (control.kind === "PaintBox") this.dirty.add(control.name);
+          }
+          this.flush();
+        }
+        this.followScreenScale();
+      }, { once: true });
+    }
+
+    // -- what the run control asks of the window (Module.page) ---------------------------
+
+    // The selected item of a radio group, counted from 0; -1 when none is.
+    itemIndex(name) {
+      const inputs = this.radios.get(name) || [];
+      return inputs.findIndex((input) => input.checked);
+    }
+
+    callbacks() {
+      const textCanvas = document.createElement("canvas");
+      const text = textCanvas.getContext("2d", { willReadFrequently: true });
+      let ascent = 0;
+      const setFont = (family, pixelHeight, weight, italic) => {
+        text.font = `${italic ? "italic " : ""}${weight} ${pixelHeight}px "${family}"`;
+      };
+      const colour = (rgb) => `rgb(${(rgb >>> 16) & 0xff}, ${(rgb >>> 8) & 0xff}, ${rgb & 0xff})`;
+      return {
+        itemIndex: (name) => this.itemIndex(name),
+        position: (name) => Number(this.controls.get(name).value),
+        setEnabled: (name, enabled) => { this.controls.get(name).disabled = !enabled; },
+        setText: (name, value) => { this.controls.get(name).value = value; },
+        repaint: (name) => {
+          if (this.controls.get(name) instanceof HTMLCanvasElement) this.dirty.add(name);
+        },
+        appendLine: (name, line) => {
+          const memo = this.controls.get(name);
+          memo.value = memo.value ? `${memo.value}\n${line}` : line;
+          memo.scrollTop = memo.scrollHeight;
+        },
+        close: () => this.close(),
+        wakeAfter: (milliseconds) => {
+          clearTimeout(this.wakeUp);
+          this.wakeUp = setTimeout(() => {
+            this.wakeUp = null;
+            if (this.closed) return;
+            this.module._ct_page_wake_up();
+            this.flush();
+          }, milliseconds);
+        },
+        cancelWakeUp: () => {
+          clearTimeout(this.wakeUp);
+          this.wakeUp = null;
+        },
+        // A text's cell: its advance wide, the font's ascent and descent tall.
+        textSize: (value, family, pixelHeight, weight, italic) => {
+          setFont(family, pixelHeight, weight, italic);
+          const metrics = text.measureText(value);
+          ascent = Math.round(metrics.fontBoundingBoxAscent);
+          const cell = { text: value, family, weight, italic, pixelHeight,
+                         width: Math.max(0, Math.round(metrics.width)),
+                         height: ascent + Math.round(metrics.fontBoundingBoxDescent) };
+          this.textCells.push(cell);
+          return cell;
+        },
+        drawText: (value, family, pixelHeight, weight, italic, ink, background, pixels, width,
+                   height) => {
+          textCanvas.width = Math.max(textCanvas.width, width);
+          textCanvas.height = Math.max(textCanvas.height, height);
+          setFont(family, pixelHeight, weight, italic);
+          text.fillStyle = colour(background);
+          text.fillRect(0, 0, width, height);
+          text.fillStyle = colour(ink);
+          text.textBaseline = "alphabetic";
+          text.fillText(value, 0, ascent);
+          const drawn = text.getImageData(0, 0, width, height).data;
+          const cell = this.module.HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
+          for (let i = 0; i < cell.length; ++i) {
+            cell[i] = (0xff000000 | (drawn[4 * i] << 16) | (drawn[4 * i + 1] << 8) |
+                       drawn[4 * i + 2]) >>> 0;
+          }
+        },
+      };
+    }
+
+    // End closes the window: the page cannot close itself, so it says how to begin again.
+    close() {
+      this.closed = true;
+      clearTimeout(this.wakeUp);
+      this.wakeUp = null;
+      const notice = document.createElement("p");
+      notice.id = "closed";
+      notice.className = "closed";
+      notice.append(`${this.layout.title} has ended. `);
+      const again = document.createElement("a");
+      again.href = location.href;
+      again.textContent = "Open it again";
+      notice.append(again, ".");
+      this.frame.replaceWith(notice);
+    }
+  }
+
+  // Every face site.css declares, loaded before anything is drawn: the controls' captions and
+  // the charts' texts need their fonts at once.
+  async function loadFaces() {
+    const faces = [...document.fonts];
+    await Promise.all(faces.map((face) => face.load()));
+  }
+
+  async function open() {
+    const program = hostElement.dataset.program;
+    const seed = new URLSearchParams(location.search).get("seed") || "";
+    await loadFaces();
+    let page = null;
+    const hooks = {};
+    const module = await createWindows({ page: hooks });
+    const layout = JSON.parse(module.ccall("ct_page_layout", "string", ["string"], [program]));
+    if (layout.error) throw new Error(layout.error);
+    page = new WindowPage(layout, hostElement);
+    Object.assign(hooks, page.callbacks());
+    page.module = module;
+    page.drawPictures();
+    const failure = module.ccall("ct_page_open", "string", ["string", "string", "number"],
+                                 [program, seed, page.scale]);
+    if (failure) throw new Error(failure);
+    module._ct_page_form_create();
+    page.flush();
+    page.followScreenScale();
+    const focus = page.controls.get(layout.initialFocus);
+    if (focus) focus.focus();
+    say(seed ? `Seed ${seed}: every job draws the same numbers.` : "");
+    window.programPage.page = page;
+    return page;
+  }
+
+  window.programPage = { page: null, ready: null };
+  window.programPage.ready = open().catch((error) => {
+    say(`The program did not start: ${error.message}`);
+    throw error;
+  });
+})();

@@ -1,0 +1,99 @@
+#include "web/windows_module.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "web/canvas_text_rasterizer.h"
+#include "web/dom_window.h"
+#include "web/entry_text.h"
+#include "web/json_text.h"
+#include "web/layout_json.h"
+#include "web/module_inputs.h"
+#include "web/page_program.h"
+
+namespace {
+
+struct PageState {
+  ct::web::DomWindow window;
+  ct::web::CanvasTextRasterizer text;
+  std::unique_ptr<ct::web::PageProgram> program;
+  std::array<char, 32 * 1024> reply{};
+  std::array<std::uint32_t, 3> picture{};
+};
+
+PageState& State() {
+  static PageState state;
+  return state;
+}
+
+std::string_view Text(const char* text) {
+  return ct::web::EntryText(text);
+}
+
+const char* ErrorReply(std::string_view message) {
+  return ct::web::ErrorReply(State().reply, message);
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* ct_page_layout(const char* program) {
+  const ct::WindowLayout* layout = ct::web::ProgramLayout(Text(program));
+  if (layout == nullptr) return ErrorReply("program: clarvel, tamsel2 or tamsel1");
+  ct::web::JsonText reply(State().reply);
+  ct::web::WriteLayout(*layout, reply);
+  return reply.ok() ? reply.c_str() : ErrorReply("the layout does not fit its buffer");
+}
+
+const char* ct_page_open(const char* program, const char* seed, int scale) {
+  PageState& state = State();
+  std::optional<std::uint64_t> parsedSeed;
+  if (!Text(seed).empty()) {
+    parsedSeed = ct::web::ParseSeed(Text(seed));
+    if (!parsedSeed) return "seed: decimal digits, 0 to 18446744073709551615";
+  }
+  state.program = ct::web::PageProgram::Make(Text(program), state.window, state.window, &state.text,
+                                             parsedSeed);
+  if (!state.program) return "program: clarvel, tamsel2 or tamsel1";
+  state.program->setScale(scale);
+  return "";
+}
+
+void ct_page_form_create() {
+  if (State().program) State().program->formCreate();
+}
+
+int ct_page_click(const char* control) {
+  return State().program && State().program->click(Text(control)) ? 1 : 0;
+}
+
+void ct_page_wake_up() {
+  if (State().program) State().program->wokenUp();
+}
+
+double ct_page_advance(int periods) {
+  if (!State().program) return -1.0;
+  const ct::web::JobSlice slice = State().program->advanceJob(periods);
+  return slice.ended ? -1.0 : slice.pauseMilliseconds;
+}
+
+const std::uint32_t* ct_page_picture(const char* paintBox) {
+  PageState& state = State();
+  const ct::Canvas* canvas = state.program ? state.program->canvas(Text(paintBox)) : nullptr;
+  if (canvas == nullptr) return nullptr;
+  const ct::Image& image = canvas->image();
+  // Pointers are 32 bits wide in WebAssembly.
+  state.picture = {static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(image.data())),
+                   static_cast<std::uint32_t>(image.width()),
+                   static_cast<std::uint32_t>(image.height())};
+  return state.picture.data();
+}
+
+void ct_page_set_scale(int scale) {
+  if (State().program) State().program->setScale(scale);
+}
+
+}  // extern "C"

@@ -1,0 +1,41 @@
+// The browser module of the program pages (windows.js + windows.wasm): one program's window
+// per page, its run control and canvases in WebAssembly, its controls in the page. The
+// page's script (web/site/window_page.js) calls these through emscripten's ccall and hands
+// every event of a control to ct_page_click by the control's name; the module calls back
+// into the script through Module.page (dom_window.h, canvas_text_rasterizer.h).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// The program's layout as JSON text (layout_json.h), or {"error":"..."}: "clarvel",
+// "tamsel2" or "tamsel1". Valid until the next call.
+const char* ct_page_layout(const char* program);
+
+// Makes the program's window, its charts drawn at `scale` device pixels per box pixel. seed:
+// decimal digits, or empty to reseed every job from the clock. Returns "" or an error text,
+// valid until the next call.
+const char* ct_page_open(const char* program, const char* seed, int scale);
+
+// The window's creation: controls' initial states and the charts.
+void ct_page_form_create();
+
+// A click on a button or an item of a radio group; 1 when it began a job that the page
+// advances with ct_page_advance until that reports its end.
+int ct_page_click(const char* control);
+
+// The wake-up the timer asked for.
+void ct_page_wake_up();
+
+// At most `periods` more periods of the job: -1 once it has ended, else the milliseconds
+// to wait before the next call.
+double ct_page_advance(int periods);
+
+// A paint box's picture: its first pixel (0xAARRGGBB), width and height in device pixels,
+// as three 32-bit words; null for a name that is not a paint box.
+const std::uint32_t* ct_page_picture(const char* paintBox);
+
+// The charts drawn anew at another scale (the page moved to another screen, or zoomed).
+void ct_page_set_scale(int scale);
+}
