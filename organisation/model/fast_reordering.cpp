@@ -4,10 +4,10 @@
 // order only the exchange sort itself can tell, is left to the exchange sort untouched.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 
@@ -33,8 +33,11 @@ constexpr Key kBottom = 0;
 constexpr Key kTop = ~Key{0};
 
 Key KeyOf(double score, int slot) {
-  // + 0.0 turns -0.0 into 0.0, which the exchange sort takes as equal.
-  const auto bits = std::bit_cast<std::uint64_t>(score + 0.0);
+  // + 0.0 turns -0.0 into 0.0, which the exchange sort takes as equal; the bits are copied
+  // since the browser edition's library has no std::bit_cast.
+  const double positiveZero = score + 0.0;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &positiveZero, sizeof bits);
   const Key ordered = bits >> 63 ? ~bits : bits | (Key{1} << 63);
   return (ordered & ~kSlotMask) | static_cast<Key>(slot);
 }
