@@ -120,7 +120,8 @@ void BucketSortBestFirst(const Key* keys, int count, Key* out) {
   const int spreadBits = std::bit_width(highest - lowest);
   const int shift = std::max(spreadBits - bucketBits, 0);
   const int buckets = 1 << bucketBits;
-  std::array<std::int16_t, 4 * kSlots + 1> starts;
+  constexpr int kMostBuckets = 1 << (std::bit_width(unsigned{kSlots}) + 1);
+  std::array<std::int16_t, kMostBuckets + 1> starts;
   std::fill(starts.begin(), starts.begin() + buckets + 1, std::int16_t{0});
   std::array<std::int16_t, kSlots> bucketOf;
   for (int k = 0; k < count; ++k) {
