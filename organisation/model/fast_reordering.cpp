@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <type_traits>
@@ -35,7 +36,8 @@ constexpr Key kBottom = 0;
 constexpr Key kTop = ~Key{0};
 
 Key KeyOf(double score, int slot) {
-  const auto bits = std::bit_cast<std::uint64_t>(score);
+  std::uint64_t bits;  // std::bit_cast is missing from the browser edition's library
+  std::memcpy(&bits, &score, sizeof bits);
   // A negative score has all its bits flipped, any other its sign bit set.
   const auto negative = static_cast<Key>(static_cast<std::int64_t>(bits) >> 63);
   const Key ordered = bits ^ (negative | (Key{1} << 63));

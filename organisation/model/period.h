@@ -75,9 +75,8 @@ inline void Hire(Organisation& org, int slot, int level, HireDraws draws) {
 }
 
 // Hires into every vacancy of a level, in slot order. Per hire: the score's draws first, then
-// one draw for the sex. All the level's draws are made before its scores are computed, so
-// that the logarithms and roots do not hold up the draws, each of which waits for the one
-// before.
+// one draw for the sex. All the level's draws come before its scores are computed, which is
+// faster than scoring each hire as soon as it is drawn.
 template <UniformSource Source>
 void HireIntoVacancies(Organisation& org, int level, Source& source) {
   const SlotList vacancies = VacantSlots(org, LevelSlots(org, level));
