@@ -23,8 +23,8 @@ static_assert(std::is_trivially_copyable_v<TEmployee> && std::is_aggregate_v<TEm
 
 // A record's sort key: its score as an unsigned integer that orders as the score does, with
 // the lowest bits replaced by its slot. Keys are unique and order the records as their
-// scores do, except records whose scores agree in all but those lowest bits; the merge's
-// check on the scores themselves finds those.
+// scores do, except where scores are equal (0.0 and -0.0 included), agree in all but those
+// lowest bits or are not a number; the merge's check on the scores themselves finds those.
 using Key = std::uint64_t;
 
 constexpr int kSlotBits = 11;
