@@ -1,14 +1,17 @@
 // The fast reordering: the exchange sort's result built directly. A level's newcomers are
-// sorted and merged into the records that still stand in order, the merged level is checked
-// to be strictly descending and only then written back. A level with equal scores, whose
-// order only the exchange sort itself can tell, is left to the exchange sort untouched.
+// sorted and merged into the records that still stand in order, the merge checking that
+// every score lies strictly below the one before, and only then written back. A level with
+// equal scores, whose order only the exchange sort itself can tell, is left to the exchange
+// sort untouched.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <type_traits>
 
 #include "organisation/model/reordering.h"
@@ -20,8 +23,9 @@ static_assert(std::is_trivially_copyable_v<TEmployee> && std::is_aggregate_v<TEm
               "records are copied as bytes into untyped buffers");
 
 // A record's sort key: its score as an unsigned integer that orders as the score does, with
-// the lowest bits replaced by its slot. Keys are unique; two records whose scores agree in
-// all but those lowest bits compare as equal by ScoreBits and so go to the exchange sort.
+// the lowest bits replaced by its slot. Keys are unique and order the records as their
+// scores do, except where scores are equal (0.0 and -0.0 included), agree in all but those
+// lowest bits or are not a number; the merge's check on the scores themselves finds those.
 using Key = std::uint64_t;
 
 constexpr int kSlotBits = 11;
@@ -33,21 +37,16 @@ constexpr Key kBottom = 0;
 constexpr Key kTop = ~Key{0};
 
 Key KeyOf(double score, int slot) {
-  // + 0.0 turns -0.0 into 0.0, which the exchange sort takes as equal; the bits are copied
-  // since the browser edition's library has no std::bit_cast.
-  const double positiveZero = score + 0.0;
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &positiveZero, sizeof bits);
-  const Key ordered = bits >> 63 ? ~bits : bits | (Key{1} << 63);
+  std::uint64_t bits;  // std::bit_cast is missing from the browser edition's library
+  std::memcpy(&bits, &score, sizeof bits);
+  // A negative score has all its bits flipped, any other its sign bit set.
+  const auto negative = static_cast<Key>(static_cast<std::int64_t>(bits) >> 63);
+  const Key ordered = bits ^ (negative | (Key{1} << 63));
   return (ordered & ~kSlotMask) | static_cast<Key>(slot);
 }
 
 int SlotOf(Key key) {
   return static_cast<int>(key & kSlotMask);
-}
-
-Key ScoreBits(Key key) {
-  return key >> kSlotBits;
 }
 
 // Room for a level's records without constructing them: filled only by copies.
@@ -59,17 +58,17 @@ class RecordBuffer {
   alignas(TEmployee) std::array<std::byte, sizeof(TEmployee) * kSlots> bytes_;
 };
 
-// Keys best first, with kTop before the first and kBottom after the last once sealed, so
-// that a merge can read one past either end of the list instead of testing for it.
+// Keys best first, with two kTop before the first and two kBottom after the last once
+// sealed, so that a merge can read past either end of the list instead of testing for it.
 struct KeyList {
-  std::array<Key, kSlots + 2> store;  // the keys from store[1] on
+  std::array<Key, kSlots + 4> store;  // the keys from store[2] on
   int count = 0;
 
-  Key* keys() { return store.data() + 1; }
-  const Key* keys() const { return store.data() + 1; }
+  Key* keys() { return store.data() + 2; }
+  const Key* keys() const { return store.data() + 2; }
   void Seal() {
-    store[0] = kTop;
-    store[count + 1] = kBottom;
+    store[0] = store[1] = kTop;
+    store[count + 2] = store[count + 3] = kBottom;
   }
 };
 
@@ -79,19 +78,20 @@ struct KeyList {
 bool SplitLevel(const Organisation& org, SlotRange range, KeyList& inOrder, KeyList& newcomers) {
   Key* const kept = inOrder.keys();
   Key* const added = newcomers.keys();
-  int keptCount = 0;
-  int addedCount = 0;
+  std::ptrdiff_t keptCount = 0;
+  std::ptrdiff_t addedCount = 0;
   for (int slot = range.first; slot <= range.last; ++slot) {
-    const Key key = KeyOf(org.Staff[slot].Score, slot);
-    const int occupied = org.Staff[slot].Occupied;
-    const int newcomer = org.Newcomer[slot];
+    const TEmployee& record = org.Staff[slot];
+    const Key key = KeyOf(record.Score, slot);
+    const std::ptrdiff_t occupied = record.Occupied;
+    const std::ptrdiff_t newcomer = org.Newcomer[slot];
     kept[keptCount] = key;
     added[addedCount] = key;
     keptCount += occupied & (newcomer ^ 1);
     addedCount += occupied & newcomer;
   }
-  inOrder.count = keptCount;
-  newcomers.count = addedCount;
+  inOrder.count = static_cast<int>(keptCount);
+  newcomers.count = static_cast<int>(addedCount);
   return keptCount + addedCount != range.last - range.first + 1;
 }
 
@@ -107,28 +107,28 @@ void InsertionSortBestFirst(Key* keys, int count) {
 }
 
 // Bucket sort into out, best first, for keys in no particular order, such as the hires on
-// the bottom level: each key goes into one of 2 * count buckets by a mapping that never
-// decreases with the score, the buckets are laid out best first, and an insertion pass
-// orders the few keys that share a bucket. Close to linear for spread-out scores such as
-// normal ones; the result is the same as any sort's, only the time depends on the spread.
-void BucketSortBestFirst(const Organisation& org, const Key* keys, int count, Key* out) {
-  const auto [lowest, highest] = std::minmax_element(keys, keys + count);
-  const double low = org.Staff[SlotOf(*lowest)].Score;
-  const double high = org.Staff[SlotOf(*highest)].Score;
-  const int buckets = 2 * count;
-  // (score - low) * scale grows with the score in floating point too; a spread too wide or
-  // too narrow for that (or not finite) only crowds the buckets, and the clamp keeps every
-  // index valid.
-  const double top = buckets - 1;
-  const double scale = top / (high - low);
-  std::array<std::int16_t, 2 * kSlots + 1> starts;
+// the bottom level: each key goes into one of at least 2 * count buckets by its distance
+// below the highest key, the buckets are laid out best first, and an insertion pass orders
+// the few keys that share a bucket. Close to linear for spread-out scores such as normal
+// ones; the result is the same as any sort's, only the time depends on the spread.
+void BucketSortBestFirst(const Key* keys, int count, Key* out) {
+  Key lowest = kTop;
+  Key highest = kBottom;
+  for (int k = 0; k < count; ++k) {
+    lowest = std::min(lowest, keys[k]);
+    highest = std::max(highest, keys[k]);
+  }
+  // A power of two of buckets, each as wide as a power of two of keys.
+  const int bucketBits = std::bit_width(static_cast<unsigned>(count)) + 1;
+  const int spreadBits = std::bit_width(highest - lowest);
+  const int shift = std::max(spreadBits - bucketBits, 0);
+  const int buckets = 1 << bucketBits;
+  constexpr int kMostBuckets = 1 << (std::bit_width(unsigned{kSlots}) + 1);
+  std::array<std::int16_t, kMostBuckets + 1> starts;
   std::fill(starts.begin(), starts.begin() + buckets + 1, std::int16_t{0});
   std::array<std::int16_t, kSlots> bucketOf;
   for (int k = 0; k < count; ++k) {
-    const double position = (org.Staff[SlotOf(keys[k])].Score - low) * scale;
-    const int bucket =
-        position >= 0.0 ? (position < top ? static_cast<int>(position) : buckets - 1) : 0;
-    bucketOf[k] = static_cast<std::int16_t>(buckets - 1 - bucket);  // best first
+    bucketOf[k] = static_cast<std::int16_t>((highest - keys[k]) >> shift);
     ++starts[bucketOf[k] + 1];
   }
   for (int b = 1; b <= buckets; ++b)
@@ -138,57 +138,98 @@ void BucketSortBestFirst(const Organisation& org, const Key* keys, int count, Ke
   InsertionSortBestFirst(out, count);
 }
 
-// One end of a merge of two best-first lists: the front takes the larger head, the back
-// the smaller tail. Each step copies the record taken and checks that its score lies
-// strictly beyond the one taken before.
-struct MergeEnd {
-  const Key* a;
-  const Key* b;
-  Key last;
-  bool distinct = true;
+// The front end of a merge of two sealed best-first lists: it takes the larger head. The
+// heads and the keys after them are held in hand, so that a step waits only for the
+// comparison of the step before, not for the loads behind it.
+class MergeFront {
+ public:
+  MergeFront(const Key* a, const Key* b) : a_(a), b_(b), headA_(*a), headB_(*b) {}
 
-  void TakeLarger(const TEmployee* staff, TEmployee* out) {
-    const bool fromB = *b > *a;
-    const Key key = fromB ? *b : *a;
-    distinct &= ScoreBits(key) < ScoreBits(last);
-    last = key;
-    *out = staff[SlotOf(key)];
-    a += !fromB;
-    b += fromB;
+  // Copies the record taken into out; false unless its score lies strictly below the score
+  // taken before.
+  bool Take(const TEmployee* staff, TEmployee* out) {
+    const Key nextA = a_[1];
+    const Key nextB = b_[1];
+    const bool fromB = headB_ > headA_;
+    const Key key = fromB ? headB_ : headA_;
+    headA_ = fromB ? headA_ : nextA;
+    headB_ = fromB ? nextB : headB_;
+    a_ += !fromB;
+    b_ += fromB;
+    const TEmployee& record = staff[SlotOf(key)];
+    const bool below = record.Score < lastScore_;
+    lastScore_ = record.Score;
+    *out = record;
+    return below;
   }
 
-  void TakeSmaller(const TEmployee* staff, TEmployee* out) {
-    const bool fromA = *a < *b;
-    const Key key = fromA ? *a : *b;
-    distinct &= ScoreBits(key) > ScoreBits(last);
-    last = key;
-    *out = staff[SlotOf(key)];
-    a -= fromA;
-    b -= !fromA;
+  double lastScore() const { return lastScore_; }
+
+ private:
+  const Key* a_;
+  const Key* b_;
+  Key headA_;
+  Key headB_;
+  double lastScore_ = std::numeric_limits<double>::infinity();
+};
+
+// The back end of the same merge: it takes the smaller tail.
+class MergeBack {
+ public:
+  MergeBack(const Key* a, const Key* b) : a_(a), b_(b), tailA_(*a), tailB_(*b) {}
+
+  // Copies the record taken into out; false unless its score lies strictly above the score
+  // taken before.
+  bool Take(const TEmployee* staff, TEmployee* out) {
+    const Key nextA = a_[-1];
+    const Key nextB = b_[-1];
+    const bool fromA = tailA_ < tailB_;
+    const Key key = fromA ? tailA_ : tailB_;
+    tailA_ = fromA ? nextA : tailA_;
+    tailB_ = fromA ? tailB_ : nextB;
+    a_ -= fromA;
+    b_ -= !fromA;
+    const TEmployee& record = staff[SlotOf(key)];
+    const bool above = record.Score > lastScore_;
+    lastScore_ = record.Score;
+    *out = record;
+    return above;
   }
+
+  double lastScore() const { return lastScore_; }
+
+ private:
+  const Key* a_;
+  const Key* b_;
+  Key tailA_;
+  Key tailB_;
+  double lastScore_ = -std::numeric_limits<double>::infinity();
 };
 
 // Merges the records of two sealed best-first key lists into out; false unless every score
-// is strictly below the one before. It merges from both ends at once: the two ends depend
-// on nothing of each other, so the processor works on both side by side, and neither
-// branches on the scores, whose order changes too often to be predicted.
-bool MergeDistinct(const TEmployee* staff, const KeyList& a, const KeyList& b, TEmployee* out) {
+// is strictly below the one before (so not-a-number, equal scores and lists out of order all
+// give false). It merges from both ends at once: the two ends depend on nothing of each
+// other, so the processor works on both side by side, and neither branches on the scores,
+// whose order changes too often to be predicted.
+bool MergeDescending(const TEmployee* staff, const KeyList& a, const KeyList& b, TEmployee* out) {
   const int total = a.count + b.count;
-  MergeEnd front{a.keys(), b.keys(), kTop};
-  MergeEnd back{a.keys() + a.count - 1, b.keys() + b.count - 1, kBottom};
-  const int half = total / 2;
-  for (int k = 0; k < half; ++k) {
-    front.TakeLarger(staff, out + k);
-    back.TakeSmaller(staff, out + total - 1 - k);
+  MergeFront front(a.keys(), b.keys());
+  MergeBack back(a.keys() + a.count - 1, b.keys() + b.count - 1);
+  TEmployee* outFront = out;
+  TEmployee* outBack = out + total - 1;
+  int descending = 0;  // steps whose score lay beyond the one before
+  for (; outFront < outBack; ++outFront, --outBack) {
+    descending += front.Take(staff, outFront);
+    descending += back.Take(staff, outBack);
   }
-  if (total % 2 == 1) front.TakeLarger(staff, out + half);
-  const bool joined = ScoreBits(front.last) > ScoreBits(back.last) || half == 0;
-  return front.distinct && back.distinct && joined;
+  if (outFront == outBack) descending += front.Take(staff, outFront);
+  return descending == total && front.lastScore() > back.lastScore();
 }
 
-// The level in order when all its scores are distinct and finite; false, with nothing
-// changed, otherwise, and also when the records not marked as newcomers do not stand in
-// order after all (the level's range changed with the shape, say).
+// The level in order when all its scores are distinct; false, with nothing changed,
+// otherwise, and also when the records not marked as newcomers do not stand in order after
+// all (the level's range changed with the shape, say) or a score is infinite at the level's
+// top or bottom.
 bool SortDistinct(Organisation& org, SlotRange range) {
   KeyList inOrder;
   KeyList newcomers;
@@ -200,7 +241,7 @@ bool SortDistinct(Organisation& org, SlotRange range) {
   const KeyList* merging = &newcomers;
   const auto better = std::greater<Key>();
   if (!std::is_sorted(newcomers.keys(), newcomers.keys() + newcomers.count, better)) {
-    BucketSortBestFirst(org, newcomers.keys(), newcomers.count, sorted.keys());
+    BucketSortBestFirst(newcomers.keys(), newcomers.count, sorted.keys());
     sorted.count = newcomers.count;
     merging = &sorted;
   }
@@ -210,9 +251,7 @@ bool SortDistinct(Organisation& org, SlotRange range) {
 
   RecordBuffer merged;
   TEmployee* const out = merged.data();
-  if (!MergeDistinct(org.Staff.data(), inOrder, *merging, out)) return false;
-  // Keys order not-a-number beyond the infinities, so finite ends mean finite scores.
-  if (!std::isfinite(out[0].Score) || !std::isfinite(out[occupied - 1].Score)) return false;
+  if (!MergeDescending(org.Staff.data(), inOrder, *merging, out)) return false;
 
   auto& staff = org.Staff;
   if (!vacancies) {

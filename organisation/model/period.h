@@ -4,6 +4,8 @@
 // replaced count at the moments they change; SimulatePeriod runs them all.
 #pragma once
 
+#include <array>
+
 #include "common/uniform_source.h"
 #include "organisation/model/normal.h"
 #include "organisation/model/organisation.h"
@@ -54,28 +56,45 @@ inline void Promote(Organisation& org) {
   }
 }
 
-// One hire into a vacant slot: a score from normal(), then one draw for the sex; a man's
-// score carries the bonus. The hire takes the next employee number.
-template <UniformSource Source>
-void Hire(Organisation& org, int slot, int level, Source& source) {
-  const double score = normal(source, 50.0, 10.0);
-  const bool female = source.uniform() < 0.5;
+// What one hire draws: the point of the score, then the sex.
+struct HireDraws {
+  PolarPoint point;
+  bool female;
+};
+
+// One hire into a vacant slot: a man's score carries the bonus. The hire takes the next
+// employee number.
+inline void Hire(Organisation& org, int slot, int level, HireDraws draws) {
+  const double score = NormalOf(draws.point, 50.0, 10.0);
   // Chosen by index, not by a branch, which would miss half the time.
   const double scoreBySex[2] = {score + org.Bias, score};
   ++org.HireCount;
-  org.Staff[slot] =
-      TEmployee{org.HireCount, true, female, scoreBySex[female], static_cast<std::uint8_t>(level)};
+  org.Staff[slot] = TEmployee{org.HireCount, true, draws.female, scoreBySex[draws.female],
+                              static_cast<std::uint8_t>(level)};
   org.Newcomer[slot] = true;
 }
 
-// Hires into every vacancy, numbering on from HireCount, and re-sorts every level.
-// Per hire: the score's draws first, then one draw for the sex. Sort picks the
-// reordering (the fast one unless a benchmark or test asks for the exchange sort).
+// Hires into every vacancy of a level, in slot order. Per hire: the score's draws first, then
+// one draw for the sex. All the level's draws come before its scores are computed, which is
+// faster than scoring each hire as soon as it is drawn.
+template <UniformSource Source>
+void HireIntoVacancies(Organisation& org, int level, Source& source) {
+  const SlotList vacancies = VacantSlots(org, LevelSlots(org, level));
+  std::array<HireDraws, kSlots> draws;  // only the first vacancies.size() are used
+  for (int k = 0; k < vacancies.size(); ++k) {
+    draws[k].point = DrawPolarPoint(source);
+    draws[k].female = source.uniform() < 0.5;
+  }
+  for (int k = 0; k < vacancies.size(); ++k)
+    Hire(org, vacancies[k], level, draws[k]);
+}
+
+// Hires into every vacancy, numbering on from HireCount, and re-sorts every level. Sort picks
+// the reordering (the fast one unless a benchmark or test asks for the exchange sort).
 template <ReorderingPolicy Sort = FastReordering, UniformSource Source>
 void Recruit(Organisation& org, Source& source) {
   for (int level = kLevels; level >= 1; --level) {
-    for (const int slot : VacantSlots(org, LevelSlots(org, level)))
-      Hire(org, slot, level, source);
+    HireIntoVacancies(org, level, source);
     Sort::Apply(org, level);
   }
 }

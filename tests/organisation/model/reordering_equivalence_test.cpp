@@ -34,7 +34,8 @@ enum class Scores {
   SignedZeros,  // 0.0 and -0.0 compare equal
   SomeNaN,      // compare false with everything
   SomeInfinite,
-  OneApart,  // distinct, many only a few units in the last place apart
+  OneApart,   // distinct, many only a few units in the last place apart
+  WideRange,  // both signs, magnitudes from 1e-300 to 1e300: keys far apart
 };
 
 // Which slots are marked as newcomers, that is, as holding records that came in since the
@@ -80,6 +81,11 @@ double DrawScore(Scores scores, int slot, ct::RandomSource& source) {
       constexpr double kInfinity = std::numeric_limits<double>::infinity();
       const double u = source.uniform();
       return u < 0.01 ? kInfinity : (u < 0.02 ? -kInfinity : 100.0 * source.uniform());
+    }
+    case Scores::WideRange: {
+      const double magnitude =
+          std::ldexp(1.0 + source.uniform(), static_cast<int>(source.below(2000)) - 1000);
+      return source.below(2) == 0 ? magnitude : -magnitude;
     }
     case Scores::OneApart: {
       // Distinct for every slot, within a few thousand units in the last place of 50.
@@ -162,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NewcomersNaN", Scores::SomeNaN, 0.0, Marks::Newcomers},
         Case{"NewcomersInfinite", Scores::SomeInfinite, 0.0, Marks::Newcomers},
         Case{"NewcomersOneApart", Scores::OneApart, 0.0, Marks::Newcomers},
+        Case{"NewcomersWideRange", Scores::WideRange, 0.0, Marks::Newcomers},
+        Case{"NewcomersWideRangeVacancies", Scores::WideRange, 0.1, Marks::Newcomers},
         Case{"NewcomersPartlyUnmarked", Scores::DistinctShuffled, 0.0, Marks::MissedSome}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
