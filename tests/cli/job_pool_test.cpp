@@ -36,6 +36,7 @@ struct CountingTool {
       periodDone(period);
     return JobResult{seed, true, scratch.jobsRun++};
   }
+  static double ExpectedPeriods(const Settings& periods) { return periods; }
 };
 
 static_assert(JobRunner<CountingTool>);
@@ -105,7 +106,8 @@ class PeriodCounts {
       ++counts_[{combination, job}];
     };
   }
-  void Commit(std::uint64_t) {}
+  void Write(std::uint64_t) {}
+  void Publish() {}
   const std::map<std::pair<int, int>, int>& Counts() const { return counts_; }
 
  private:

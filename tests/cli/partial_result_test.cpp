@@ -24,14 +24,15 @@ struct LetterTool {
   static constexpr std::string_view kProgram = "letter-cli";
 
   static json SettingsToJson(char letter) { return {{"letter", std::string(1, letter)}}; }
-  static char SettingsFromJson(const json& record) {
-    const std::string letter = record.at("letter").get<std::string>();
-    if (letter.size() != 1) throw std::invalid_argument("not a letter");
-    return letter[0];
+  static char SettingsFromJson(const Record& record) {
+    const Record letter = record.Field("letter");
+    if (letter.Text().size() != 1) letter.Refuse("is not one letter");
+    return letter.Text()[0];
   }
   static json JobToJson(int job, double value) { return {{"job", job}, {"value", value}}; }
-  static double JobFromJson(const json& record) {
-    const double value = record.at("value").get<double>();
+  // A tool may also refuse a record with an exception of its own.
+  static double JobFromJson(const Record& record) {
+    const double value = record.Field("value").Real();
     if (value < 0) throw std::invalid_argument("negative value");
     return value;
   }
