@@ -33,7 +33,7 @@ JobProgress Tamsel2RunControl::AdvanceJob(std::int64_t periods) {
     ShowAverages();
     PresentNow();
     EndOfJob();
-  } else {
+  } else if (state_->RunNo > 0) {  // an empty first slice has no period to show, nor run 0
     ShowPeriod(*state_);
   }
   return {ended, {}};
