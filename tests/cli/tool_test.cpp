@@ -244,6 +244,30 @@ TEST(ClarvelCli, SeriesHoldsEveryPeriodOfEveryJob) {
   EXPECT_EQ(lastRow.substr(lastRow.rfind(',') + 1), "1424\n");
 }
 
+// Whatever numbers a merged file holds, every row of the table is whole: the numbers in
+// full, each row on its own line.
+TEST(TamselCli, TableRowsHoldNumbersOfAnySize) {
+  const std::string folder = FreshFolder("huge-numbers");
+  const ToolRun shard = RunTool(CT_TAMSEL_CLI, {"--jobs", "2", "--runs", "3", "--seed", "5",
+                                                "--shard", "1/1", "--format", "json"});
+  ASSERT_EQ(shard.exitCode, 0) << shard.err;
+  nlohmann::json partial = nlohmann::json::parse(shard.out);
+  partial["combinations"][0]["jobs"][0]["M"][0] = 1e300;
+  std::ofstream(folder + "/part") << partial.dump();
+  const ToolRun table = RunTool(CT_TAMSEL_CLI, {"merge", folder + "/part"});
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 2 + 10) << table.out;
+  EXPECT_EQ(table.out.find('\0'), std::string::npos);
+  EXPECT_NE(table.out.find("    1      1  5000000000000000"), std::string::npos) << table.out;
+}
+
+TEST(ClarvelCli, TableRowsHoldNumbersOfAnySize) {
+  const ToolRun table = RunTool(CT_CLARVEL_CLI, {"--bias", "1e300", "--jobs", "2", "--seed", "5"});
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 3 + 8) << table.out;
+  EXPECT_EQ(table.out.find('\0'), std::string::npos);
+}
+
 TEST(TamselCli, JsonHoldsTenCellsPerCombination) {
   const ToolRun run = RunTool(CT_TAMSEL_CLI, {"--jobs", "2", "--runs", "5", "--seed", "3", "--dist",
                                               "skew,bimodal", "--format", "json"});
