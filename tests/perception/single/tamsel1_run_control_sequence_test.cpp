@@ -17,63 +17,21 @@
 #include "perception/model/period.h"
 #include "perception/model/run.h"
 #include "perception/single/tamsel1_run_control.h"
-#include "perception/ui/chart_sizes.h"
 #include "perception/ui/perception_layout.h"
-#include "tests/support/block_text_rasterizer.h"
-#include "tests/support/fake_window.h"
+#include "tests/perception/run_control_sequence.h"
 
 namespace ct::perception {
 namespace {
 
-using ct::testing::BlockTextRasterizer;
-using ct::testing::FakeWindow;
-using ct::testing::RecordingPause;
-
 constexpr std::uint64_t kSeed = 31;
 
-class Tamsel1RunControlSequence {
+class Tamsel1RunControlSequence final : public testing::RunControlSequence<Tamsel1RunControl> {
  public:
-  explicit Tamsel1RunControlSequence(std::uint64_t seed) : choices_(seed) { control_.FormCreate(); }
-
-  ::testing::AssertionResult Step() {
-    const std::uint32_t roll = choices_.below(100);
-    if (roll < 4) return WholeJob();
-    if (roll < 14) return StartSlices();
-    if (roll < 22) {
-      window_.select("DistPop", static_cast<int>(choices_.below(3)));
-      control_.DistPopClick();
-      return Check("distribution pick");
-    }
-    if (roll < 30) {
-      window_.select("OutRate", static_cast<int>(choices_.below(4)));
-      return Check("rate pick");
-    }
-    if (roll < 36) return Repaint();
-    if (roll < 37) {
-      // End is rare, so that sequences are long; it must close the window at once.
-      if (choices_.below(20) != 0) return Check("no End");
-      control_.BitBtn2Click();
-      closed_ = true;
-      if (window_.closed != 1) return ::testing::AssertionFailure() << "End did not close";
-      return ::testing::AssertionSuccess();
-    }
-    return Slice();
-  }
-
-  ::testing::AssertionResult Finish() {
-    for (int slice = 0; slice < 100 && running_; ++slice) {
-      const ::testing::AssertionResult result = Slice();
-      if (!result) return result;
-    }
-    if (running_) return ::testing::AssertionFailure() << "a job that does not end";
-    return ::testing::AssertionSuccess();
-  }
-
-  bool Closed() const { return closed_; }
-  int Jobs() const { return endLines_; }
+  explicit Tamsel1RunControlSequence(std::uint64_t seed)
+      : RunControlSequence(Tamsel1Layout(), seed, kSeed) {}
 
  private:
-  ::testing::AssertionResult WholeJob() {
+  ::testing::AssertionResult WholeJob() override {
     const PerceptionSettings settings = control_.settings();
     pause_.pauses.clear();
     control_.BitBtn1Click();
@@ -84,7 +42,7 @@ class Tamsel1RunControlSequence {
     return Ended(settings, "Start");
   }
 
-  ::testing::AssertionResult StartSlices() {
+  ::testing::AssertionResult StartSlices() override {
     settingsAtStart_ = control_.settings();
     control_.StartJob();
     running_ = true;
@@ -92,7 +50,7 @@ class Tamsel1RunControlSequence {
     return Check("slices started");
   }
 
-  ::testing::AssertionResult Slice() {
+  ::testing::AssertionResult Slice() override {
     const std::int64_t periods = choices_.below(4) == 0 ? 0 : 1 + choices_.below(20);
     const JobProgress progress = control_.AdvanceJob(periods);
     if (!running_) {
@@ -135,39 +93,21 @@ class Tamsel1RunControlSequence {
     return Check(step);
   }
 
-  ::testing::AssertionResult Repaint() {
-    if (choices_.below(2) == 0)
-      control_.setWindowSize(300 + static_cast<int>(choices_.below(700)),
-                             200 + static_cast<int>(choices_.below(600)));
-    const ct::Canvas* perception = control_.canvas("GraphPerception");
-    if (perception == nullptr || perception->width() != kGraphPerceptionWidth)
-      return ::testing::AssertionFailure() << "the perception chart lost its picture";
-    return Check("repaint");
-  }
-
-  ::testing::AssertionResult Check(const char* step) {
+  // The period counter of a job in slices shows the periods run so far; it never shows 0.
+  ::testing::AssertionResult Check(const char* step) override {
     std::ostringstream wrong;
     if (running_ && periods_ > 0) {
       if (control_.state().PeriodNo != periods_) wrong << "period count; ";
       if (window_.text("Edit1") != std::to_string(periods_)) wrong << "Edit1; ";
     }
-    if (static_cast<int>(window_.lines.size()) != endLines_) wrong << "end lines; ";
     if (window_.text("Edit1") == "0") wrong << "the period counter shows 0; ";
-    if (window_.closed != (closed_ ? 1 : 0)) wrong << "closed without End; ";
-    if (wrong.str().empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "after " << step << ": " << wrong.str();
+    if (!wrong.str().empty())
+      return ::testing::AssertionFailure() << "after " << step << ": " << wrong.str();
+    return CheckWindow(step);
   }
 
-  ct::RandomSource choices_;
-  FakeWindow window_{Tamsel1Layout()};
-  RecordingPause pause_;
-  BlockTextRasterizer text_;
-  Tamsel1RunControl control_{window_, pause_, &text_, kSeed};
   PerceptionSettings settingsAtStart_;
-  bool running_ = false;
   int periods_ = 0;
-  int endLines_ = 0;
-  bool closed_ = false;
 };
 
 TEST(Tamsel1RunControlSequences, OnePeriodAPauseAndOneEndLineAJobAfterEveryStep) {
@@ -178,8 +118,8 @@ TEST(Tamsel1RunControlSequences, OnePeriodAPauseAndOneEndLineAJobAfterEveryStep)
     SCOPED_TRACE(::testing::Message() << "sequence " << seed);
     auto sequence = std::make_unique<Tamsel1RunControlSequence>(seed);
     for (int step = 0; step < kSteps && !sequence->Closed(); ++step)
-      ASSERT_TRUE(sequence->Step()) << "step " << step;
-    ASSERT_TRUE(sequence->Finish());
+      ASSERT_TRUE(sequence->Step(4, 10)) << "step " << step;
+    ASSERT_TRUE(sequence->Finish(100));
     jobs += sequence->Jobs();
   }
   EXPECT_GT(jobs, 5 * kSequences) << "the sequences end too few jobs to say much";
