@@ -47,7 +47,8 @@ void RunJobSet(const typename Tool::Options& options) {
   if (run.ReportsSeed()) ReportSeed(Tool::kProgram, run.seed);
 
   const std::string progressLabel = std::string(Tool::kProgram) + " jobs";
-  // Without a series, the jobs run unobserved, exactly as the model's loop runs alone.
+  // Without a series, only the pool's look for a stop and its count of periods watch the
+  // jobs; neither changes what a job draws.
   const ToolResults<Tool> results = series.IsOpen() ? RunJobs<Tool>(jobSet, progressLabel, series)
                                                     : RunJobs<Tool>(jobSet, progressLabel);
   series.Write(run.seed);
