@@ -18,15 +18,14 @@ namespace {
 
 enum class WriteOutcome { Done, ClosedPipe, Failed };
 
-// Writes all of text to the descriptor, going on after a signal that does not stop the tool.
+// Writes all of text to the descriptor. A signal that asks the tool to stop ends the writing
+// (a write to a slow reader returns early at a signal); any other goes on.
 WriteOutcome WriteAll(int descriptor, std::string_view text) {
   std::size_t written = 0;
   while (written < text.size()) {
+    StopIfInterrupted();
     const ssize_t n = ::write(descriptor, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) {
-      StopIfInterrupted();
-      continue;
-    }
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EPIPE) return WriteOutcome::ClosedPipe;
     if (n <= 0) {
       if (n == 0) errno = EIO;
