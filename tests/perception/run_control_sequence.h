@@ -61,7 +61,6 @@ class RunControlSequence {
 
  protected:
   virtual ::testing::AssertionResult WholeJob() = 0;
-  virtual ::testing::AssertionResult StartSlices() = 0;
   virtual ::testing::AssertionResult Slice() = 0;
   // The program's own checks, then CheckWindow.
   virtual ::testing::AssertionResult Check(const char* step) = 0;
@@ -81,9 +80,20 @@ class RunControlSequence {
   ct::testing::BlockTextRasterizer text_;
   Control control_;
   bool running_ = false;  // a job in slices is in progress
+  PerceptionSettings settingsAtStart_;
+  std::int64_t periods_ = 0;  // of the job in slices
   int endLines_ = 0;
 
  private:
+  // A job in slices begins, also in the middle of another; it reads the settings now.
+  ::testing::AssertionResult StartSlices() {
+    settingsAtStart_ = control_.settings();
+    control_.StartJob();
+    running_ = true;
+    periods_ = 0;
+    return Check("slices started");
+  }
+
   // A repaint or a resize shows the retained pictures; it changes no state.
   ::testing::AssertionResult Repaint() {
     if (choices_.below(2) == 0)

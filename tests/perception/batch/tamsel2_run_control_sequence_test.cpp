@@ -57,14 +57,6 @@ class Tamsel2RunControlSequence final : public testing::RunControlSequence<Tamse
     return Ended(settings, "Start");
   }
 
-  ::testing::AssertionResult StartSlices() override {
-    settingsAtStart_ = control_.settings();
-    control_.StartJob();
-    running_ = true;
-    periods_ = 0;
-    return Check("slices started");
-  }
-
   ::testing::AssertionResult Slice() override {
     // Mostly small slices, now and then a large one or an empty one (a front end whose time
     // for the frame is up).
@@ -122,8 +114,6 @@ class Tamsel2RunControlSequence final : public testing::RunControlSequence<Tamse
 
   std::map<std::pair<double, PopulationDistribution>, std::unique_ptr<batch::BatchJobState>>
       modelJobs_;
-  PerceptionSettings settingsAtStart_;
-  std::int64_t periods_ = 0;
   std::int32_t lastRun_ = 0;
 };
 

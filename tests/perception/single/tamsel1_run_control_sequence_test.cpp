@@ -42,14 +42,6 @@ class Tamsel1RunControlSequence final : public testing::RunControlSequence<Tamse
     return Ended(settings, "Start");
   }
 
-  ::testing::AssertionResult StartSlices() override {
-    settingsAtStart_ = control_.settings();
-    control_.StartJob();
-    running_ = true;
-    periods_ = 0;
-    return Check("slices started");
-  }
-
   ::testing::AssertionResult Slice() override {
     const std::int64_t periods = choices_.below(4) == 0 ? 0 : 1 + choices_.below(20);
     const JobProgress progress = control_.AdvanceJob(periods);
@@ -105,9 +97,6 @@ class Tamsel1RunControlSequence final : public testing::RunControlSequence<Tamse
       return ::testing::AssertionFailure() << "after " << step << ": " << wrong.str();
     return CheckWindow(step);
   }
-
-  PerceptionSettings settingsAtStart_;
-  int periods_ = 0;
 };
 
 TEST(Tamsel1RunControlSequences, OnePeriodAPauseAndOneEndLineAJobAfterEveryStep) {
