@@ -1,10 +1,12 @@
 #include "cli/clarvel/clarvel_job.h"
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
-#include <stdexcept>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/clarvel/job_length.h"
 #include "cli/common/option_values.h"
 
 namespace ct::cli::clarvel {
@@ -33,6 +35,31 @@ constexpr SettingList<double> kTurnovers{
     {},
     NumberRange{0.0, Bound::Open, 1.0, Bound::Open, "a chance p with 0 < p < 1, e.g. 0.15"}};
 
+// The lowest turnover allowed with a period limit, rounded up to three digits so that the
+// number shown is itself allowed.
+std::string LowestTurnoverText(std::int32_t maxPeriods) {
+  const double lowest = LowestTurnover(maxPeriods);
+  const double unit = std::pow(10.0, std::floor(std::log10(lowest)) - 2.0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", std::ceil(lowest / unit * (1.0 + 1e-9)) * unit);
+  return text;
+}
+
+// Most jobs at a turnover below the lowest would be stopped at the limit: a job set of them
+// says nothing and takes as long as the limit allows, so it is refused at once.
+void CheckEveryTurnoverCanFinish(const std::string& text, const std::vector<double>& turnovers,
+                                 std::int32_t maxPeriods) {
+  const std::vector<std::string> items = SplitList(text);
+  for (std::size_t i = 0; i < turnovers.size(); ++i) {
+    if (turnovers[i] >= LowestTurnover(maxPeriods)) continue;
+    throw UsageError("--turnover: '" + items[i] + "' is too low for --max-periods " +
+                     std::to_string(maxPeriods) +
+                     ": most jobs would be stopped there before the first staff is replaced; "
+                     "allowed: a chance p with " +
+                     LowestTurnoverText(maxPeriods) + " <= p < 1, or a larger --max-periods");
+  }
+}
+
 }  // namespace
 
 std::string ShapeName(Shape shape) {
@@ -49,6 +76,11 @@ void ClarvelJob::AddOptions(CLI::App& app, Options& options) {
   app.add_option("--turnover", options.turnover,
                  "chance of leaving per period, 0 < p < 1; or a comma-separated list")
       ->capture_default_str();
+  app.add_option("--max-periods", options.maxPeriods,
+                 "periods after which a job that has not replaced the whole first staff is "
+                 "stopped, counted as unfinished and left out of the statistics; a turnover at "
+                 "which most jobs would be stopped is refused")
+      ->capture_default_str();
   AddRunOptions(app, options.run, "100");
   app.add_option("--series", options.series,
                  "CSV file of the trajectory: one row per combination, job, period and level");
@@ -57,14 +89,17 @@ void ClarvelJob::AddOptions(CLI::App& app, Options& options) {
 JobSet<ClarvelSettings> ClarvelJob::ReadJobSet(const Options& options) {
   // The lists are read last option first, as the tool always has, so that a command line
   // with several faults is refused for the same one.
+  const auto maxPeriods =
+      static_cast<std::int32_t>(ParseCount("--max-periods", options.maxPeriods, kMostMaxPeriods));
   const std::vector<double> turnovers = ParseSettingList(kTurnovers, options.turnover);
+  CheckEveryTurnoverCanFinish(options.turnover, turnovers, maxPeriods);
   const std::vector<double> biases = ParseSettingList(kBiases, options.bias);
   const std::vector<Shape> shapes = ParseSettingList(kShapes, options.shape);
   JobSet<ClarvelSettings> jobSet;
   for (const Shape shape : shapes) {
     for (const double bias : biases) {
       for (const double turnover : turnovers)
-        jobSet.combinations.push_back(ClarvelSettings{shape, bias, turnover});
+        jobSet.combinations.push_back(ClarvelSettings{{shape, bias, turnover}, maxPeriods});
     }
   }
   jobSet.run = ReadRunOptions(options.run);
@@ -74,22 +109,38 @@ JobSet<ClarvelSettings> ClarvelJob::ReadJobSet(const Options& options) {
   return jobSet;
 }
 
+double ClarvelJob::ExpectedPeriods(const Settings& settings) {
+  return clarvel::ExpectedPeriods(settings.leaveChance, settings.maxPeriods);
+}
+
 json ClarvelJob::SettingsToJson(const Settings& settings) {
   return {{"shape", ShapeName(settings.shape)},
           {"bias", settings.bias},
-          {"turnover", settings.leaveChance}};
+          {"turnover", settings.leaveChance},
+          {"max_periods", settings.maxPeriods}};
 }
 
-ClarvelSettings ClarvelJob::SettingsFromJson(const json& record) {
-  const Shape* shape = FindNamed(kShapes.names, record.at("shape").get<std::string>());
-  if (shape == nullptr) throw std::invalid_argument("unknown shape");
-  const ClarvelSettings settings{*shape, record.at("bias").get<double>(),
-                                 record.at("turnover").get<double>()};
-  if (!kBiases.numbers->Holds(settings.bias) || !kTurnovers.numbers->Holds(settings.leaveChance))
-    throw std::invalid_argument("settings out of range");
+ClarvelSettings ClarvelJob::SettingsFromJson(const Record& record) {
+  const Record shapeField = record.Field("shape");
+  const Shape* shape = FindNamed(kShapes.names, shapeField.Text());
+  if (shape == nullptr)
+    shapeField.Refuse("is '" + shapeField.Text() + "', not pyramid or rectangle");
+  ClarvelSettings settings;
+  settings.shape = *shape;
+  const Record bias = record.Field("bias");
+  settings.bias = bias.Real();
+  if (!kBiases.numbers->Holds(settings.bias))
+    bias.Refuse("is out of range; allowed: a number of points >= 0");
+  const Record turnover = record.Field("turnover");
+  settings.leaveChance = turnover.Real();
+  if (!kTurnovers.numbers->Holds(settings.leaveChance))
+    turnover.Refuse("is out of range; allowed: a chance p with 0 < p < 1");
+  settings.maxPeriods =
+      static_cast<std::int32_t>(record.Field("max_periods").Whole(1, kMostMaxPeriods));
   return settings;
 }
 
+// A job stopped at the period limit is marked; a finished one, the usual, carries no mark.
 json ClarvelJob::JobToJson(int job, const JobResult& result) {
   json women = json::array();
   json meanScore = json::array();
@@ -97,23 +148,28 @@ json ClarvelJob::JobToJson(int job, const JobResult& result) {
     women.push_back(result.women[level]);
     meanScore.push_back(result.meanScore[level]);
   }
-  return {{"job", job},
-          {"periods", result.periods},
-          {"women", std::move(women)},
-          {"mean_score", std::move(meanScore)}};
+  json record = {{"job", job},
+                 {"periods", result.periods},
+                 {"women", std::move(women)},
+                 {"mean_score", std::move(meanScore)}};
+  if (!result.finished) record["unfinished"] = true;
+  return record;
 }
 
-ClarvelJobResult ClarvelJob::JobFromJson(const json& record) {
+ClarvelJobResult ClarvelJob::JobFromJson(const Record& record) {
   ClarvelJobResult result;
-  result.periods = record.at("periods").get<int>();
-  const json& women = record.at("women");
-  const json& meanScore = record.at("mean_score");
-  if (result.periods < 1 || women.size() != kLevels || meanScore.size() != kLevels)
-    throw std::invalid_argument("job record of the wrong shape");
+  result.periods = static_cast<int>(record.Field("periods").Whole(1, kMostMaxPeriods));
+  const Record women = record.Field("women");
+  const Record meanScore = record.Field("mean_score");
+  women.Length(kLevels);
+  meanScore.Length(kLevels);
   for (int level = 1; level <= kLevels; ++level) {
-    result.women[level] = women.at(level - 1).get<int>();
-    result.meanScore[level] = meanScore.at(level - 1).get<double>();
+    const auto index = static_cast<std::size_t>(level - 1);
+    result.women[level] = static_cast<int>(women.Item(index).Whole(0, ct::organisation::kSlots));
+    result.meanScore[level] = meanScore.Item(index).Real();
   }
+  if (const std::optional<Record> unfinished = record.OptionalField("unfinished"))
+    result.finished = !unfinished->Flag();
   return result;
 }
 

@@ -17,7 +17,11 @@ struct LevelSummary {
   Summary meanScore;
 };
 
+// The statistics are of the finished jobs alone: a job stopped at the period limit would
+// pull the periods down to the limit and show its levels half-way through.
 struct CombinationSummary {
+  int unfinished = 0;
+  bool any = false;  // some job finished: there are statistics
   Summary periods;
   std::array<LevelSummary, kLevels + 1> levels{};
 };
@@ -25,7 +29,15 @@ struct CombinationSummary {
 CombinationSummary Summarize(const ClarvelCombinationResults& combination) {
   CombinationSummary summary;
   const auto& sizes = ct::organisation::LevelSizesOf(combination.settings.shape);
-  const std::vector<ClarvelJobResult>& jobs = combination.jobs;
+  std::vector<ClarvelJobResult> jobs;
+  for (const ClarvelJobResult& job : combination.jobs) {
+    if (job.finished) {
+      jobs.push_back(job);
+    } else {
+      ++summary.unfinished;
+    }
+  }
+  summary.any = !jobs.empty();
   std::vector<double> values(jobs.size());
   for (std::size_t job = 0; job < jobs.size(); ++job)
     values[job] = jobs[job].periods;
@@ -52,7 +64,11 @@ ClarvelSeries::ClarvelSeries(const std::string& path, const JobSet<ClarvelSettin
                                             static_cast<std::size_t>(jobSet.run.jobs)));
 }
 
-void ClarvelSeries::Commit(std::uint64_t seed) {
+void ClarvelSeries::Publish() {
+  if (output_) output_->Publish();
+}
+
+void ClarvelSeries::Write(std::uint64_t seed) {
   if (!output_) return;
   std::ostringstream out;
   out << "shape,bias,turnover,seed,job,period,level,size,women,mean_score,replaced\n";
@@ -71,7 +87,7 @@ void ClarvelSeries::Commit(std::uint64_t seed) {
       }
     }
   }
-  output_->Commit(out.str());
+  output_->Write(out.str());
 }
 
 ClarvelSeries ClarvelReport::OpenSeries(const ClarvelOptions& options,
@@ -87,16 +103,23 @@ void ClarvelReport::WriteTableBlock(std::ostream& out, std::uint64_t seed,
   out << "shape " << ShapeName(s.shape) << ", bias " << ShortestText(s.bias) << ", turnover "
       << ShortestText(s.leaveChance) << "; seed " << seed << ", " << combination.jobs.size()
       << " jobs\n";
-  out << "periods per job: mean " << FixedText(summary.periods.mean, 2) << ", sd "
-      << FixedText(summary.periods.sd, 2) << ", min " << FixedText(summary.periods.min, 0)
-      << ", max " << FixedText(summary.periods.max, 0) << '\n';
+  // Without a finished job there are no statistics: "-" stands for each.
+  const auto fixed = [&](double value, int decimals) {
+    return summary.any ? FixedText(value, decimals) : std::string("-");
+  };
+  out << "periods per job: mean " << fixed(summary.periods.mean, 2) << ", sd "
+      << fixed(summary.periods.sd, 2) << ", min " << fixed(summary.periods.min, 0) << ", max "
+      << fixed(summary.periods.max, 0) << "; " << summary.unfinished << " stopped at the limit of "
+      << s.maxPeriods << " periods"
+      << (summary.unfinished > 0 ? ", left out of these statistics" : "") << '\n';
   out << "level  size  women share (mean, sd)  mean score (mean, sd)\n";
   for (int level = 1; level <= kLevels; ++level) {
     const LevelSummary& l = summary.levels[level];
-    char line[128];
+    // Wide enough for any number a bias of any size gives.
+    char line[1024];
     std::snprintf(line, sizeof line, "%5d %5d  %8s %8s        %8s %8s\n", level, l.size,
-                  FixedText(l.womenShare.mean, 4).c_str(), FixedText(l.womenShare.sd, 4).c_str(),
-                  FixedText(l.meanScore.mean, 3).c_str(), FixedText(l.meanScore.sd, 3).c_str());
+                  fixed(l.womenShare.mean, 4).c_str(), fixed(l.womenShare.sd, 4).c_str(),
+                  fixed(l.meanScore.mean, 3).c_str(), fixed(l.meanScore.sd, 3).c_str());
     out << line;
   }
 }
@@ -105,34 +128,44 @@ void ClarvelReport::WriteCsvRows(std::ostream& out, std::uint64_t seed,
                                  const ClarvelCombinationResults& combination) {
   const CombinationSummary summary = Summarize(combination);
   const ClarvelSettings& s = combination.settings;
+  // Without a finished job the statistics' fields are empty.
+  const auto number = [&](double value) {
+    return summary.any ? ShortestText(value) : std::string();
+  };
   for (int level = 1; level <= kLevels; ++level) {
     const LevelSummary& l = summary.levels[level];
     out << ShapeName(s.shape) << ',' << ShortestText(s.bias) << ',' << ShortestText(s.leaveChance)
-        << ',' << seed << ',' << combination.jobs.size() << ','
-        << ShortestText(summary.periods.mean) << ',' << ShortestText(summary.periods.sd) << ','
-        << ShortestText(summary.periods.min) << ',' << ShortestText(summary.periods.max) << ','
-        << level << ',' << l.size << ',' << ShortestText(l.womenShare.mean) << ','
-        << ShortestText(l.womenShare.sd) << ',' << ShortestText(l.meanScore.mean) << ','
-        << ShortestText(l.meanScore.sd) << '\n';
+        << ',' << seed << ',' << combination.jobs.size() << ',' << number(summary.periods.mean)
+        << ',' << number(summary.periods.sd) << ',' << number(summary.periods.min) << ','
+        << number(summary.periods.max) << ',' << level << ',' << l.size << ','
+        << number(l.womenShare.mean) << ',' << number(l.womenShare.sd) << ','
+        << number(l.meanScore.mean) << ',' << number(l.meanScore.sd) << ',' << s.maxPeriods << ','
+        << summary.unfinished << '\n';
   }
 }
 
 json ClarvelReport::JsonFields(const ClarvelCombinationResults& combination) {
   const CombinationSummary summary = Summarize(combination);
+  // Without a finished job each statistic is null.
+  const auto number = [&](double value) { return summary.any ? json(value) : json(nullptr); };
+  const auto meanSd = [&](const Summary& s) {
+    return json{{"mean", number(s.mean)}, {"sd", number(s.sd)}};
+  };
   json levels = json::array();
   for (int level = 1; level <= kLevels; ++level) {
     const LevelSummary& l = summary.levels[level];
     levels.push_back({{"level", level},
                       {"size", l.size},
-                      {"women_share", MeanSdJson(l.womenShare)},
-                      {"mean_score", MeanSdJson(l.meanScore)}});
+                      {"women_share", meanSd(l.womenShare)},
+                      {"mean_score", meanSd(l.meanScore)}});
   }
   return {{"settings", ClarvelJob::SettingsToJson(combination.settings)},
+          {"unfinished", summary.unfinished},
           {"periods",
-           {{"mean", summary.periods.mean},
-            {"sd", summary.periods.sd},
-            {"min", summary.periods.min},
-            {"max", summary.periods.max}}},
+           {{"mean", number(summary.periods.mean)},
+            {"sd", number(summary.periods.sd)},
+            {"min", number(summary.periods.min)},
+            {"max", number(summary.periods.max)}}},
           {"levels", std::move(levels)}};
 }
 

@@ -1,11 +1,13 @@
 // What clarvel-cli writes. The report: for each combination the settings, the seed, the
-// number of jobs, the periods per job and, per level, its size, the women's share at the end
-// of the job and the mean score, each as mean and sd across the jobs. The series (--series),
+// number of jobs, how many of them were stopped at the period limit, the periods per job and,
+// per level, its size, the women's share at the end of the job and the mean score, each as
+// mean and sd across the finished jobs. The series (--series),
 // the trajectory behind the charts: one CSV row per combination, job, period and level with
 // the settings, the seed, the job, the period, the level, its size, the number of women, the
 // mean score and the replaced count after that period.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -47,20 +49,22 @@ class ClarvelSeries {
   auto PeriodObserver(int combination, int job) {
     const auto c = static_cast<std::size_t>(combination);
     std::vector<ClarvelPeriodRecord>& periods = periods_[c][static_cast<std::size_t>(job)];
-    periods.reserve(ExpectedPeriods(combinations_[c].leaveChance));
+    periods.reserve(ExpectedPeriods(combinations_[c]));
     return [&periods](const ct::organisation::Organisation& org) {
       periods.push_back(
           ClarvelPeriodRecord{org.PeriodNo, org.FemaleCount, org.MeanScore, org.ReplacedCount});
     };
   }
 
-  // Writes the rows of every job run here.
-  void Commit(std::uint64_t seed);
+  // Writes the rows of every job run here to the temporary file; Publish puts it in place.
+  void Write(std::uint64_t seed);
+  void Publish();
 
  private:
   // A job usually ends within a few dozen periods.
-  static std::size_t ExpectedPeriods(double turnover) {
-    return 16 + static_cast<std::size_t>(12.0 / turnover);
+  static std::size_t ExpectedPeriods(const ClarvelSettings& settings) {
+    return std::min<std::size_t>(16 + static_cast<std::size_t>(12.0 / settings.leaveChance),
+                                 static_cast<std::size_t>(settings.maxPeriods));
   }
 
   std::optional<AtomicOutput> output_;
@@ -74,7 +78,8 @@ struct ClarvelReport {
 
   static constexpr std::string_view kCsvHeader =
       "shape,bias,turnover,seed,jobs,periods_mean,periods_sd,periods_min,periods_max,"
-      "level,size,women_share_mean,women_share_sd,mean_score_mean,mean_score_sd\n";
+      "level,size,women_share_mean,women_share_sd,mean_score_mean,mean_score_sd,max_periods,"
+      "unfinished\n";
   static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
                               const ClarvelCombinationResults& combination);
   static void WriteCsvRows(std::ostream& out, std::uint64_t seed,

@@ -2,7 +2,9 @@
 // source seeded from (seed, c, j) alone, and its result lands in its own slot of a table
 // sized before the first job starts, so the results never depend on how many threads ran
 // the jobs or how they were sharded. Each worker keeps one scratch state (the model's
-// state) and reuses it from job to job, so nothing is allocated while a job runs.
+// state) and reuses it from job to job, so nothing is allocated while a job runs. After
+// every period a worker looks whether SIGINT or SIGTERM has asked the tool to stop; if so,
+// every worker leaves its job at once and the run throws Interrupted once all have stopped.
 #pragma once
 
 #include <algorithm>
@@ -14,7 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/common/interruption.h"
 #include "cli/common/job_set.h"
+#include "cli/common/progress.h"
 #include "common/job_seed.h"
 #include "common/no_observer.h"
 
@@ -34,37 +38,45 @@ inline std::uint64_t ClockSeed() {
 int AllCores();
 
 // What the job pool needs of a tool: its settings, its job's raw result, the scratch state a
-// worker reuses from job to job, and one whole job, which tells an observer after each
-// period (as the model's own job loop does).
+// worker reuses from job to job, one whole job, which tells an observer after each period
+// (as the model's own job loop does) and ends when the observer throws, and the periods a
+// job of given settings is expected to run, for the progress bar.
 template <class T>
 concept JobRunner = std::default_initializable<typename T::Scratch> &&
     std::default_initializable<typename T::JobResult> &&
     requires(typename T::Scratch& scratch, const typename T::Settings& settings,
              std::uint64_t seed) {
   { T::RunJob(scratch, settings, seed, NoObserver{}) } -> std::same_as<typename T::JobResult>;
+  { T::ExpectedPeriods(settings) } -> std::convertible_to<double>;
 };
 
 // What a tool records period by period besides each job's result, such as Clarvel's
-// --series: PeriodObserver(c, j) watches the periods of job j of combination c, and Commit
-// writes the records once every job has run. A closed series records nothing.
+// --series: PeriodObserver(c, j) watches the periods of job j of combination c; once every
+// job has run, Write writes the records to a temporary file and Publish puts it in place.
+// A closed series records nothing.
 template <class S>
 concept JobSeries = requires(S& series, int combination, int job, std::uint64_t seed) {
   { series.IsOpen() } -> std::same_as<bool>;
   series.PeriodObserver(combination, job);
-  series.Commit(seed);
+  series.Write(seed);
+  series.Publish();
 };
 
 struct NoSeries {
   bool IsOpen() const { return false; }
   NoObserver PeriodObserver(int, int) const { return {}; }
-  void Commit(std::uint64_t) const {}
+  void Write(std::uint64_t) const {}
+  void Publish() const {}
 };
 
-// Calls work(worker, task) once for every task 0..taskCount-1 on `workers` threads (worker
+// Calls work(worker, task) once for every task of the progress on `workers` threads (worker
 // 0..workers-1), and returns when all are done; the first exception thrown by a task stops
-// the others after their current task and is thrown again here. While standard error is a
-// terminal, a progress bar labelled progressLabel is drawn there; none if it is empty.
-void RunOnWorkers(int taskCount, int workers, const std::function<void(int worker, int task)>& work,
+// the others after their current task and is thrown again here once all threads have
+// ended. A signal that asks the tool to stop ends it with Interrupted, also when it comes
+// between two tasks. While standard error is a terminal, a progress bar labelled
+// progressLabel is drawn there; none if it is empty.
+void RunOnWorkers(int workers, WorkProgress& progress,
+                  const std::function<void(int worker, int task)>& work,
                   std::string_view progressLabel);
 
 // Runs the jobs of the job set's shard, each one's periods watched by the series.
@@ -91,17 +103,29 @@ ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
   std::vector<std::unique_ptr<typename Tool::Scratch>> scratch;
   for (int worker = 0; worker < workers; ++worker)
     scratch.push_back(std::make_unique<typename Tool::Scratch>());
+  std::vector<double> expectedPeriods(jobSet.combinations.size());
+  for (std::size_t c = 0; c < jobSet.combinations.size(); ++c)
+    expectedPeriods[c] = Tool::ExpectedPeriods(jobSet.combinations[c]);
+  std::vector<double> taskPeriods;
+  for (const Task& task : tasks)
+    taskPeriods.push_back(expectedPeriods[static_cast<std::size_t>(task.combination)]);
+  WorkProgress progress(std::move(taskPeriods), workers);
 
   RunOnWorkers(
-      taskCount, workers,
+      workers, progress,
       [&](int worker, int taskIndex) {
         const Task& task = tasks[static_cast<std::size_t>(taskIndex)];
         auto& combination = results.combinations[static_cast<std::size_t>(task.combination)];
+        auto observer = series.PeriodObserver(task.combination, task.job);
         combination.jobs[static_cast<std::size_t>(task.job)] =
             Tool::RunJob(*scratch[static_cast<std::size_t>(worker)], combination.settings,
                          JobSeed(run.seed, static_cast<std::uint64_t>(task.combination),
                                  static_cast<std::uint64_t>(task.job)),
-                         series.PeriodObserver(task.combination, task.job));
+                         [&](const auto& state) {
+                           StopIfInterrupted();  // leaves the job between two periods
+                           progress.PeriodDone(worker);
+                           observer(state);
+                         });
       },
       progressLabel);
   return results;

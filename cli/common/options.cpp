@@ -5,8 +5,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/common/interruption.h"
 #include "cli/common/job_pool.h"
 #include "cli/common/option_values.h"
+#include "cli/common/output.h"
 #include "cli/common/version.h"
 
 namespace ct::cli {
@@ -52,10 +54,11 @@ RunOptions ReadRunOptions(const RunOptionTexts& texts) {
     options.shard = ParseShard(texts.shard);
     if (texts.seed.empty())
       throw UsageError("--shard: needs --seed, so that every shard draws from the same seed");
-    if (!texts.format.empty())
-      throw UsageError(
-          "--format: not allowed with --shard, which writes a partial result; "
-          "give --format to merge");
+    // A shard's partial result is JSON of its own kind; the report's forms come from merge.
+    if (!texts.format.empty() && texts.format != "json")
+      throw UsageError("--format: not allowed with --shard as '" + texts.format +
+                       "'; a shard writes its partial result as JSON; allowed: json, or give "
+                       "--format to merge");
   }
   options.format = ParseOutputFormat(texts.format.empty() ? "table" : texts.format);
   options.seed = texts.seed.empty() ? ClockSeed() : ParseSeed(texts.seed);
@@ -79,6 +82,8 @@ void AddVersionFlag(CLI::App& app, std::string_view program) {
 int RunTool(std::string_view program, CLI::App& app, int argc, char** argv,
             const std::function<void()>& body) {
   const std::string name(program);
+  InstallInterruptionHandlers(program);
+  ReportClosedPipesAsErrors();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -87,14 +92,25 @@ int RunTool(std::string_view program, CLI::App& app, int argc, char** argv,
                  error.what(), name.c_str());
     return kUsageExitCode;
   }
+  // Once a signal has asked the tool to stop, whatever failed after it failed because of it.
+  const auto fail = [&](const std::exception& error, int status) {
+    if (InterruptionRequested()) return ReportInterruption();
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
+    return status;
+  };
   try {
     body();
+  } catch (const Interrupted&) {
+    return ReportInterruption();
+  } catch (const ClosedPipe&) {
+    if (InterruptionRequested()) return ReportInterruption();
+    return kClosedPipeExitCode;
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
-    return kUsageExitCode;
+    return fail(error, kUsageExitCode);
+  } catch (const WriteError& error) {
+    return fail(error, kWriteFailedExitCode);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
-    return 1;
+    return fail(error, 1);
   }
   return 0;
 }

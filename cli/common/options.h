@@ -62,9 +62,9 @@ struct RunOptions {
 void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const std::string& defaultJobs);
 
 // Checks the texts in the order above: a shard needs --seed, so that every shard draws from
-// the same seed, and takes no --format, since it writes a partial result. Without --seed the
-// seed comes from the clock; without --threads every core works. Throws UsageError naming
-// the first option that is not allowed.
+// the same seed, and takes no --format but json, since its partial result is JSON. Without
+// --seed the seed comes from the clock; without --threads every core works. Throws
+// UsageError naming the first option that is not allowed.
 RunOptions ReadRunOptions(const RunOptionTexts& texts);
 
 // The merge subcommand: the partial results of all shards of one job set, combined into the
@@ -82,9 +82,16 @@ CLI::App* AddMergeCommand(CLI::App& app, MergeOptions& options);
 // Declares --version, which prints "<program> <version>".
 void AddVersionFlag(CLI::App& app, std::string_view program);
 
-// The frame of main(): parses the command line and runs body. A usage error, in the command
-// line or thrown by body, is one line on standard error and exit status 2; any other failure
-// exit status 1. --help and --version print as usual and exit with 0.
+// The frame of main(): installs the handlers of SIGINT and SIGTERM, makes a closed pipe an
+// error instead of a silent death, parses the command line and runs body. The exit status:
+//   0    success: every result written in full
+//   1    a result could not be written (WriteError: full disk, I/O error, closed output),
+//        or any other failure; one line on standard error
+//   2    a usage error, in the command line or found by body (bad option values, bad merge
+//        input, an output that cannot be created); one line on standard error
+//   130, 143  stopped by SIGINT or SIGTERM (128 + the signal); one line on standard error
+//   141  standard output's reader went away (128 + SIGPIPE); nothing printed
+// --help and --version print as usual and exit with 0.
 int RunTool(std::string_view program, CLI::App& app, int argc, char** argv,
             const std::function<void()>& body);
 

@@ -14,6 +14,46 @@
 
 namespace ct::cli {
 
+namespace {
+
+enum class WriteOutcome { Done, ClosedPipe, Failed };
+
+// Writes all of text to the descriptor. A signal that asks the tool to stop ends the writing
+// (a write to a slow reader returns early at a signal); any other goes on.
+WriteOutcome WriteAll(int descriptor, std::string_view text) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    StopIfInterrupted();
+    const ssize_t n = ::write(descriptor, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EPIPE) return WriteOutcome::ClosedPipe;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return WriteOutcome::Failed;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return WriteOutcome::Done;
+}
+
+}  // namespace
+
+void ReportClosedPipesAsErrors() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+void WriteToStandardOutput(std::string_view text) {
+  StopIfInterrupted();
+  switch (WriteAll(STDOUT_FILENO, text)) {
+    case WriteOutcome::Done:
+      return;
+    case WriteOutcome::ClosedPipe:
+      throw ClosedPipe();
+    case WriteOutcome::Failed:
+      throw WriteError(std::string("cannot write standard output: ") + std::strerror(errno));
+  }
+}
+
 AtomicOutput::AtomicOutput(std::string option, std::string path)
     : option_(std::move(option)), path_(std::move(path)) {
   if (path_.empty() || path_ == "-") return;
@@ -24,7 +64,12 @@ AtomicOutput::AtomicOutput(std::string option, std::string path)
   const std::string suffix = ".partial-XXXXXX";
   pattern.insert(pattern.end(), suffix.begin(), suffix.end());
   pattern.push_back('\0');
-  descriptor_ = ::mkstemp(pattern.data());
+  {
+    // A second Ctrl-C must not come between creating the file and registering it.
+    const SignalsHeldBack held;
+    descriptor_ = ::mkstemp(pattern.data());
+    if (descriptor_ >= 0) registration_.emplace(pattern.data());
+  }
   if (descriptor_ < 0) {
     throw UsageError(option_ + ": cannot write '" + path_ + "': " + std::strerror(errno) +
                      "; allowed: a file in an existing, writable folder");
@@ -36,33 +81,51 @@ AtomicOutput::AtomicOutput(std::string option, std::string path)
 }
 
 AtomicOutput::~AtomicOutput() {
-  if (descriptor_ >= 0) {
-    ::close(descriptor_);
-    ::unlink(temporaryPath_.c_str());
-  }
+  if (descriptor_ >= 0) ::close(descriptor_);
+  if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
 }
 
-void AtomicOutput::Commit(const std::string& text) {
-  if (descriptor_ < 0) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+void AtomicOutput::Fail(const std::string& reason) {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+  throw WriteError(option_ + ": cannot write '" + path_ + "': " + reason);
+}
+
+void AtomicOutput::Write(std::string_view text) {
+  if (temporaryPath_.empty()) {
+    WriteToStandardOutput(text);
     return;
   }
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(descriptor_, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      throw UsageError(option_ + ": cannot write '" + path_ + "': " + std::strerror(errno));
-    written += static_cast<std::size_t>(n);
-  }
-  const bool closed = ::close(descriptor_) == 0;
+  StopIfInterrupted();
+  // The data must be on the disk before the rename, or a crash could leave an empty file in
+  // place of the old one; fsync and close report what the writes could not, e.g. a full disk
+  // on a file system that allocates late.
+  if (WriteAll(descriptor_, text) != WriteOutcome::Done || ::fsync(descriptor_) != 0)
+    Fail(std::strerror(errno));
+  const int closed = ::close(descriptor_);
   descriptor_ = -1;
-  if (!closed || ::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    ::unlink(temporaryPath_.c_str());
-    throw UsageError(option_ + ": cannot write '" + path_ + "': " + reason);
-  }
+  if (closed != 0) Fail(std::strerror(errno));
+  written_ = true;
+}
+
+void AtomicOutput::Publish() {
+  if (temporaryPath_.empty()) return;
+  if (!written_) Fail("nothing was written");
+  if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) Fail(std::strerror(errno));
+  registration_.reset();
+  temporaryPath_.clear();
+}
+
+void AtomicOutput::Commit(std::string_view text) {
+  Write(text);
+  PublishTogether({this});
+}
+
+void PublishTogether(std::initializer_list<AtomicOutput*> outputs) {
+  const SignalsHeldBack held;
+  StopIfInterrupted();
+  for (AtomicOutput* output : outputs)
+    output->Publish();
 }
 
 void ReportSeed(std::string_view program, std::uint64_t seed) {

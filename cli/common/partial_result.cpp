@@ -1,6 +1,9 @@
 #include "cli/common/partial_result.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
+#include <sstream>
 
 #include "cli/common/version.h"
 
@@ -32,46 +35,55 @@ void Refuse(const std::string& file, const std::string& what) {
   throw UsageError("merge: '" + file + "': " + what + "; " + kAllowed);
 }
 
-json Read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) Refuse(file, "cannot be read");
+json Parse(const std::string& file, std::string_view text) {
   try {
-    return json::parse(in);
+    return json::parse(text);
   } catch (const json::exception&) {
     Refuse(file, "is not JSON");
   }
 }
 
-Head ReadHead(std::string_view program, const std::string& file, const json& root) {
-  const json& partial = root.at("partial");
-  if (partial.at("program").get<std::string>() != program)
-    Refuse(file, "is a result of " + partial.at("program").get<std::string>());
-  if (partial.at("version").get<std::string>() != kVersion)
-    Refuse(file, "was written by version " + partial.at("version").get<std::string>());
+json Read(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) Refuse(file, "cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) Refuse(file, "cannot be read");
+  return Parse(file, text.str());
+}
+
+Head ReadHead(std::string_view program, const std::string& file, const Record& root) {
+  const Record partial = root.Field("partial");
+  const std::string writer = partial.Field("program").Text();
+  if (writer != program) Refuse(file, "is a result of " + writer);
+  const std::string version = partial.Field("version").Text();
+  if (version != kVersion) Refuse(file, "was written by version " + version);
   Head head;
-  head.shard.index = partial.at("shard").get<int>();
-  head.shard.count = partial.at("shards").get<int>();
-  if (head.shard.count < 1 || head.shard.index < 1 || head.shard.index > head.shard.count)
-    Refuse(file, "names no valid shard");
-  head.seed = root.at("seed").get<std::uint64_t>();
-  head.jobs = root.at("jobs").get<int>();
-  if (head.jobs < 1) Refuse(file, "has no jobs");
+  constexpr std::int64_t kMostInt = std::numeric_limits<int>::max();
+  head.shard.index = static_cast<int>(partial.Field("shard").Whole(1, kMostInt));
+  head.shard.count = static_cast<int>(partial.Field("shards").Whole(1, kMostInt));
+  if (head.shard.index > head.shard.count) Refuse(file, "names no valid shard");
+  head.seed = root.Field("seed").Unsigned();
+  head.jobs = static_cast<int>(root.Field("jobs").Whole(1, kMostJobs));
   return head;
 }
 
-void CheckJobOfShard(const std::string& file, const Head& head, int job) {
-  if (job < 0 || job >= head.jobs || !head.shard.Runs(job))
-    Refuse(file, "holds job " + std::to_string(job) + ", which is not of its shard");
+int ReadJobNumber(const std::string& file, const Head& head, const Record& job) {
+  const auto number =
+      job.Field("job").Whole(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  if (number < 0 || number >= head.jobs || !head.shard.Runs(static_cast<int>(number)))
+    Refuse(file, "holds job " + std::to_string(number) + ", which is not of its shard");
+  return static_cast<int>(number);
 }
 
 void CheckSameJobSet(const std::string& file, const Head& head, std::size_t combinations,
-                     const Head& first, std::size_t firstCombinations, std::vector<bool>& seen) {
+                     const Head& first, std::size_t firstCombinations, std::vector<int>& seen) {
   if (head.shard.count != first.shard.count)
     Refuse(file, "is a shard of " + std::to_string(head.shard.count) + ", the first file of " +
                      std::to_string(first.shard.count));
-  if (seen[static_cast<std::size_t>(head.shard.index)])
+  if (std::find(seen.begin(), seen.end(), head.shard.index) != seen.end())
     Refuse(file, "repeats shard " + std::to_string(head.shard.index));
-  seen[static_cast<std::size_t>(head.shard.index)] = true;
+  seen.push_back(head.shard.index);
   if (head.seed != first.seed || head.jobs != first.jobs || combinations != firstCombinations)
     RefuseOtherJobSet(file);
 }
@@ -80,14 +92,17 @@ void RefuseOtherJobSet(const std::string& file) {
   Refuse(file, "is of another batch (seed, jobs or settings differ from the first file)");
 }
 
-void CheckEveryShardGiven(const std::vector<bool>& seen) {
-  const int count = static_cast<int>(seen.size()) - 1;
-  for (int index = 1; index <= count; ++index) {
-    if (!seen[static_cast<std::size_t>(index)]) {
-      throw UsageError("merge: shard " + std::to_string(index) + "/" + std::to_string(count) +
-                       " is missing; " + kAllowed);
-    }
-  }
+// Every shard given is one of 1..shards and none is given twice, so all are there when as
+// many are given as there are shards; else the first one missing is named.
+void CheckEveryShardGiven(std::vector<int> seen, int shards) {
+  if (seen.size() == static_cast<std::size_t>(shards)) return;
+  std::sort(seen.begin(), seen.end());
+  int missing = 1;
+  while (missing - 1 < static_cast<int>(seen.size()) &&
+         seen[static_cast<std::size_t>(missing - 1)] == missing)
+    ++missing;
+  throw UsageError("merge: shard " + std::to_string(missing) + "/" + std::to_string(shards) +
+                   " is missing; " + kAllowed);
 }
 
 void RefuseMissingJob(std::size_t job) {

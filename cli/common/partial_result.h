@@ -5,26 +5,30 @@
 // shards back in job order, so the statistics come out exactly as in the unsharded run.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/common/interruption.h"
 #include "cli/common/job_set.h"
 #include "cli/common/option_values.h"
 #include "cli/common/options.h"
+#include "cli/common/record_reader.h"
 
 namespace ct::cli {
 
 // What partial results need of a tool: its name, and its settings and job results as
-// records and back. The readers throw (anything) on a record they would not have written.
+// records and back. The readers refuse, with a RecordError naming the field, a record they
+// would not have written.
 template <class T>
 concept RecordedTool = requires(const typename T::Settings& settings,
-                                const typename T::JobResult& result, const nlohmann::json& record,
+                                const typename T::JobResult& result, const Record& record,
                                 int job) {
   { T::kProgram } -> std::convertible_to<std::string_view>;
   { T::SettingsToJson(settings) } -> std::same_as<nlohmann::json>;
@@ -35,6 +39,9 @@ concept RecordedTool = requires(const typename T::Settings& settings,
 
 // One shard's file, as a shard writes it and the merge reads it back.
 namespace shard_file {
+
+// The most jobs a job set may have, as --jobs allows.
+inline constexpr int kMostJobs = 100'000'000;
 
 // Who wrote a partial result, and of which job set it is a shard.
 struct Head {
@@ -49,15 +56,26 @@ std::string Text(std::string_view program, const Head& head, nlohmann::json comb
 // The merge's checks, in the order it makes them: each refusal is a UsageError naming
 // "merge" and, where one is at fault, the file.
 [[noreturn]] void Refuse(const std::string& file, const std::string& what);
+nlohmann::json Parse(const std::string& file, std::string_view text);
 nlohmann::json Read(const std::string& file);
-Head ReadHead(std::string_view program, const std::string& file, const nlohmann::json& root);
-// Job number `job` must be one of the head's shard.
-void CheckJobOfShard(const std::string& file, const Head& head, int job);
+Head ReadHead(std::string_view program, const std::string& file, const Record& root);
+// The number of a job record, which must be one of the head's shard.
+int ReadJobNumber(const std::string& file, const Head& head, const Record& job);
+// Each job of a combination at most once; jobs in job order.
+template <class JobResult>
+void CheckNoJobTwice(const std::string& file, std::vector<std::pair<int, JobResult>>& jobs) {
+  std::sort(jobs.begin(), jobs.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < jobs.size(); ++i) {
+    if (jobs[i].first == jobs[i - 1].first)
+      Refuse(file, "holds job " + std::to_string(jobs[i].first) + " twice");
+  }
+}
 // The file must be another shard of the first file's job set, each shard given once.
 void CheckSameJobSet(const std::string& file, const Head& head, std::size_t combinations,
-                     const Head& first, std::size_t firstCombinations, std::vector<bool>& seen);
+                     const Head& first, std::size_t firstCombinations, std::vector<int>& seen);
 [[noreturn]] void RefuseOtherJobSet(const std::string& file);
-void CheckEveryShardGiven(const std::vector<bool>& seen);
+void CheckEveryShardGiven(std::vector<int> seen, int shards);
 [[noreturn]] void RefuseMissingJob(std::size_t job);
 
 // What one shard's file holds, its records read through the tool's readers.
@@ -66,34 +84,41 @@ struct Contents {
   struct Combination {
     nlohmann::json settingsRecord;  // as written: the shards of one job set agree on it
     typename Tool::Settings settings;
-    std::vector<std::optional<typename Tool::JobResult>> jobs;  // by job; empty if not held
+    std::vector<std::pair<int, typename Tool::JobResult>> jobs;  // in job order
   };
   Head head;
   std::vector<Combination> combinations;
 };
 
+// The contents of the file, read as JSON into root.
 template <class Tool>
-Contents<Tool> ReadContents(const std::string& file) {
-  const nlohmann::json root = Read(file);
+Contents<Tool> ReadContents(const std::string& file, const nlohmann::json& root) {
   Contents<Tool> contents;
   try {
-    contents.head = ReadHead(Tool::kProgram, file, root);
-    for (const nlohmann::json& record : root.at("combinations")) {
+    const Record whole(root);
+    if (!root.is_object()) Refuse(file, "is not a partial result (no object of fields)");
+    contents.head = ReadHead(Tool::kProgram, file, whole);
+    const Record combinations = whole.Field("combinations");
+    for (std::size_t c = 0; c < combinations.Length(); ++c) {
+      const Record record = combinations.Item(c);
       auto& combination = contents.combinations.emplace_back();
-      combination.settingsRecord = record.at("settings");
-      combination.settings = Tool::SettingsFromJson(combination.settingsRecord);
-      combination.jobs.resize(static_cast<std::size_t>(contents.head.jobs));
-      for (const nlohmann::json& job : record.at("jobs")) {
-        const int number = job.at("job").get<int>();
-        CheckJobOfShard(file, contents.head, number);
-        auto& slot = combination.jobs[static_cast<std::size_t>(number)];
-        if (slot) Refuse(file, "holds job " + std::to_string(number) + " twice");
-        slot = Tool::JobFromJson(job);
+      combination.settingsRecord = record.Field("settings").json();
+      combination.settings = Tool::SettingsFromJson(record.Field("settings"));
+      const Record jobs = record.Field("jobs");
+      for (std::size_t j = 0; j < jobs.Length(); ++j) {
+        const Record job = jobs.Item(j);
+        const int number = ReadJobNumber(file, contents.head, job);
+        combination.jobs.emplace_back(number, Tool::JobFromJson(job));
       }
+      CheckNoJobTwice(file, combination.jobs);
     }
     if (contents.combinations.empty()) Refuse(file, "has no combinations");
   } catch (const UsageError&) {
     throw;
+  } catch (const RecordError& error) {
+    Refuse(file, error.what());
+  } catch (const nlohmann::json::exception&) {
+    Refuse(file, "holds a record that cannot be read");
   } catch (const std::exception& error) {
     Refuse(file, std::string("is malformed (") + error.what() + ")");
   }
@@ -118,44 +143,59 @@ std::string PartialResultText(const Shard& shard, int jobs, const ToolResults<To
   return shard_file::Text(Tool::kProgram, {shard, results.seed, jobs}, std::move(combinations));
 }
 
-// Reads the partial results of all N shards of one job set and returns the whole job set's
-// results. Every file is read before any is compared with another. Throws UsageError naming
-// "merge" and the file on anything malformed, from another program or job set, or on a
-// missing or repeated shard.
+// The partial results of all N shards of one job set make the whole job set's results, the
+// shards' contents read from the files named, in that order. Throws UsageError naming
+// "merge" and the file on a file from another job set, or on a missing or repeated shard or
+// job. Nothing is allocated for jobs that the files do not hold, so a file that claims more
+// than it holds costs no more than its size.
+template <RecordedTool Tool>
+ToolResults<Tool> MergeContents(const std::vector<std::string>& files,
+                                const std::vector<shard_file::Contents<Tool>>& shards) {
+  const shard_file::Contents<Tool>& first = shards.front();
+  std::vector<int> seen;
+  for (std::size_t i = 0; i < shards.size(); ++i) {
+    const shard_file::Contents<Tool>& shard = shards[i];
+    shard_file::CheckSameJobSet(files[i], shard.head, shard.combinations.size(), first.head,
+                                first.combinations.size(), seen);
+    for (std::size_t c = 0; c < first.combinations.size(); ++c) {
+      if (shard.combinations[c].settingsRecord != first.combinations[c].settingsRecord)
+        shard_file::RefuseOtherJobSet(files[i]);
+    }
+  }
+  shard_file::CheckEveryShardGiven(seen, first.head.shard.count);
+
+  ToolResults<Tool> results{first.head.seed, {}};
+  for (std::size_t c = 0; c < first.combinations.size(); ++c) {
+    // Each shard holds only jobs of its own, so no job comes twice.
+    std::vector<std::pair<int, typename Tool::JobResult>> jobs;
+    for (const auto& shard : shards) {
+      const auto& held = shard.combinations[c].jobs;
+      jobs.insert(jobs.end(), held.begin(), held.end());
+    }
+    std::sort(jobs.begin(), jobs.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto& whole = results.combinations.emplace_back();
+    whole.settings = first.combinations[c].settings;
+    for (std::size_t job = 0; job < static_cast<std::size_t>(first.head.jobs); ++job) {
+      if (job >= jobs.size() || jobs[job].first != static_cast<int>(job))
+        shard_file::RefuseMissingJob(job);
+      whole.jobs.push_back(jobs[job].second);
+    }
+  }
+  return results;
+}
+
+// Reads the files, every one before any is compared with another, and merges them. Throws
+// UsageError naming "merge" and the file on anything malformed too.
 template <RecordedTool Tool>
 ToolResults<Tool> MergePartialResults(const std::vector<std::string>& files) {
   if (files.empty()) throw UsageError("merge: no files given; allowed: one file per shard");
   std::vector<shard_file::Contents<Tool>> shards;
-  for (const std::string& name : files)
-    shards.push_back(shard_file::ReadContents<Tool>(name));
-
-  shard_file::Contents<Tool> merged = shards.front();
-  std::vector<bool> seen(static_cast<std::size_t>(merged.head.shard.count) + 1, false);
-  for (std::size_t i = 0; i < shards.size(); ++i) {
-    const shard_file::Contents<Tool>& shard = shards[i];
-    shard_file::CheckSameJobSet(files[i], shard.head, shard.combinations.size(), merged.head,
-                                merged.combinations.size(), seen);
-    for (std::size_t c = 0; c < merged.combinations.size(); ++c) {
-      const auto& combination = shard.combinations[c];
-      if (combination.settingsRecord != merged.combinations[c].settingsRecord)
-        shard_file::RefuseOtherJobSet(files[i]);
-      for (std::size_t job = 0; job < combination.jobs.size(); ++job) {
-        if (combination.jobs[job]) merged.combinations[c].jobs[job] = combination.jobs[job];
-      }
-    }
+  for (const std::string& name : files) {
+    StopIfInterrupted();
+    shards.push_back(shard_file::ReadContents<Tool>(name, shard_file::Read(name)));
   }
-  shard_file::CheckEveryShardGiven(seen);
-
-  ToolResults<Tool> results{merged.head.seed, {}};
-  for (const auto& combination : merged.combinations) {
-    auto& whole = results.combinations.emplace_back();
-    whole.settings = combination.settings;
-    for (std::size_t job = 0; job < combination.jobs.size(); ++job) {
-      if (!combination.jobs[job]) shard_file::RefuseMissingJob(job);
-      whole.jobs.push_back(*combination.jobs[job]);
-    }
-  }
-  return results;
+  return MergeContents<Tool>(files, shards);
 }
 
 }  // namespace ct::cli

@@ -34,8 +34,9 @@ std::string ShortestText(double value) {
   return std::string(buffer.data(), result.ptr);
 }
 
+// Wide enough for the largest double in full, 309 digits, and its decimals.
 std::string FixedText(double value, int decimals) {
-  std::array<char, 64> buffer{};
+  std::array<char, 400> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                     std::chars_format::fixed, decimals);
   return std::string(buffer.data(), result.ptr);

@@ -37,7 +37,7 @@ concept CommandLineTool = JobRunner<T> && RecordedTool<T> && ReportedTool<T> &&
 
 // Runs the job set the command line asks for and writes its results: the report, or for one
 // shard its partial result. Both outputs are opened before any job runs, so an unwritable
-// file is reported at once.
+// file is reported at once; both are written in full before either is put in place.
 template <CommandLineTool Tool>
 void RunJobSet(const typename Tool::Options& options) {
   const JobSet<typename Tool::Settings> jobSet = Tool::ReadJobSet(options);
@@ -47,39 +47,56 @@ void RunJobSet(const typename Tool::Options& options) {
   if (run.ReportsSeed()) ReportSeed(Tool::kProgram, run.seed);
 
   const std::string progressLabel = std::string(Tool::kProgram) + " jobs";
-  // Without a series, the jobs run unobserved, exactly as the model's loop runs alone.
+  // Without a series, only the pool's look for a stop and its count of periods watch the
+  // jobs; neither changes what a job draws.
   const ToolResults<Tool> results = series.IsOpen() ? RunJobs<Tool>(jobSet, progressLabel, series)
                                                     : RunJobs<Tool>(jobSet, progressLabel);
-  output.Commit(run.sharded ? PartialResultText<Tool>(run.shard, run.jobs, results)
-                            : FormatResults<Tool>(results, run.format));
-  series.Commit(run.seed);
+  series.Write(run.seed);
+  output.Write(run.sharded ? PartialResultText<Tool>(run.shard, run.jobs, results)
+                           : FormatResults<Tool>(results, run.format));
+  const SignalsHeldBack held;
+  StopIfInterrupted();
+  output.Publish();
+  series.Publish();
 }
 
 // The merge subcommand: the report of the whole job set, exactly as the unsharded run writes
-// it, from the partial results of all its shards.
+// it, from the partial results of all its shards. The output is opened first, as a run's is.
 template <CommandLineTool Tool>
 void MergeResults(const MergeOptions& options) {
   const OutputFormat format = ParseOutputFormat(options.format);
-  const ToolResults<Tool> results = MergePartialResults<Tool>(options.files);
   AtomicOutput output("--output", options.output);
+  const ToolResults<Tool> results = MergePartialResults<Tool>(options.files);
   if (format == OutputFormat::Table) ReportSeed(Tool::kProgram, results.seed);
   output.Commit(FormatResults<Tool>(results, format));
 }
 
+// A tool's command line: its options, and the merge subcommand with its own.
+template <CommandLineTool Tool>
+struct CommandLine {
+  CommandLine() {
+    AddVersionFlag(app, Tool::kProgram);
+    Tool::AddOptions(app, options);
+    merge = AddMergeCommand(app, mergeOptions);
+  }
+  CommandLine(const CommandLine&) = delete;
+  CommandLine& operator=(const CommandLine&) = delete;
+
+  CLI::App app{std::string(Tool::kDescription), std::string(Tool::kProgram)};
+  typename Tool::Options options;
+  MergeOptions mergeOptions;
+  const CLI::App* merge = nullptr;
+};
+
 // The whole of a tool's main().
 template <CommandLineTool Tool>
 int ToolMain(int argc, char** argv) {
-  CLI::App app{std::string(Tool::kDescription), std::string(Tool::kProgram)};
-  AddVersionFlag(app, Tool::kProgram);
-  typename Tool::Options options;
-  Tool::AddOptions(app, options);
-  MergeOptions mergeOptions;
-  const CLI::App* merge = AddMergeCommand(app, mergeOptions);
-  return RunTool(Tool::kProgram, app, argc, argv, [&] {
-    if (*merge) {
-      MergeResults<Tool>(mergeOptions);
+  CommandLine<Tool> line;
+  return RunTool(Tool::kProgram, line.app, argc, argv, [&] {
+    if (*line.merge) {
+      MergeResults<Tool>(line.mergeOptions);
     } else {
-      RunJobSet<Tool>(options);
+      RunJobSet<Tool>(line.options);
     }
   });
 }

@@ -1,7 +1,6 @@
 #include "cli/tamsel/tamsel_job.h"
 
 #include <array>
-#include <stdexcept>
 
 #include <CLI/CLI.hpp>
 
@@ -43,14 +42,21 @@ json CellsToJson(const GroupPeriodTable<Cell>& table) {
   return cells;
 }
 
+// The cells of a job's record: averages any finite number, valid runs up to the job's runs.
+double CellFromJson(const Record& cell, double) {
+  return cell.Real();
+}
+std::int32_t CellFromJson(const Record& cell, std::int32_t) {
+  return static_cast<std::int32_t>(cell.Whole(0, kMostRuns));
+}
+
 template <class Cell>
-void CellsFromJson(const json& cells, GroupPeriodTable<Cell>& table) {
-  if (!cells.is_array() || cells.size() != kGroups * kPeriodsPerRun)
-    throw std::invalid_argument("job record of the wrong shape");
+void CellsFromJson(const Record& cells, GroupPeriodTable<Cell>& table) {
+  cells.Length(kGroups * kPeriodsPerRun);
   std::size_t index = 0;
   for (std::size_t group = 1; group <= kGroups; ++group) {
     for (std::size_t period = 1; period <= kPeriodsPerRun; ++period)
-      table[group][period] = cells.at(index++).get<Cell>();
+      table[group][period] = CellFromJson(cells.Item(index++), Cell{});
   }
 }
 
@@ -97,13 +103,18 @@ json TamselJob::SettingsToJson(const Settings& settings) {
           {"runs", settings.runs}};
 }
 
-TamselSettings TamselJob::SettingsFromJson(const json& record) {
-  const double* rate = FindNamed(kRates.names, record.at("rate").get<std::string>());
-  const PopulationDistribution* dist =
-      FindNamed(kDistributions.names, record.at("dist").get<std::string>());
-  const int runs = record.at("runs").get<int>();
-  if (rate == nullptr || dist == nullptr || runs < 1)
-    throw std::invalid_argument("settings out of range");
+double TamselJob::ExpectedPeriods(const Settings& settings) {
+  return static_cast<double>(settings.runs) * kPeriodsPerRun;
+}
+
+TamselSettings TamselJob::SettingsFromJson(const Record& record) {
+  const Record rateField = record.Field("rate");
+  const double* rate = FindNamed(kRates.names, rateField.Text());
+  if (rate == nullptr) rateField.Refuse("is '" + rateField.Text() + "', not 5%, 10%, 20% or 40%");
+  const Record distField = record.Field("dist");
+  const PopulationDistribution* dist = FindNamed(kDistributions.names, distField.Text());
+  if (dist == nullptr) distField.Refuse("is '" + distField.Text() + "', not bell, skew or bimodal");
+  const auto runs = static_cast<int>(record.Field("runs").Whole(1, kMostRuns));
   return TamselSettings{*rate, *dist, runs};
 }
 
@@ -115,12 +126,12 @@ json TamselJob::JobToJson(int job, const JobResult& result) {
           {"valid_runs", CellsToJson(result.ValidRuns)}};
 }
 
-TamselJobResult TamselJob::JobFromJson(const json& record) {
+TamselJobResult TamselJob::JobFromJson(const Record& record) {
   TamselJobResult result;
-  CellsFromJson(record.at("M"), result.M);
-  CellsFromJson(record.at("Pd"), result.Pd);
-  CellsFromJson(record.at("Var"), result.Var);
-  CellsFromJson(record.at("valid_runs"), result.ValidRuns);
+  CellsFromJson(record.Field("M"), result.M);
+  CellsFromJson(record.Field("Pd"), result.Pd);
+  CellsFromJson(record.Field("Var"), result.Var);
+  CellsFromJson(record.Field("valid_runs"), result.ValidRuns);
   return result;
 }
 

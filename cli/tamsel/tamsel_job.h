@@ -12,6 +12,7 @@
 
 #include "cli/common/job_set.h"
 #include "cli/common/options.h"
+#include "cli/common/record_reader.h"
 #include "common/random_source.h"
 #include "perception/batch/batch_job.h"
 #include "perception/batch/batch_job_state.h"
@@ -75,12 +76,14 @@ struct TamselJob {
                                        periodDone);
     return JobResult{state.TotalM, state.TotalPd, state.TotalVar, state.ValidRuns};
   }
+  // A job always runs all its runs of 5 periods.
+  static double ExpectedPeriods(const Settings& settings);
 
   static nlohmann::json SettingsToJson(const Settings& settings);
-  static Settings SettingsFromJson(const nlohmann::json& record);  // throws on a bad record
+  static Settings SettingsFromJson(const Record& record);  // throws RecordError on a bad one
   // Cells are listed group by group, periods 1 to 5 within each group.
   static nlohmann::json JobToJson(int job, const JobResult& result);
-  static JobResult JobFromJson(const nlohmann::json& record);  // throws on a bad record
+  static JobResult JobFromJson(const Record& record);  // throws RecordError on a bad one
 };
 
 }  // namespace ct::cli::tamsel

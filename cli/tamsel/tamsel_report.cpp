@@ -55,7 +55,8 @@ void TamselReport::WriteTableBlock(std::ostream& out, std::uint64_t seed,
       << " runs; seed " << seed << ", " << combination.jobs.size() << " jobs\n";
   out << "group period  M (mean, sd)       Pd (mean, sd)      Var (mean, sd)     valid runs\n";
   for (const CellSummary& cell : Summarize(combination)) {
-    char line[160];
+    // Wide enough for any number a merged partial result may hold, each up to 316 characters.
+    char line[2048];
     std::snprintf(line, sizeof line, "%5d %6d  %7s %7s    %7s %7s    %7s %7s    %10s\n", cell.group,
                   cell.period, FixedText(cell.M.mean, 4).c_str(), FixedText(cell.M.sd, 4).c_str(),
                   FixedText(cell.Pd.mean, 4).c_str(), FixedText(cell.Pd.sd, 4).c_str(),

@@ -36,7 +36,7 @@ JobProgress Tamsel2RunControl::AdvanceJob(std::int64_t periods) {
     ShowAverages();
     PresentNow();
     EndOfJob();
-  } else if (!lastPeriodShown) {
+  } else if (!lastPeriodShown && state_->RunNo > 0) {  // an empty first slice shows nothing
     ShowPeriod(*state_);
   }
   return {ended, {}};

@@ -1,17 +1,23 @@
 // The job pool with a tiny tool whose job reports its own seed and watches as many periods as
 // its setting says: every job of the shard runs once with the seed of (seed, c, j), its result
 // lands in its own slot whatever the threads, scratch states are the workers' own, a series
-// watches every job it runs, and a failing job fails the whole run.
+// watches every job it runs, and a failing job fails the whole run; and with a tool whose jobs
+// never end, that a signal's request to stop ends every job between two periods.
+#include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cli/common/interruption.h"
 #include "cli/common/job_pool.h"
+#include "tests/cli/tool_run.h"
 
 namespace {
 
@@ -36,6 +42,7 @@ struct CountingTool {
       periodDone(period);
     return JobResult{seed, true, scratch.jobsRun++};
   }
+  static double ExpectedPeriods(const Settings& periods) { return periods; }
 };
 
 static_assert(JobRunner<CountingTool>);
@@ -105,7 +112,8 @@ class PeriodCounts {
       ++counts_[{combination, job}];
     };
   }
-  void Commit(std::uint64_t) {}
+  void Write(std::uint64_t) {}
+  void Publish() {}
   const std::map<std::pair<int, int>, int>& Counts() const { return counts_; }
 
  private:
@@ -130,6 +138,53 @@ TEST(RunJobs, AFailingJobFailsTheRun) {
   run.threads = 2;
   const JobSet<int> jobSet{{1, -1}, run};
   EXPECT_THROW(RunJobs<CountingTool>(jobSet, ""), std::runtime_error);
+}
+
+// A tool whose jobs would run for ever; it counts the periods run by all its jobs.
+std::atomic<long long> endlessPeriods{0};
+
+struct EndlessTool {
+  using Settings = int;
+  struct JobResult {};
+  struct Scratch {};
+
+  template <class PeriodDone>
+  static JobResult RunJob(Scratch&, const Settings&, std::uint64_t, PeriodDone&& periodDone) {
+    while (true) {
+      ++endlessPeriods;
+      periodDone(0);
+    }
+  }
+  static double ExpectedPeriods(const Settings&) { return 1e9; }
+};
+
+static_assert(JobRunner<EndlessTool>);
+
+TEST(RunJobs, ASignalsRequestToStopEndsEveryJobBetweenTwoPeriods) {
+  ClearInterruption();
+  endlessPeriods = 0;
+  RunOptions run;
+  run.jobs = 4;
+  run.threads = 2;
+  const JobSet<int> jobSet{{1}, run};
+  // The request comes from another thread, as a signal handler's flag would.
+  std::thread signal([] {
+    ct::cli::testing::Await([] { return endlessPeriods > 1000; });
+    RequestInterruption(SIGINT);
+  });
+  EXPECT_THROW(RunJobs<EndlessTool>(jobSet, ""), Interrupted);
+  signal.join();
+  EXPECT_EQ(InterruptingSignal(), SIGINT);
+  ClearInterruption();
+}
+
+TEST(RunJobs, NoJobStartsOnceStopIsRequested) {
+  ClearInterruption();
+  RequestInterruption(SIGTERM);
+  PeriodCounts series;
+  EXPECT_THROW(RunJobs<CountingTool>(TwoCombinations(3, 2), "", series), Interrupted);
+  EXPECT_TRUE(series.Counts().empty());
+  ClearInterruption();
 }
 
 }  // namespace

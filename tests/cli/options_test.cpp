@@ -57,6 +57,12 @@ TEST(RunOptions, AShardWithItsSeedWritesAPartialResult) {
   EXPECT_FALSE(options.ReportsSeed());
 }
 
+TEST(RunOptions, AShardTakesJsonItsPartialResultsForm) {
+  const RunOptions options = Read("--shard 1/2 --seed 7 --format json");
+  EXPECT_TRUE(options.sharded);
+  EXPECT_EQ(options.format, OutputFormat::Json);
+}
+
 TEST(RunOptions, RefusesNamingTheFirstOptionAtFault) {
   struct Case {
     const char* commandLine;
@@ -65,6 +71,7 @@ TEST(RunOptions, RefusesNamingTheFirstOptionAtFault) {
   const Case cases[] = {
       {"--shard 1/2", "--shard: needs --seed"},
       {"--shard 1/2 --seed 1 --format csv", "--format: not allowed with --shard"},
+      {"--shard 1/2 --seed 1 --format table", "--format: not allowed with --shard"},
       {"--shard 1/2 --format xml", "--shard: needs --seed"},
       {"--shard 3/2 --seed 1", "--shard: '3/2'"},
       {"--jobs 0 --threads 0 --format xml", "--jobs: '0'"},

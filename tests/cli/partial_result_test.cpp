@@ -24,14 +24,15 @@ struct LetterTool {
   static constexpr std::string_view kProgram = "letter-cli";
 
   static json SettingsToJson(char letter) { return {{"letter", std::string(1, letter)}}; }
-  static char SettingsFromJson(const json& record) {
-    const std::string letter = record.at("letter").get<std::string>();
-    if (letter.size() != 1) throw std::invalid_argument("not a letter");
-    return letter[0];
+  static char SettingsFromJson(const Record& record) {
+    const Record letter = record.Field("letter");
+    if (letter.Text().size() != 1) letter.Refuse("is not one letter");
+    return letter.Text()[0];
   }
   static json JobToJson(int job, double value) { return {{"job", job}, {"value", value}}; }
-  static double JobFromJson(const json& record) {
-    const double value = record.at("value").get<double>();
+  // A tool may also refuse a record with an exception of its own.
+  static double JobFromJson(const Record& record) {
+    const double value = record.Field("value").Real();
     if (value < 0) throw std::invalid_argument("negative value");
     return value;
   }
@@ -155,6 +156,37 @@ TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
       {"JobMissing",
        {one, edited("short", ",{\"job\":3,\"value\":3.0}", "")},
        "merge: job 3 is in none of the files" + allowed},
+      {"NotAnObject",
+       {one, Write("list", "[1, 2]")},
+       "merge: '" + folder_ + "/list': is not a partial result (no object of fields)" + allowed},
+      {"NoHead",
+       {one, Write("headless", R"({"seed": 5, "jobs": 5, "combinations": []})")},
+       "merge: '" + folder_ + "/headless': field partial is missing" + allowed},
+      {"ShardNotWhole",
+       {one, edited("half", "\"shard\":2", "\"shard\":1.5")},
+       "merge: '" + folder_ +
+           "/half': field partial.shard is 1.5, not a whole number from 1 to 2147483647" + allowed},
+      {"SeedNegative",
+       {one, edited("negative-seed", "\"seed\":5", "\"seed\":-5")},
+       "merge: '" + folder_ +
+           "/negative-seed': field seed is -5, not a whole number from 0 to "
+           "18446744073709551615" +
+           allowed},
+      {"JobsBeyondAnyJobSet",
+       {one, edited("many", "\"jobs\":5", "\"jobs\":10000000000")},
+       "merge: '" + folder_ +
+           "/many': field jobs is 10000000000, not a whole number from 1 to 100000000" + allowed},
+      {"JobsNotAList",
+       {one, edited("jobs-text", "\"jobs\":[{\"job\":1", "\"jobs\":\"none\",\"x\":[{\"job\":1")},
+       "merge: '" + folder_ + "/jobs-text': field combinations[0].jobs is not a list" + allowed},
+      {"ValueMissing",
+       {one, edited("no-value", ",\"value\":11.0", "")},
+       "merge: '" + folder_ + "/no-value': field combinations[1].jobs[0].value is missing" +
+           allowed},
+      {"SettingsTheToolRefuses",
+       {one, edited("two-letters", "\"b\"", "\"bb\"")},
+       "merge: '" + folder_ +
+           "/two-letters': field combinations[1].settings.letter is not one letter" + allowed},
       {"RecordTheToolRefuses",
        {one, edited("negative", "\"value\":3.0", "\"value\":-3.0")},
        "merge: '" + folder_ + "/negative': is malformed (negative value)" + allowed},

@@ -39,6 +39,16 @@ TEST(NumberText, ShortestReadsBackAndFixedRounds) {
   EXPECT_EQ(FixedText(-0.25, 1), "-0.2");
 }
 
+// A bias of any size gives mean scores of any size, and a merged file may hold any number:
+// every digit is written.
+TEST(NumberText, FixedHoldsTheLargestNumbers) {
+  const std::string large = FixedText(1e300, 2);
+  EXPECT_EQ(large.size(), 301u + 3u);
+  EXPECT_EQ(large.substr(0, 4), "1000");
+  EXPECT_EQ(large.substr(large.size() - 3), ".00");
+  EXPECT_EQ(FixedText(-1.7976931348623157e308, 4).size(), 1u + 309u + 5u);
+}
+
 struct LetterReport {
   using Settings = char;
   using JobResult = double;

@@ -12,33 +12,20 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/tool_run.h"
+#include "tests/cli/tools_under_test.h"
 
 namespace {
 
+using ct::cli::testing::Args;
 using ct::cli::testing::FileExists;
 using ct::cli::testing::FreshFolder;
+using ct::cli::testing::Join;
+using ct::cli::testing::kClarvel;
+using ct::cli::testing::kTamsel;
 using ct::cli::testing::ReadFile;
 using ct::cli::testing::RunTool;
+using ct::cli::testing::Tool;
 using ct::cli::testing::ToolRun;
-using Args = std::vector<std::string>;
-
-struct Tool {
-  std::string name;
-  std::string executable;
-  Args smallJobSet;  // two combinations of a few short jobs
-};
-
-const Tool kClarvel{"clarvel", CT_CLARVEL_CLI, {"--jobs", "5", "--bias", "1%,5%"}};
-const Tool kTamsel{"tamsel", CT_TAMSEL_CLI, {"--jobs", "5", "--runs", "10", "--rate", "5%,40%"}};
-
-void PrintTo(const Tool& tool, std::ostream* os) {
-  *os << tool.name;
-}
-
-Args Join(Args a, const Args& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 class ToolTest : public testing::TestWithParam<Tool> {
  protected:
@@ -79,6 +66,15 @@ TEST_P(ToolTest, MergedShardsGiveExactlyTheUnshardedOutput) {
     ASSERT_EQ(merge.exitCode, 0) << merge.err;
     EXPECT_EQ(ReadFile(merged), whole.out) << format;
   }
+}
+
+// A shard's partial result is JSON, so --format json is what it writes anyway.
+TEST_P(ToolTest, AShardTakesFormatJson) {
+  const ToolRun plain = RunJobSet({"--seed", "3", "--shard", "2/3"});
+  const ToolRun json = RunJobSet({"--seed", "3", "--shard", "2/3", "--format", "json"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_EQ(json.out, plain.out);
+  EXPECT_EQ(nlohmann::json::parse(json.out).at("partial").at("shard"), 2);
 }
 
 TEST_P(ToolTest, SeedFromTheClockStandsInTheResultAndRepeatsTheRun) {
@@ -190,6 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NoJobs", &kClarvel, {"--jobs", "0"}, "--jobs"},
         BadInput{"ShardBeyondCount", &kClarvel, {"--shard", "3/2", "--seed", "1"}, "--shard"},
         BadInput{"ShardWithoutSeed", &kClarvel, {"--shard", "1/2"}, "--shard"},
+        BadInput{"ShardAsCsv",
+                 &kTamsel,
+                 {"--shard", "1/2", "--seed", "1", "--format", "csv"},
+                 "--format"},
+        BadInput{"NoPeriodLimit", &kClarvel, {"--max-periods", "0"}, "--max-periods"},
         BadInput{"UnknownFormat", &kClarvel, {"--format", "xml"}, "--format"},
         BadInput{"NoThreads", &kClarvel, {"--threads", "0"}, "--threads"},
         BadInput{"SeedNotANumber", &kClarvel, {"--seed", "abc"}, "--seed"},
@@ -241,6 +242,33 @@ TEST(ClarvelCli, SeriesHoldsEveryPeriodOfEveryJob) {
   EXPECT_EQ(lastRow.rfind("pyramid,4.58,0.15,5,2,", 0), 0u) << lastRow;
   EXPECT_NE(lastRow.find(",8,10,"), std::string::npos) << lastRow;
   EXPECT_EQ(lastRow.substr(lastRow.rfind(',') + 1), "1424\n");
+}
+
+// Whatever numbers a merged file holds, every row of the table is whole: the numbers in
+// full, each row on its own line.
+TEST(TamselCli, TableRowsHoldNumbersOfAnySize) {
+  const std::string folder = FreshFolder("huge-numbers");
+  const ToolRun shard = RunTool(CT_TAMSEL_CLI, {"--jobs", "2", "--runs", "3", "--seed", "5",
+                                                "--shard", "1/1", "--format", "json"});
+  ASSERT_EQ(shard.exitCode, 0) << shard.err;
+  nlohmann::json partial = nlohmann::json::parse(shard.out);
+  partial["combinations"][0]["jobs"][0]["M"][0] = 1e300;
+  std::ofstream(folder + "/part") << partial.dump();
+  const ToolRun table = RunTool(CT_TAMSEL_CLI, {"merge", folder + "/part"});
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 2 + 10) << table.out;
+  EXPECT_EQ(table.out.find('\0'), std::string::npos);
+  EXPECT_NE(table.out.find("    1      1  5000000000000000"), std::string::npos) << table.out;
+}
+
+TEST(ClarvelCli, TableRowsHoldNumbersOfAnySize) {
+  const ToolRun table = RunTool(CT_CLARVEL_CLI, {"--bias", "1e300", "--jobs", "2", "--seed", "5"});
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 3 + 8) << table.out;
+  EXPECT_EQ(table.out.find('\0'), std::string::npos);
+  // Level 1's mean score, about 2.23e299, in full.
+  EXPECT_NE(table.out.find("0.0071        222999999999999494226677"), std::string::npos)
+      << table.out;
 }
 
 TEST(TamselCli, JsonHoldsTenCellsPerCombination) {

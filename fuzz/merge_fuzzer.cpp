@@ -1,0 +1,47 @@
+// Hostile partial results: up to three files' texts (see fuzzed_tools.h), read and merged as
+// `merge` does, and the merged results written in every form. A refusal (UsageError, one
+// line naming the file and the field) is the tool's answer to bad input; anything else that
+// escapes, and every crash, leak or undefined behaviour the sanitizers see, is a fault.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/common/option_values.h"
+#include "cli/common/partial_result.h"
+#include "cli/common/report.h"
+#include "fuzz/fuzzed_tools.h"
+
+namespace {
+
+template <class Tool>
+void Merge(const std::vector<std::string>& texts) {
+  std::vector<std::string> files;
+  std::vector<ct::cli::shard_file::Contents<Tool>> shards;
+  for (const std::string& text : texts) {
+    files.push_back("part" + std::to_string(files.size() + 1));
+    const nlohmann::json root = ct::cli::shard_file::Parse(files.back(), text);
+    shards.push_back(ct::cli::shard_file::ReadContents<Tool>(files.back(), root));
+  }
+  const ct::cli::ToolResults<Tool> results = ct::cli::MergeContents<Tool>(files, shards);
+  for (const auto format :
+       {ct::cli::OutputFormat::Table, ct::cli::OutputFormat::Csv, ct::cli::OutputFormat::Json})
+    ct::cli::FormatResults<Tool>(results, format);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::vector<std::string> texts = ct::fuzz::Parts(data, size, 3);
+  if (texts.empty()) return 0;
+  try {
+    if (data[0] % 2 == 0) {
+      Merge<ct::fuzz::ClarvelTool>(texts);
+    } else {
+      Merge<ct::fuzz::TamselTool>(texts);
+    }
+  } catch (const ct::cli::UsageError&) {
+    // refused, as the tool refuses a bad merge input
+  }
+  return 0;
+}
