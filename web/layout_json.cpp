@@ -140,32 +140,6 @@ void Shapes(ButtonPicture picture, JsonText& json) {
   json.endArray();
 }
 
-// The controls Tab reaches, in order: the window's controls by their tab order, a panel's
-// own controls in theirs at the panel's place. Labels, static texts and paint boxes take no
-// focus; a radio group is one stop.
-void AddTabStops(const WindowLayout& layout, std::string_view parent,
-                 std::vector<std::string_view>& stops) {
-  std::vector<const ControlLayout*> children;
-  for (const ControlLayout& child : layout.controls) {
-    if (child.parent == parent && child.tabOrder >= 0) children.push_back(&child);
-  }
-  std::stable_sort(children.begin(), children.end(),
-                   [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
-  for (const ControlLayout* child : children) {
-    switch (child->kind) {
-      case ControlKind::Panel:
-        AddTabStops(layout, child->name, stops);
-        break;
-      case ControlKind::Label:
-      case ControlKind::StaticText:
-      case ControlKind::PaintBox:
-        break;
-      default:
-        stops.push_back(child->name);
-    }
-  }
-}
-
 // 1 for the first control Tab reaches, 0 for one it does not reach.
 int TabIndex(const std::vector<std::string_view>& stops, std::string_view name) {
   const auto found = std::find(stops.begin(), stops.end(), name);
@@ -232,8 +206,7 @@ void Control(const ControlLayout& control, int tabIndex, JsonText& json) {
 }  // namespace
 
 void WriteLayout(const WindowLayout& layout, JsonText& json) {
-  std::vector<std::string_view> stops;
-  AddTabStops(layout, {}, stops);
+  const std::vector<std::string_view> stops = layout.tabStops();
 
   json.beginObject();
   json.key("program");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "common/ui/colours.h"
 #include "common/ui/font_faces.h"
@@ -102,6 +103,11 @@ struct WindowLayout {
     }
     return nullptr;
   }
+
+  // The controls Tab reaches, in order: the window's controls by their tab order, a panel's
+  // own controls in theirs at the panel's place. Labels, static texts and paint boxes take
+  // no focus; a radio group is one stop (at its selected item).
+  std::vector<std::string_view> tabStops() const;
 
   // The control's rectangle in the window's client area.
   Rect clientRect(const ControlLayout& control) const {

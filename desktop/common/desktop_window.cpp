@@ -182,42 +182,16 @@ QWidget* DesktopWindow::makeControl(const ControlLayout& layout, QWidget* parent
   return new QWidget(parent);
 }
 
-// The window's controls in their tab order, a panel's own controls in theirs at the
-// panel's place; a radio group is reached at its selected item. Labels, static texts and
-// paint boxes take no focus.
+// The layout's tab stops in order; a radio group is reached at its selected item.
 void DesktopWindow::setTabOrder() {
-  const auto inTabOrder = [this](std::string_view parent) {
-    std::vector<const ControlLayout*> children;
-    for (const ControlLayout& child : layout_.controls) {
-      if (child.parent == parent && child.tabOrder >= 0) children.push_back(&child);
-    }
-    std::stable_sort(
-        children.begin(), children.end(),
-        [](const ControlLayout* a, const ControlLayout* b) { return a->tabOrder < b->tabOrder; });
-    return children;
-  };
   std::vector<QWidget*> chain;
-  const std::function<void(std::string_view)> addChildren = [&](std::string_view parent) {
-    for (const ControlLayout* child : inTabOrder(parent)) {
-      switch (child->kind) {
-        case ControlKind::Panel:
-          addChildren(child->name);
-          break;
-        case ControlKind::RadioGroup: {
-          auto* group = controlAs<RadioGroup>(child->name);
-          if (QWidget* item = group->itemButton(group->itemIndex())) chain.push_back(item);
-          break;
-        }
-        case ControlKind::Label:
-        case ControlKind::StaticText:
-        case ControlKind::PaintBox:
-          break;
-        default:
-          chain.push_back(control(child->name));
-      }
+  for (const std::string_view stop : layout_.tabStops()) {
+    if (auto* group = controlAs<RadioGroup>(stop)) {
+      if (QWidget* item = group->itemButton(group->itemIndex())) chain.push_back(item);
+    } else if (QWidget* widget = control(stop)) {
+      chain.push_back(widget);
     }
-  };
-  addChildren({});
+  }
   for (std::size_t i = 1; i < chain.size(); ++i)
     QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
