@@ -48,7 +48,8 @@ TEST(RandomSource, MeanOfManyDrawsIsNearOneHalf) {
   ct::RandomSource source(2024);
   double sum = 0.0;
   constexpr int kDraws = 200000;
-  for (int i = 0; i < kDraws; ++i) sum += source.uniform();
+  for (int i = 0; i < kDraws; ++i)
+    sum += source.uniform();
   EXPECT_NEAR(sum / kDraws, 0.5, 0.005);
 }
 
