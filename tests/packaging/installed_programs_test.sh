@@ -10,9 +10,15 @@
 # Where a real install must not happen -- not root and no password-less sudo, or the package
 # already installed by hand, which a test must not take away -- the package is unpacked
 # into a throw-away root instead (dpkg-deb -x) and the same checks run there.
+# The package is the machine's, not the build tree's: two test runs at once (two checkouts)
+# take turns, so that one never removes it under the other.
 #   installed_programs_test.sh DEB VERSION INSTALLED_WINDOWS_CHECK
 set -euo pipefail
 deb=$(realpath "$1") version=$2 window_check=$3
+turn=/tmp/clarvel-tamsel-installed-programs-test.lock
+[ -e "$turn" ] || (umask 0; : >"$turn") 2>/dev/null || true
+exec {turn_fd}<"$turn"
+flock -w 900 "$turn_fd" || { echo "FAIL: another test run held $turn for 15 minutes" >&2; exit 1; }
 package=$(dpkg-deb --field "$deb" Package)
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
