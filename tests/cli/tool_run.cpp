@@ -150,11 +150,39 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
+namespace {
+
+// The folders the tests made; each test program leaves none of them behind.
+class FoldersMade {
+ public:
+  ~FoldersMade() {
+    for (const std::filesystem::path& folder : folders_) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  }
+  void Add(const std::filesystem::path& folder) {
+    if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end())
+      folders_.push_back(folder);
+  }
+
+ private:
+  std::vector<std::filesystem::path> folders_;
+};
+
+FoldersMade& Made() {
+  static FoldersMade made;
+  return made;
+}
+
+}  // namespace
+
 std::string FreshFolder(const std::string& name) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                        ("ct-cli-" + std::to_string(::getpid()) + "-" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
+  Made().Add(folder);
   return folder.string();
 }
 

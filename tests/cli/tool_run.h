@@ -60,7 +60,8 @@ bool FileExists(const std::string& path);
 // The names of the files in a folder, sorted.
 std::vector<std::string> FilesIn(const std::string& folder);
 
-// A fresh, empty folder for one test's files.
+// A fresh, empty folder for one test's files, removed with everything in it when the test
+// program exits.
 std::string FreshFolder(const std::string& name);
 
 }  // namespace ct::cli::testing

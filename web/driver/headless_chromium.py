@@ -136,8 +136,13 @@ class Chromium:
         ]
         if os.geteuid() == 0:
             command.insert(1, "--no-sandbox")  # Chromium refuses its sandbox to root
+        # Chromium keeps its singleton socket in the temporary folder: inside the profile,
+        # it goes with the profile.
+        temporary = os.path.join(self._profile, "tmp")
+        os.mkdir(temporary)
         self._process = subprocess.Popen(
             command,
+            env={**os.environ, "TMPDIR": temporary},
             stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL,
             stderr=subprocess.PIPE,
