@@ -17,6 +17,7 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 
 std::atomic<int> interruptingSignal{0};
 std::atomic<bool> lineWritten{false};
+std::atomic<bool> stopAtOnce{false};
 
 // The program's name for the line, copied before any handler is installed.
 std::array<char, 64> programName{};
@@ -47,8 +48,9 @@ void WriteInterruptedLine(int signal) {
 
 extern "C" void OnInterruptingSignal(int signal) {
   int none = 0;
-  if (interruptingSignal.compare_exchange_strong(none, signal)) return;
-  // A second signal: the user wants out now. Only async-signal-safe calls from here on.
+  if (interruptingSignal.compare_exchange_strong(none, signal) && !stopAtOnce.load()) return;
+  // A second signal, or one where the tool may be waiting in the kernel: out now. Only
+  // async-signal-safe calls from here on.
   for (TemporaryFileSlot& slot : temporaryFiles) {
     if (slot.used.load()) ::unlink(slot.path.data());
   }
@@ -104,6 +106,19 @@ TemporaryFileRegistration::TemporaryFileRegistration(const char* path) {
 
 TemporaryFileRegistration::~TemporaryFileRegistration() {
   if (slot_ >= 0) temporaryFiles[static_cast<std::size_t>(slot_)].used.store(false);
+}
+
+StopAtOnceOnSignal::StopAtOnceOnSignal() {
+  stopAtOnce.store(true);
+  // A signal before the store only raised the flag; one after it ends the tool in the handler.
+  if (InterruptionRequested()) {
+    stopAtOnce.store(false);
+    throw Interrupted();
+  }
+}
+
+StopAtOnceOnSignal::~StopAtOnceOnSignal() {
+  stopAtOnce.store(false);
 }
 
 SignalsHeldBack::SignalsHeldBack() {

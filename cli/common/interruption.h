@@ -53,6 +53,18 @@ class TemporaryFileRegistration {
   int slot_ = -1;
 };
 
+// While one lives, the first signal already ends the tool at once, as a second one would: for
+// steps that may wait in the kernel (a shard read from a FIFO, a pipe or a slow disk) and have
+// no workers to stop, where a flag looked at before the wait could be raised just after the
+// look and never seen. Throws Interrupted if a signal came before it.
+class StopAtOnceOnSignal {
+ public:
+  StopAtOnceOnSignal();
+  ~StopAtOnceOnSignal();
+  StopAtOnceOnSignal(const StopAtOnceOnSignal&) = delete;
+  StopAtOnceOnSignal& operator=(const StopAtOnceOnSignal&) = delete;
+};
+
 // Holds SIGINT and SIGTERM back while results are put in place, so that the files are either
 // all renamed or, if a signal came first, none is.
 class SignalsHeldBack {

@@ -191,9 +191,10 @@ template <RecordedTool Tool>
 ToolResults<Tool> MergePartialResults(const std::vector<std::string>& files) {
   if (files.empty()) throw UsageError("merge: no files given; allowed: one file per shard");
   std::vector<shard_file::Contents<Tool>> shards;
-  for (const std::string& name : files) {
-    StopIfInterrupted();
-    shards.push_back(shard_file::ReadContents<Tool>(name, shard_file::Read(name)));
+  {
+    const StopAtOnceOnSignal stopAtOnce;  // a shard may come through a FIFO or a slow disk
+    for (const std::string& name : files)
+      shards.push_back(shard_file::ReadContents<Tool>(name, shard_file::Read(name)));
   }
   return MergeContents<Tool>(files, shards);
 }

@@ -1,14 +1,21 @@
 // Partial results with a tiny tool whose settings are a letter and whose jobs are numbers:
 // the shards' files merged in any order give back exactly the whole job set's results, and a
 // merge that is not of all shards of one job set is refused naming the file and the fault.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "cli/common/interruption.h"
 #include "cli/common/partial_result.h"
 #include "tests/cli/tool_run.h"
 
@@ -193,6 +200,36 @@ TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Refusal(c.files), c.message) << c.name;
+}
+
+// Stopping a merge while it reads: a stop asked before the reading begins reads nothing (a
+// missing file would be refused otherwise); a signal that comes while a shard is awaited
+// through a FIFO nobody writes to ends the merge at once, whether it comes just before the
+// open or during it, as the tool's main does with Interrupted.
+TEST_F(PartialResultTest, AMergeAskedToStopReadsNoFurther) {
+  ClearInterruption();
+  RequestInterruption(SIGTERM);
+  EXPECT_THROW(MergePartialResults<LetterTool>({folder_ + "/missing"}), Interrupted);
+  ClearInterruption();
+}
+
+TEST_F(PartialResultTest, ASignalWhileAShardIsAwaitedEndsTheMergeAtOnce) {
+  const std::string fifo = folder_ + "/never-written";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        ::alarm(30);  // a merge that went on waiting would end killed, not at 130
+        ClearInterruption();
+        InstallInterruptionHandlers("letter-cli");
+        std::thread([] { ::kill(::getpid(), SIGINT); }).detach();
+        try {
+          MergePartialResults<LetterTool>({WriteShard(1, 2), fifo});
+        } catch (const Interrupted&) {
+          ::_exit(ReportInterruption());
+        }
+        ::_exit(0);
+      },
+      ::testing::ExitedWithCode(130), "^letter-cli: interrupted by SIGINT\n$");
 }
 
 }  // namespace
