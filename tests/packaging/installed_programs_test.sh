@@ -16,8 +16,8 @@
 set -euo pipefail
 deb=$(realpath "$1") version=$2 window_check=$3
 turn=/tmp/clarvel-tamsel-installed-programs-test.lock
-[ -e "$turn" ] || (umask 0; : >"$turn") 2>/dev/null || true
-exec {turn_fd}<"$turn"
+[ -e "$turn" ] || : 2>/dev/null >"$turn" || true
+exec {turn_fd}<"$turn"  # read access is all flock needs, for every user
 flock -w 900 "$turn_fd" || { echo "FAIL: another test run held $turn for 15 minutes" >&2; exit 1; }
 package=$(dpkg-deb --field "$deb" Package)
 failures=0
