@@ -14,8 +14,8 @@ struct NamedStandIn {
 constexpr std::string_view kDefaultFamily = "Liberation Sans";
 
 constexpr std::array kStandIns{
-    NamedStandIn{"ＭＳ Ｐゴシック", {"IPAPGothic", false, false}},
-    NamedStandIn{"ＭＳ ゴシック", {"IPAGothic", false, false}},
+    NamedStandIn{kMsPGothic, {"IPAPGothic", false, false}},
+    NamedStandIn{kMsGothic, {"IPAGothic", false, false}},
     NamedStandIn{"Times New Roman", {"Liberation Serif", true, false}},
     NamedStandIn{"Arial Black", {kDefaultFamily, false, true}},
     NamedStandIn{"Arial", {kDefaultFamily, false, false}},

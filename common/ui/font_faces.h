@@ -10,6 +10,10 @@
 
 namespace ct {
 
+// The Japanese gothic faces the windows' controls ask for.
+inline constexpr std::string_view kMsPGothic = "ＭＳ Ｐゴシック";
+inline constexpr std::string_view kMsGothic = "ＭＳ ゴシック";
+
 // Character height of the window's default font, which is also the paint boxes' font
 // size: the charts set a face and bold, never a size.
 inline constexpr int kDefaultFontPixels = 11;

@@ -2,19 +2,18 @@
 
 #include <string_view>
 
+#include "common/ui/font_faces.h"
+
 namespace ct::organisation {
 
 namespace {
 
 using enum ControlKind;
 
-constexpr std::string_view kGothicP = "ＭＳ Ｐゴシック";
-constexpr std::string_view kGothic = "ＭＳ ゴシック";
-
-constexpr FontSpec F1{kGothicP, 13, true, false, clNavy};
-constexpr FontSpec F2{kGothic, 13, true, false, clNavy};
-constexpr FontSpec F3{kGothic, 13, true, false, clBlack};
-constexpr FontSpec kGoFont{kGothicP, 13, true, false, clWindowText};
+constexpr FontSpec F1{kMsPGothic, 13, true, false, clNavy};
+constexpr FontSpec F2{kMsGothic, 13, true, false, clNavy};
+constexpr FontSpec F3{kMsGothic, 13, true, false, clBlack};
+constexpr FontSpec kGoFont{kMsPGothic, 13, true, false, clWindowText};
 constexpr FontSpec kTitleFont{"Arial Black", 19, false, false, clNavy};
 constexpr FontSpec kSubtitleFont{"Arial Black", 13, false, true, clNavy};
 

@@ -5,19 +5,18 @@
 #include <span>
 #include <string_view>
 
+#include "common/ui/font_faces.h"
+
 namespace ct::perception {
 
 namespace {
 
 using enum ControlKind;
 
-constexpr std::string_view kGothicP = "ＭＳ Ｐゴシック";
-constexpr std::string_view kGothic = "ＭＳ ゴシック";
-
 // Labels and DistPop; OutRate and the buttons.
-constexpr FontSpec kGothicPBold{kGothicP, 13, true, false, clNavy};
-constexpr FontSpec kGothicBold{kGothic, 13, true, false, clNavy};
-constexpr FontSpec kButtonFont{kGothic, 13, true, false, clBlack};
+constexpr FontSpec kGothicPBold{kMsPGothic, 13, true, false, clNavy};
+constexpr FontSpec kGothicBold{kMsGothic, 13, true, false, clNavy};
+constexpr FontSpec kButtonFont{kMsGothic, 13, true, false, clBlack};
 constexpr FontSpec kTitleFont{"Arial Black", 19, false, false, clNavy};
 constexpr FontSpec kSubtitleFont{"Arial Black", 13, false, true, clNavy};
 
