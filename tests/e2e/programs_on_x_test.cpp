@@ -187,25 +187,40 @@ TEST_F(ProgramsOnX, ClarvelSavesAChartFromItsMenu) {
   session.key("Return");
   const XWindow dialog = session.waitForWindow(QStringLiteral("Save chart as PNG"), 20s);
   ASSERT_NE(dialog, 0u) << "no file dialog";
-  // The offered name (program, chart and time) stands selected in the dialog's name field;
-  // a click there (near its bottom left) puts the keys in it.
-  const QImage offered = session.waitForScreen(
-      dialog, [&](const QImage& s) { return s.height() > 100; }, 20s);
-  ASSERT_FALSE(offered.isNull());
+  // The offered name (program, chart and time) stands in the dialog's name field; a click
+  // there (near its bottom left), once the dialog has laid itself out, puts the keys in it.
+  const QImage offered = session.waitForStill(dialog, 20s);
+  ASSERT_FALSE(offered.isNull()) << "the file dialog never stood still";
   session.click(dialog, offered.width() / 3, offered.height() - 54);
+  ASSERT_TRUE(session.waitForFocus(dialog, 20s)) << "the file dialog never took the keyboard";
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString path = folder.filePath(QStringLiteral("shape.png"));
   session.key("a", true);  // the offered name, all of it, replaced by the path
   session.type(path);
-  session.key("Return");
+  // The name field's completer may take the first Return to close its list; Return again
+  // until the dialog has gone.
   QImage saved;
-  for (int poll = 0; poll < 400 && saved.isNull(); ++poll) {
-    if (QFileInfo::exists(path)) saved.load(path);
-    if (saved.isNull()) QThread::msleep(50);
+  const auto awaitFile = [&](int polls) {
+    for (int poll = 0; poll < polls && saved.isNull(); ++poll) {
+      if (QFileInfo::exists(path)) saved.load(path);
+      if (saved.isNull()) QThread::msleep(50);
+    }
+  };
+  for (int press = 0; press < 5 && saved.isNull() && session.isViewable(dialog); ++press) {
+    session.key("Return");
+    awaitFile(60);
   }
+  awaitFile(100);
+  if (saved.isNull()) saveShot(session.grab(dialog), QStringLiteral("save-dialog.png"));
   ASSERT_FALSE(saved.isNull()) << "no chart saved at " << path.toStdString();
-  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), session.grab(window).copy(orgMap));
+  // The window shows the chart again once the dialog has gone and it has repainted.
+  const QImage expected = saved.convertToFormat(QImage::Format_RGB32);
+  EXPECT_FALSE(session
+                   .waitForScreen(
+                       window, [&](const QImage& s) { return s.copy(orgMap) == expected; }, 20s)
+                   .isNull())
+      << "the saved chart is not what the screen shows";
 
   session.click(window, 200 + 37, 448 + 11);  // End
   ASSERT_TRUE(process->waitForFinished(30000));

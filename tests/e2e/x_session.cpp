@@ -47,6 +47,27 @@ XWindow findTitled(Display* display, XWindow parent, const QString& title) {
   return found;
 }
 
+// Windows come and go while the tests look at them (a menu closes, a dialog ends); a
+// request about one that has just gone fails, and the caller sees the failure in its result.
+// Xlib's default handler would end the test program instead.
+int ignoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+bool isInside(Display* display, XWindow window, XWindow ancestor) {
+  const XWindow root = DefaultRootWindow(display);
+  while (window != 0 && window != root) {
+    if (window == ancestor) return true;
+    XWindow rootOut = 0, parent = 0;
+    XWindow* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &rootOut, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    window = parent;
+  }
+  return false;
+}
+
 }  // namespace
 
 XSession::XSession() {
@@ -97,6 +118,7 @@ XSession::XSession() {
     error_ = QStringLiteral("cannot open display ") + name;
     return;
   }
+  XSetErrorHandler(ignoreXError);
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display_, &eventBase, &errorBase, &major, &minor)) {
     error_ = QStringLiteral("the X server lacks the XTest extension");
@@ -226,6 +248,37 @@ QImage XSession::waitForScreen(XWindow window, const std::function<bool(const QI
     pollPause();
   }
   return {};
+}
+
+QImage XSession::waitForStill(XWindow window, std::chrono::milliseconds timeout) {
+  QElapsedTimer clock;
+  clock.start();
+  QImage last;
+  while (clock.elapsed() < timeout.count()) {
+    QImage shot = grab(window);
+    if (!shot.isNull() && shot == last) return shot;
+    last = shot;
+    QThread::msleep(200);
+  }
+  return {};
+}
+
+bool XSession::waitForFocus(XWindow window, std::chrono::milliseconds timeout) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < timeout.count()) {
+    XWindow focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(display_, &focus, &revertTo);
+    if (isInside(display_, focus, window)) return true;
+    pollPause();
+  }
+  return false;
+}
+
+bool XSession::isViewable(XWindow window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 }  // namespace ct::testing

@@ -51,6 +51,17 @@ class XSession {
   QImage waitForScreen(XWindow window, const std::function<bool(const QImage&)>& predicate,
                        std::chrono::milliseconds timeout);
 
+  // Grabs the window until two grabs in a row are the same: a window still laying itself out
+  // or painting is not yet where a click should land. Null on timeout.
+  QImage waitForStill(XWindow window, std::chrono::milliseconds timeout);
+
+  // Whether the keyboard focus is in the window (itself or a child), awaited: keys sent before
+  // a new window takes the focus go to the window that had it.
+  bool waitForFocus(XWindow window, std::chrono::milliseconds timeout);
+
+  // Whether the window still exists and is mapped.
+  bool isViewable(XWindow window);
+
  private:
   void pointerClick(XWindow window, int x, int y, unsigned int button);
 
