@@ -207,9 +207,9 @@ TEST_F(ProgramsOnX, ClarvelSavesAChartFromItsMenu) {
       if (saved.isNull()) QThread::msleep(50);
     }
   };
-  for (int press = 0; press < 5 && saved.isNull() && session.isViewable(dialog); ++press) {
+  for (int press = 0; press < 4 && saved.isNull() && session.isViewable(dialog); ++press) {
     session.key("Return");
-    awaitFile(60);
+    awaitFile(100);
   }
   awaitFile(100);
   if (saved.isNull()) saveShot(session.grab(dialog), QStringLiteral("save-dialog.png"));
