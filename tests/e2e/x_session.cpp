@@ -9,13 +9,23 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <functional>
+#include <utility>
+
 namespace ct::testing {
 
 namespace {
 
-// Waits between two polls of the X server while a condition is awaited.
-void pollPause() {
-  QThread::msleep(50);
+// Asks until the answer is yes, with a pause between two asks; false on timeout.
+bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds pause = std::chrono::milliseconds(50)) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < timeout.count()) {
+    if (done()) return true;
+    QThread::msleep(static_cast<unsigned long>(pause.count()));
+  }
+  return false;
 }
 
 bool windowTitleIs(Display* display, XWindow window, const QString& title) {
@@ -153,13 +163,14 @@ std::unique_ptr<QProcess> XSession::launch(const QString& program,
 }
 
 XWindow XSession::waitForWindow(const QString& title, std::chrono::milliseconds timeout) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < timeout.count()) {
-    if (XWindow window = findTitled(display_, DefaultRootWindow(display_), title)) return window;
-    pollPause();
-  }
-  return 0;
+  XWindow window = 0;
+  pollUntil(
+      [&] {
+        window = findTitled(display_, DefaultRootWindow(display_), title);
+        return window != 0;
+      },
+      timeout);
+  return window;
 }
 
 void XSession::click(XWindow window, int x, int y) {
@@ -240,40 +251,38 @@ QImage XSession::grab(XWindow window) {
 
 QImage XSession::waitForScreen(XWindow window, const std::function<bool(const QImage&)>& predicate,
                                std::chrono::milliseconds timeout) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < timeout.count()) {
-    QImage shot = grab(window);
-    if (!shot.isNull() && predicate(shot)) return shot;
-    pollPause();
-  }
-  return {};
+  QImage shot;
+  const bool shown = pollUntil(
+      [&] {
+        shot = grab(window);
+        return !shot.isNull() && predicate(shot);
+      },
+      timeout);
+  return shown ? shot : QImage();
 }
 
 QImage XSession::waitForStill(XWindow window, std::chrono::milliseconds timeout) {
-  QElapsedTimer clock;
-  clock.start();
   QImage last;
-  while (clock.elapsed() < timeout.count()) {
-    QImage shot = grab(window);
-    if (!shot.isNull() && shot == last) return shot;
-    last = shot;
-    QThread::msleep(200);
-  }
-  return {};
+  const bool still = pollUntil(
+      [&] {
+        QImage shot = grab(window);
+        const bool same = !shot.isNull() && shot == last;
+        last = std::move(shot);
+        return same;
+      },
+      timeout, std::chrono::milliseconds(200));
+  return still ? last : QImage();
 }
 
 bool XSession::waitForFocus(XWindow window, std::chrono::milliseconds timeout) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < timeout.count()) {
-    XWindow focus = 0;
-    int revertTo = 0;
-    XGetInputFocus(display_, &focus, &revertTo);
-    if (isInside(display_, focus, window)) return true;
-    pollPause();
-  }
-  return false;
+  return pollUntil(
+      [&] {
+        XWindow focus = 0;
+        int revertTo = 0;
+        XGetInputFocus(display_, &focus, &revertTo);
+        return isInside(display_, focus, window);
+      },
+      timeout);
 }
 
 bool XSession::isViewable(XWindow window) {
