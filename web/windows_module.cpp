@@ -1,12 +1,11 @@
 #include "web/windows_module.h"
 
 #include <array>
-#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
