@@ -54,7 +54,7 @@ void ClarvelRunControl::initialize() {
   charts_.ClearScoreMap();
   window_.repaintNow("ScoreMap");
   random_.reseedForJob(seed_);
-  StartJob(model_, settings(), random_);
+  StartClarvelJob(model_, settings(), random_);
 }
 
 void ClarvelRunControl::timer1timer() {

@@ -1,6 +1,6 @@
-#include "cli/common/record_reader.h"
+#include "common/report/record_reader.h"
 
-namespace ct::cli {
+namespace ct::report {
 
 namespace {
 
@@ -64,11 +64,11 @@ std::int64_t Record::Whole(std::int64_t low, std::int64_t high) const {
   Refuse("is " + Shown(value_) + ", not " + allowed);
 }
 
-std::uint64_t Record::Unsigned() const {
+std::uint64_t Record::Unsigned(const std::string& allowed) const {
   if (value_.is_number_unsigned()) return value_.get<std::uint64_t>();
   if (value_.is_number_integer() && value_.get<std::int64_t>() >= 0)
     return static_cast<std::uint64_t>(value_.get<std::int64_t>());
-  Refuse("is " + Shown(value_) + ", not a whole number from 0 to 18446744073709551615");
+  Refuse("is " + Shown(value_) + ", not " + allowed);
 }
 
 double Record::Real() const {
@@ -90,4 +90,4 @@ void Record::Refuse(const std::string& problem) const {
   throw RecordError(path_, problem);
 }
 
-}  // namespace ct::cli
+}  // namespace ct::report

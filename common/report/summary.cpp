@@ -1,11 +1,9 @@
-#include "cli/common/report.h"
+#include "common/report/summary.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 
-namespace ct::cli {
+namespace ct::report {
 
 Summary Summarize(std::span<const double> values) {
   Summary summary;
@@ -28,18 +26,4 @@ nlohmann::json MeanSdJson(const Summary& summary) {
   return {{"mean", summary.mean}, {"sd", summary.sd}};
 }
 
-std::string ShortestText(double value) {
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
-}
-
-// Wide enough for the largest double in full, 309 digits, and its decimals.
-std::string FixedText(double value, int decimals) {
-  std::array<char, 400> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, decimals);
-  return std::string(buffer.data(), result.ptr);
-}
-
-}  // namespace ct::cli
+}  // namespace ct::report

@@ -2,50 +2,46 @@
 // table is one block per combination, the blocks parted by a blank line; CSV is one header,
 // then every combination's rows; JSON is {"results": [...]} with one entry per combination
 // holding its seed and number of jobs beside the tool's own fields. A tool's report says how
-// one combination reads in each form: its settings, its columns and its summaries.
+// one combination reads in each form: its settings, its columns and its summaries. Standard
+// C++ and nlohmann-json alone, so that the browser writes the same bytes as the tools.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <ostream>
-#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "cli/common/job_set.h"
-#include "cli/common/options.h"
+#include "common/job_set_settings.h"
+#include "common/report/job_set_results.h"
+#include "common/setting_table.h"
 
-namespace ct::cli {
+namespace ct::report {
 
-// A measure across the jobs of a combination, always computed from the per-job values in job
-// order, so that the sums (and so every digit) never depend on threads or shards.
-struct Summary {
-  double mean = 0.0;
-  double sd = 0.0;  // sample standard deviation (n - 1); 0 for a single job
-  double min = 0.0;
-  double max = 0.0;
-};
+// The three forms of a report: a table for people, CSV and JSON for programs.
+enum class OutputFormat { Table, Csv, Json };
 
-Summary Summarize(std::span<const double> values);
-
-// {"mean": ..., "sd": ...}
-nlohmann::json MeanSdJson(const Summary& summary);
-
-// The shortest decimal form that reads back as the same double (CSV, JSON settings).
-std::string ShortestText(double value);
-// A fixed number of decimals (tables).
-std::string FixedText(double value, int decimals);
+inline constexpr std::array<NamedValue<OutputFormat>, 3> kOutputFormatNames{{
+    {"table", OutputFormat::Table},
+    {"csv", OutputFormat::Csv},
+    {"json", OutputFormat::Json},
+}};
+inline constexpr Setting<OutputFormat> kOutputFormatSetting{.option = "--format",
+                                                            .field = "format",
+                                                            .names = kOutputFormatNames,
+                                                            .standard = OutputFormat::Table};
 
 // What the report frame needs of a tool: how one combination reads in each form.
 template <class T>
 concept ReportedTool =
     requires(std::ostream& out, std::uint64_t seed,
              const CombinationResults<typename T::Settings, typename T::JobResult>& combination) {
-  { T::kCsvHeader } -> std::convertible_to<std::string_view>;  // ends with a newline
-  T::WriteTableBlock(out, seed, combination);                  // its heading lines and rows
+  { T::CsvHeader() } -> std::convertible_to<std::string>;  // ends with a newline
+  T::WriteTableBlock(out, seed, combination);              // its heading lines and rows
   T::WriteCsvRows(out, seed, combination);
   // The entry's fields besides "seed" and "jobs", "settings" among them.
   { T::JsonFields(combination) } -> std::same_as<nlohmann::json>;
@@ -65,7 +61,7 @@ std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format)
       break;
     }
     case OutputFormat::Csv:
-      out << Tool::kCsvHeader;
+      out << Tool::CsvHeader();
       for (const auto& combination : results.combinations)
         Tool::WriteCsvRows(out, results.seed, combination);
       break;
@@ -73,8 +69,8 @@ std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format)
       nlohmann::json entries = nlohmann::json::array();
       for (const auto& combination : results.combinations) {
         nlohmann::json entry = Tool::JsonFields(combination);
-        entry["seed"] = results.seed;
-        entry["jobs"] = combination.jobs.size();
+        entry[kSeedSetting.field] = results.seed;
+        entry[kJobsSetting.field] = combination.jobs.size();
         entries.push_back(std::move(entry));
       }
       out << nlohmann::json{{"results", std::move(entries)}}.dump(2) << '\n';
@@ -84,4 +80,4 @@ std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format)
   return out.str();
 }
 
-}  // namespace ct::cli
+}  // namespace ct::report

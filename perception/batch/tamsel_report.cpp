@@ -1,16 +1,18 @@
-#include "cli/tamsel/tamsel_report.h"
-
+// Tamsel2's report of a combination in each form.
 #include <cstdio>
+#include <string>
 #include <vector>
 
-#include "cli/common/report.h"
+#include "common/number_text.h"
+#include "common/report/summary.h"
+#include "perception/batch/tamsel_job_set.h"
 
-namespace ct::cli::tamsel {
+namespace ct::perception::batch {
 
 namespace {
 
-using ct::perception::kGroups;
-using ct::perception::kPeriodsPerRun;
+using ct::report::MeanSdJson;
+using ct::report::Summary;
 using nlohmann::json;
 
 struct CellSummary {
@@ -23,13 +25,13 @@ struct CellSummary {
 };
 
 // Cells group by group, periods 1 to 5 within each group.
-std::vector<CellSummary> Summarize(const TamselCombinationResults& combination) {
+std::vector<CellSummary> SummarizeCells(const TamselJobSet::Combination& combination) {
   std::vector<CellSummary> cells;
   std::vector<double> values(combination.jobs.size());
   auto across = [&](auto cellOf) {
     for (std::size_t job = 0; job < combination.jobs.size(); ++job)
       values[job] = static_cast<double>(cellOf(combination.jobs[job]));
-    return ct::cli::Summarize(values);
+    return ct::report::Summarize(values);
   };
   for (std::size_t g = 1; g <= kGroups; ++g) {
     for (std::size_t p = 1; p <= kPeriodsPerRun; ++p) {
@@ -48,13 +50,22 @@ std::vector<CellSummary> Summarize(const TamselCombinationResults& combination) 
 
 }  // namespace
 
-void TamselReport::WriteTableBlock(std::ostream& out, std::uint64_t seed,
-                                   const TamselCombinationResults& combination) {
+std::string TamselJobSet::CsvHeader() {
+  return std::string(kOutgroupRateSetting.field) + ',' + std::string(kDistributionSetting.field) +
+         ',' + std::string(kRunsSetting.field) + ',' + std::string(kSeedSetting.field) + ',' +
+         std::string(kJobsSetting.field) +
+         ",group,period,M_mean,M_sd,Pd_mean,Pd_sd,Var_mean,Var_sd,valid_runs\n";
+}
+
+void TamselJobSet::WriteTableBlock(std::ostream& out, std::uint64_t seed,
+                                   const Combination& combination) {
   const TamselSettings& s = combination.settings;
-  out << "rate " << RateName(s.rate) << ", dist " << DistributionName(s.dist) << ", " << s.runs
-      << " runs; seed " << seed << ", " << combination.jobs.size() << " jobs\n";
+  out << kOutgroupRateSetting.field << ' ' << kOutgroupRateSetting.NameOf(s.outgroupRate) << ", "
+      << kDistributionSetting.field << ' ' << kDistributionSetting.NameOf(s.distribution) << ", "
+      << s.runs << " runs; " << kSeedSetting.field << ' ' << seed << ", " << combination.jobs.size()
+      << " jobs\n";
   out << "group period  M (mean, sd)       Pd (mean, sd)      Var (mean, sd)     valid runs\n";
-  for (const CellSummary& cell : Summarize(combination)) {
+  for (const CellSummary& cell : SummarizeCells(combination)) {
     // Wide enough for any number a merged partial result may hold, each up to 316 characters.
     char line[2048];
     std::snprintf(line, sizeof line, "%5d %6d  %7s %7s    %7s %7s    %7s %7s    %10s\n", cell.group,
@@ -66,12 +77,13 @@ void TamselReport::WriteTableBlock(std::ostream& out, std::uint64_t seed,
   }
 }
 
-void TamselReport::WriteCsvRows(std::ostream& out, std::uint64_t seed,
-                                const TamselCombinationResults& combination) {
+void TamselJobSet::WriteCsvRows(std::ostream& out, std::uint64_t seed,
+                                const Combination& combination) {
   const TamselSettings& s = combination.settings;
-  for (const CellSummary& cell : Summarize(combination)) {
-    out << RateName(s.rate) << ',' << DistributionName(s.dist) << ',' << s.runs << ',' << seed
-        << ',' << combination.jobs.size() << ',' << cell.group << ',' << cell.period << ','
+  for (const CellSummary& cell : SummarizeCells(combination)) {
+    out << kOutgroupRateSetting.NameOf(s.outgroupRate) << ','
+        << kDistributionSetting.NameOf(s.distribution) << ',' << s.runs << ',' << seed << ','
+        << combination.jobs.size() << ',' << cell.group << ',' << cell.period << ','
         << ShortestText(cell.M.mean) << ',' << ShortestText(cell.M.sd) << ','
         << ShortestText(cell.Pd.mean) << ',' << ShortestText(cell.Pd.sd) << ','
         << ShortestText(cell.Var.mean) << ',' << ShortestText(cell.Var.sd) << ','
@@ -79,9 +91,9 @@ void TamselReport::WriteCsvRows(std::ostream& out, std::uint64_t seed,
   }
 }
 
-json TamselReport::JsonFields(const TamselCombinationResults& combination) {
+json TamselJobSet::JsonFields(const Combination& combination) {
   json cells = json::array();
-  for (const CellSummary& cell : Summarize(combination)) {
+  for (const CellSummary& cell : SummarizeCells(combination)) {
     cells.push_back({{"group", cell.group},
                      {"period", cell.period},
                      {"M", MeanSdJson(cell.M)},
@@ -89,8 +101,7 @@ json TamselReport::JsonFields(const TamselCombinationResults& combination) {
                      {"Var", MeanSdJson(cell.Var)},
                      {"valid_runs", cell.validRuns}});
   }
-  return {{"settings", TamselJob::SettingsToJson(combination.settings)},
-          {"cells", std::move(cells)}};
+  return {{"settings", SettingsToJson(combination.settings)}, {"cells", std::move(cells)}};
 }
 
-}  // namespace ct::cli::tamsel
+}  // namespace ct::perception::batch

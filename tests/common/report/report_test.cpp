@@ -1,5 +1,5 @@
-// What the tools' reports are made of: statistics across jobs, numbers as text, and the frame
-// both tools' reports share, with a tiny report whose settings are a letter and whose jobs
+// What the tools' reports are made of: statistics across jobs and the frame both tools'
+// reports share, with a tiny report whose settings are a letter and whose jobs
 // are numbers: blocks parted by blank lines, one CSV header, and each JSON entry holding the
 // seed and the number of jobs beside the report's own fields.
 #include <cmath>
@@ -10,11 +10,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cli/common/report.h"
+#include "common/report/report.h"
+#include "common/report/summary.h"
 
 namespace {
 
-using namespace ct::cli;
+using namespace ct::report;
 
 TEST(Summarize, MeanSampleSdMinAndMax) {
   const std::vector<double> values{2, 4, 4, 4, 5, 5, 7, 9};  // squares about 5 sum to 32
@@ -28,33 +29,12 @@ TEST(Summarize, MeanSampleSdMinAndMax) {
   EXPECT_EQ(single.sd, 0.0);
 }
 
-TEST(NumberText, ShortestReadsBackAndFixedRounds) {
-  EXPECT_EQ(ShortestText(0.15), "0.15");
-  EXPECT_EQ(ShortestText(4.58), "4.58");
-  EXPECT_EQ(ShortestText(3.0), "3");
-  EXPECT_EQ(ShortestText(0.1 + 0.2), "0.30000000000000004");
-  EXPECT_EQ(FixedText(2.0 / 3.0, 4), "0.6667");
-  EXPECT_EQ(FixedText(17.5, 0), "18");  // halves to even
-  EXPECT_EQ(FixedText(16.5, 0), "16");
-  EXPECT_EQ(FixedText(-0.25, 1), "-0.2");
-}
-
-// A bias of any size gives mean scores of any size, and a merged file may hold any number:
-// every digit is written.
-TEST(NumberText, FixedHoldsTheLargestNumbers) {
-  const std::string large = FixedText(1e300, 2);
-  EXPECT_EQ(large.size(), 301u + 3u);
-  EXPECT_EQ(large.substr(0, 4), "1000");
-  EXPECT_EQ(large.substr(large.size() - 3), ".00");
-  EXPECT_EQ(FixedText(-1.7976931348623157e308, 4).size(), 1u + 309u + 5u);
-}
-
 struct LetterReport {
   using Settings = char;
   using JobResult = double;
   using Combination = CombinationResults<char, double>;
 
-  static constexpr std::string_view kCsvHeader = "letter,seed,jobs\n";
+  static std::string CsvHeader() { return "letter,seed,jobs\n"; }
   static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
                               const Combination& combination) {
     out << combination.settings << " seed " << seed << '\n' << combination.jobs.size() << " jobs\n";

@@ -1,14 +1,17 @@
-#include "cli/clarvel/clarvel_report.h"
-
+// Clarvel's report of a combination in each form.
 #include <cstdio>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "cli/common/report.h"
+#include "common/number_text.h"
+#include "common/report/summary.h"
+#include "organisation/batch/clarvel_job_set.h"
 
-namespace ct::cli::clarvel {
+namespace ct::organisation {
 
 namespace {
 
+using ct::report::Summary;
 using nlohmann::json;
 
 struct LevelSummary {
@@ -26,9 +29,9 @@ struct CombinationSummary {
   std::array<LevelSummary, kLevels + 1> levels{};
 };
 
-CombinationSummary Summarize(const ClarvelCombinationResults& combination) {
+CombinationSummary SummarizeCombination(const ClarvelJobSet::Combination& combination) {
   CombinationSummary summary;
-  const auto& sizes = ct::organisation::LevelSizesOf(combination.settings.shape);
+  const auto& sizes = LevelSizesOf(combination.settings.shape);
   std::vector<ClarvelJobResult> jobs;
   for (const ClarvelJobResult& job : combination.jobs) {
     if (job.finished) {
@@ -41,68 +44,39 @@ CombinationSummary Summarize(const ClarvelCombinationResults& combination) {
   std::vector<double> values(jobs.size());
   for (std::size_t job = 0; job < jobs.size(); ++job)
     values[job] = jobs[job].periods;
-  summary.periods = ct::cli::Summarize(values);
+  summary.periods = ct::report::Summarize(values);
   for (int level = 1; level <= kLevels; ++level) {
     LevelSummary& out = summary.levels[level];
     out.size = sizes[level];
     for (std::size_t job = 0; job < jobs.size(); ++job)
       values[job] = static_cast<double>(jobs[job].women[level]) / sizes[level];
-    out.womenShare = ct::cli::Summarize(values);
+    out.womenShare = ct::report::Summarize(values);
     for (std::size_t job = 0; job < jobs.size(); ++job)
       values[job] = jobs[job].meanScore[level];
-    out.meanScore = ct::cli::Summarize(values);
+    out.meanScore = ct::report::Summarize(values);
   }
   return summary;
 }
 
 }  // namespace
 
-ClarvelSeries::ClarvelSeries(const std::string& path, const JobSet<ClarvelSettings>& jobSet)
-    : combinations_(jobSet.combinations) {
-  output_.emplace("--series", path);
-  periods_.assign(combinations_.size(), std::vector<std::vector<ClarvelPeriodRecord>>(
-                                            static_cast<std::size_t>(jobSet.run.jobs)));
+std::string ClarvelJobSet::CsvHeader() {
+  return std::string(kShapeSetting.field) + ',' + std::string(kBiasSetting.field) + ',' +
+         std::string(kLeaveChanceSetting.field) + ',' + std::string(kSeedSetting.field) + ',' +
+         std::string(kJobsSetting.field) +
+         ",periods_mean,periods_sd,periods_min,periods_max,level,size,women_share_mean,"
+         "women_share_sd,mean_score_mean,mean_score_sd," +
+         std::string(kMaxPeriodsSetting.field) + ",unfinished\n";
 }
 
-void ClarvelSeries::Publish() {
-  if (output_) output_->Publish();
-}
-
-void ClarvelSeries::Write(std::uint64_t seed) {
-  if (!output_) return;
-  std::ostringstream out;
-  out << "shape,bias,turnover,seed,job,period,level,size,women,mean_score,replaced\n";
-  for (std::size_t c = 0; c < combinations_.size(); ++c) {
-    const ClarvelSettings& s = combinations_[c];
-    const std::string settings = ShapeName(s.shape) + ',' + ShortestText(s.bias) + ',' +
-                                 ShortestText(s.leaveChance) + ',' + std::to_string(seed) + ',';
-    const auto& sizes = ct::organisation::LevelSizesOf(s.shape);
-    for (std::size_t job = 0; job < periods_[c].size(); ++job) {
-      for (const ClarvelPeriodRecord& period : periods_[c][job]) {
-        for (int level = 1; level <= kLevels; ++level) {
-          out << settings << job << ',' << period.period << ',' << level << ',' << sizes[level]
-              << ',' << period.women[level] << ',' << ShortestText(period.meanScore[level]) << ','
-              << period.replaced << '\n';
-        }
-      }
-    }
-  }
-  output_->Write(out.str());
-}
-
-ClarvelSeries ClarvelReport::OpenSeries(const ClarvelOptions& options,
-                                        const JobSet<ClarvelSettings>& jobSet) {
-  if (options.series.empty()) return ClarvelSeries();
-  return ClarvelSeries(options.series, jobSet);
-}
-
-void ClarvelReport::WriteTableBlock(std::ostream& out, std::uint64_t seed,
-                                    const ClarvelCombinationResults& combination) {
-  const CombinationSummary summary = Summarize(combination);
+void ClarvelJobSet::WriteTableBlock(std::ostream& out, std::uint64_t seed,
+                                    const Combination& combination) {
+  const CombinationSummary summary = SummarizeCombination(combination);
   const ClarvelSettings& s = combination.settings;
-  out << "shape " << ShapeName(s.shape) << ", bias " << ShortestText(s.bias) << ", turnover "
-      << ShortestText(s.leaveChance) << "; seed " << seed << ", " << combination.jobs.size()
-      << " jobs\n";
+  out << kShapeSetting.field << ' ' << kShapeSetting.NameOf(s.shape) << ", " << kBiasSetting.field
+      << ' ' << ShortestText(s.bias) << ", " << kLeaveChanceSetting.field << ' '
+      << ShortestText(s.leaveChance) << "; " << kSeedSetting.field << ' ' << seed << ", "
+      << combination.jobs.size() << " jobs\n";
   // Without a finished job there are no statistics: "-" stands for each.
   const auto fixed = [&](double value, int decimals) {
     return summary.any ? FixedText(value, decimals) : std::string("-");
@@ -124,9 +98,9 @@ void ClarvelReport::WriteTableBlock(std::ostream& out, std::uint64_t seed,
   }
 }
 
-void ClarvelReport::WriteCsvRows(std::ostream& out, std::uint64_t seed,
-                                 const ClarvelCombinationResults& combination) {
-  const CombinationSummary summary = Summarize(combination);
+void ClarvelJobSet::WriteCsvRows(std::ostream& out, std::uint64_t seed,
+                                 const Combination& combination) {
+  const CombinationSummary summary = SummarizeCombination(combination);
   const ClarvelSettings& s = combination.settings;
   // Without a finished job the statistics' fields are empty.
   const auto number = [&](double value) {
@@ -134,18 +108,18 @@ void ClarvelReport::WriteCsvRows(std::ostream& out, std::uint64_t seed,
   };
   for (int level = 1; level <= kLevels; ++level) {
     const LevelSummary& l = summary.levels[level];
-    out << ShapeName(s.shape) << ',' << ShortestText(s.bias) << ',' << ShortestText(s.leaveChance)
-        << ',' << seed << ',' << combination.jobs.size() << ',' << number(summary.periods.mean)
-        << ',' << number(summary.periods.sd) << ',' << number(summary.periods.min) << ','
-        << number(summary.periods.max) << ',' << level << ',' << l.size << ','
-        << number(l.womenShare.mean) << ',' << number(l.womenShare.sd) << ','
+    out << kShapeSetting.NameOf(s.shape) << ',' << ShortestText(s.bias) << ','
+        << ShortestText(s.leaveChance) << ',' << seed << ',' << combination.jobs.size() << ','
+        << number(summary.periods.mean) << ',' << number(summary.periods.sd) << ','
+        << number(summary.periods.min) << ',' << number(summary.periods.max) << ',' << level << ','
+        << l.size << ',' << number(l.womenShare.mean) << ',' << number(l.womenShare.sd) << ','
         << number(l.meanScore.mean) << ',' << number(l.meanScore.sd) << ',' << s.maxPeriods << ','
         << summary.unfinished << '\n';
   }
 }
 
-json ClarvelReport::JsonFields(const ClarvelCombinationResults& combination) {
-  const CombinationSummary summary = Summarize(combination);
+json ClarvelJobSet::JsonFields(const Combination& combination) {
+  const CombinationSummary summary = SummarizeCombination(combination);
   // Without a finished job each statistic is null.
   const auto number = [&](double value) { return summary.any ? json(value) : json(nullptr); };
   const auto meanSd = [&](const Summary& s) {
@@ -159,7 +133,7 @@ json ClarvelReport::JsonFields(const ClarvelCombinationResults& combination) {
                       {"women_share", meanSd(l.womenShare)},
                       {"mean_score", meanSd(l.meanScore)}});
   }
-  return {{"settings", ClarvelJob::SettingsToJson(combination.settings)},
+  return {{"settings", SettingsToJson(combination.settings)},
           {"unfinished", summary.unfinished},
           {"periods",
            {{"mean", number(summary.periods.mean)},
@@ -169,4 +143,4 @@ json ClarvelReport::JsonFields(const ClarvelCombinationResults& combination) {
           {"levels", std::move(levels)}};
 }
 
-}  // namespace ct::cli::clarvel
+}  // namespace ct::organisation
