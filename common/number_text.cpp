@@ -11,14 +11,6 @@ namespace ct {
 
 namespace {
 
-// Where the C++ library converts doubles by itself (the native builds); the browser's does
-// not.
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-constexpr bool kHasFloatingToChars = true;
-#else
-constexpr bool kHasFloatingToChars = false;
-#endif
-
 // printf into a string; the largest double in full takes 309 digits before the point.
 template <class... Arguments>
 std::string Printed(const char* format, Arguments... arguments) {
@@ -50,14 +42,16 @@ std::string NextTextUp(std::string text) {
 
 }  // namespace
 
+// Where the C++ library converts doubles by itself (the native builds), it does so faster;
+// the browser's does not.
 std::string ShortestText(double value) {
-  if constexpr (kHasFloatingToChars) {
-    char text[32];  // "-1.2345678901234567e-308" at most
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-  } else {
-    return ShortestTextByPrintf(value);
-  }
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  char text[32];  // "-1.2345678901234567e-308" at most
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+#else
+  return ShortestTextByPrintf(value);
+#endif
 }
 
 std::string ShortestTextByPrintf(double value) {
