@@ -94,7 +94,7 @@ void ClarvelRunControl::initialize() {
   charts_.ClearScoreMap();
   window().repaintNow("ScoreMap");
   random_.reseedForJob(seed_);
-  StartJob(model_, settings(), random_);
+  StartClarvelJob(model_, settings(), random_);
 }
 
 void ClarvelRunControl::timer1timer() {

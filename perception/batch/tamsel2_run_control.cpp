@@ -15,7 +15,7 @@ Tamsel2RunControl::Tamsel2RunControl(WindowPort& window, Pause& pause, TextRaste
 // showing comes a display frame into the job, or at its end.
 void Tamsel2RunControl::SetUpJob() {
   reseed();
-  batch::StartJob(*state_, settings(), batch::kRunsPerJob);
+  batch::StartBatchJob(*state_, settings(), batch::kRunsPerJob);
   pacer_.shown();
 }
 

@@ -140,7 +140,7 @@ TEST_F(Tamsel2RunControlTest, EveryPictureShownIsThePeriodAsDrawingEveryPeriodLe
   eager.GraphPerception().setPenColor(clNavy);
   auto state = std::make_unique<batch::BatchJobState>();
   ct::RandomSource source(kSeed);
-  batch::StartJob(*state, {0.05, PopulationDistribution::Bell});
+  batch::StartBatchJob(*state, {0.05, PopulationDistribution::Bell});
   std::size_t next = 0;
   batch::AdvanceBatchJob(*state, source, batch::kWholeJob, [&](const batch::BatchJobState& now) {
     if (now.PeriodNo == 1) eager.ClearGraphProcess();
