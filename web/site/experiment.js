@@ -35,6 +35,10 @@
   let reports = null;
   let current = null;  // the experiment on the page: its plan, runs, records and runner
   let endedWaiters = [];
+  // The workers an experiment runs on: one per core, unless the address names a number
+  // (workers=N, 1 to kMostWorkers), for tests and timings on a given count.
+  const kMostWorkers = 64;
+  let workersWanted = null;
 
   function say(text) {
     statusLine.textContent = text;
@@ -140,7 +144,8 @@
         twinOf: c }));
     }
     const total = runs.length * plan.jobs;
-    const workers = Math.max(1, Math.min(navigator.hardwareConcurrency || 1, total));
+    const workers = Math.max(1, Math.min(workersWanted ?? navigator.hardwareConcurrency ?? 1,
+                                         total));
     current = {
       plan,
       runs,
@@ -508,7 +513,16 @@
     const wanted = address.get("model") || "clarvel";
     const fields = { model: wanted };
     for (const [key, value] of address) {
-      if (key !== "model" && key !== "run") fields[key] = value;
+      if (key !== "model" && key !== "run" && key !== "workers") fields[key] = value;
+    }
+    if (address.has("workers")) {
+      const count = Number(address.get("workers"));
+      if (!Number.isInteger(count) || count < 1 || count > kMostWorkers) {
+        say(`workers: '${address.get("workers")}' is not allowed; allowed: a whole number ` +
+            `from 1 to ${kMostWorkers}`);
+        return;
+      }
+      workersWanted = count;
     }
     const plan = planOf(fields);
     if (plan.error) {
