@@ -11,6 +11,10 @@ as many times and prints the ratios. Where other work shares the cores, the fast
 against the fastest native repetition is the other comparison; CPU time also counts the
 page process's helper threads (the engine's compiler), so it bounds the browser's cost
 from above.
+
+Then the experiment page's Clarvel batch, 4 combinations x 500 jobs on one worker per core,
+from Run to the tools' files offered, against `clarvel-cli --threads N` (N the machine's
+cores) on the same settings when given the tool.
 """
 
 import argparse
@@ -19,10 +23,16 @@ import os
 import signal
 import subprocess
 import sys
+import time
+import urllib.parse
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from headless_chromium import BrowserError, Chromium, SiteServer  # noqa: E402
+
+# The experiment page against clarvel-cli: 4 combinations x 500 jobs, whole, on every core.
+EXPERIMENT_OPTIONS = {"shape": "pyramid,rectangle", "bias": "1%,5%", "turnover": "0.15",
+                      "jobs": "500", "seed": "2024"}
 
 MODELS = {
     "clarvel": ("Clarvel job (pyramid, 5%, leave 0.15, seed 2024)",
@@ -68,16 +78,62 @@ def native_figures(bench_program, repetitions):
     return figures
 
 
+def experiment_figures(site_folder, clarvel_cli, repetitions):
+    """Seconds of the whole experiment, from Run to the tools' files offered, in the page
+    (one worker per core) and by `clarvel-cli --threads N`: the fastest of `repetitions`."""
+    cores = os.cpu_count() or 1
+    address = urllib.parse.urlencode({"model": "clarvel", **EXPERIMENT_OPTIONS}, safe=",")
+    page = []
+    with Chromium() as browser, SiteServer(site_folder) as site:
+        browser.send("Page.enable")
+        for _ in range(repetitions):
+            browser.open(f"{site.origin}/experiment.html?{address}&run")
+            browser.evaluate("experimentPage.ready.then(() => experimentPage.whenEnded())",
+                             timeout=1800)
+            facts = browser.evaluate("experimentPage.facts()")
+            status = browser.evaluate("document.getElementById('experiment-status').textContent")
+            if "done" not in status:
+                raise BrowserError(f"the experiment did not end whole: {status}")
+            page.append(facts["seconds"])
+        workers = facts["workers"]
+    native = []
+    if clarvel_cli:
+        command = [clarvel_cli, *(f"--{k}={v}" for k, v in EXPERIMENT_OPTIONS.items()),
+                   f"--threads={cores}", "--format=csv"]
+        for _ in range(repetitions):
+            began = time.monotonic()
+            subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+            native.append(time.monotonic() - began)
+    return {"page": min(page), "workers": workers, "native": min(native) if native else None,
+            "cores": cores, "command": " ".join(command[1:]) if clarvel_cli else None}
+
+
+def print_experiment(figures, repetitions):
+    jobs = 4 * int(EXPERIMENT_OPTIONS["jobs"])
+    print(f"Clarvel experiment, 4 combinations x {EXPERIMENT_OPTIONS['jobs']} jobs "
+          f"({jobs} jobs), fastest of {repetitions}:")
+    print(f"  experiment.html, {figures['workers']} workers: {figures['page']:.2f} s")
+    if figures["native"] is not None:
+        print(f"  clarvel-cli {figures['command']}: {figures['native']:.2f} s")
+        print(f"  page / clarvel-cli: {figures['page'] / figures['native']:.2f}")
+    else:
+        print("  (no clarvel-cli given: `./dev build release` builds it)")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True, help="the built edition (build/web)")
     parser.add_argument("--native-bench", help="ct_bench, to time the same jobs natively")
     parser.add_argument("--jobs", type=int, default=50, help="jobs per timed round")
     parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--clarvel-cli", help="to time the experiment page's batch natively")
+    parser.add_argument("--experiment-repetitions", type=int, default=3)
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     try:
         figures = browser_figures(args.site, args.jobs, args.rounds)
+        experiment = experiment_figures(args.site, args.clarvel_cli,
+                                        args.experiment_repetitions)
     except BrowserError as error:
         sys.exit(f"browser_bench: {error}")
     native = native_figures(args.native_bench, args.rounds) if args.native_bench else {}
@@ -95,6 +151,7 @@ def main():
                   f"{cpu:.0f} us CPU (median)")
             print(f"  browser / native: {f['fastestMsPerJob'] * 1000 / fastest:.2f} fastest "
                   f"to fastest, {f['cpuMsPerJob'] * 1000 / cpu:.2f} by CPU time")
+    print_experiment(experiment, args.experiment_repetitions)
     return 0
 
 

@@ -240,10 +240,10 @@
     runButton.disabled = false;
     stopButton.disabled = true;
     drawExperiment(experiment);
-    const seconds = ((performance.now() - experiment.startedAt) / 1000).toFixed(1);
+    experiment.seconds = (performance.now() - experiment.startedAt) / 1000;
+    const seconds = experiment.seconds.toFixed(1);
     const used = experiment.runner.workersUsed.size;
     experiment.workersUsed = used;
-    experiment.seconds = Number(seconds);
     if (outcome.error) {
       say(outcome.error);
     } else if (experiment.done === 0) {
