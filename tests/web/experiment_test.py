@@ -12,12 +12,13 @@ Serves the built edition on 127.0.0.1, opens experiment.html in headless Chromiu
   - a tool's JSON report opened with the file picker shows the plots; a file the tools did
     not write gets one line naming it, and the page goes on;
   - no request left the site, nothing failed to load, no page threw.
-With CT_SCREENSHOT_DIR set, saves experiment-clarvel.png and experiment-tamsel2.png of the
-plots. Exits 77 (skipped) with one line when the edition is not built. Run by CTest from the
+With CT_SCREENSHOT_DIR set, saves experiment-clarvel.png, experiment-clarvel-difference.png
+and experiment-tamsel2.png of the plots. Exits 77 (skipped) with one line when the edition is not built. Run by CTest from the
 release tree; needs Debian's python3-websocket (/usr/bin/python3).
 """
 
 import argparse
+import base64
 import json
 import os
 import signal
@@ -25,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from xml.etree import ElementTree
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -194,21 +196,68 @@ def check_files(failures, browser, origin, tools, folder):
                    "a refused file leaves the plots shown")
 
 
-def save_screenshot(browser, origin, address, name):
+def saved_file(browser, folder, selector):
+    """Clicks a save button and returns the name and bytes of the file the page gave."""
+    since = len(browser.events)
+    browser.evaluate(f"document.querySelector('{selector}').click()")
+    begun = browser.wait_for_event("Page.downloadWillBegin", since)["params"]
+    while True:
+        event = browser.wait_for_event("Page.downloadProgress", since)
+        # Progress events may be equal to one another: step past this one by position.
+        since = next(i for i in range(since, len(browser.events))
+                     if browser.events[i] is event) + 1
+        if event["params"]["guid"] == begun["guid"] and event["params"]["state"] != "inProgress":
+            break
+    if event["params"]["state"] != "completed":
+        raise BrowserError(f"the download of {begun['suggestedFilename']} was "
+                           f"{event['params']['state']}")
+    path = os.path.join(folder, begun["suggestedFilename"])
+    with open(path, "rb") as saved:
+        return begun["suggestedFilename"], saved.read()
+
+
+def check_saves(failures, browser, folder):
+    """The plot on the page (the Tamsel2 report's M) saved as SVG and PNG: the picture with its
+    title and legend."""
+    downloads = os.path.join(folder, "downloads")
+    os.mkdir(downloads)
+    browser.send("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    name, svg = saved_file(browser, downloads, "#plot-M .save-svg")
+    failures.check(name == "tamsel2-M.svg", f"the SVG is named for its plot ({name})")
+    try:
+        picture = ElementTree.fromstring(svg)
+    except ElementTree.ParseError as error:
+        failures.check(False, f"the saved SVG is SVG ({error})")
+        return
+    texts = [node.text for node in picture.iter() if node.text]
+    for text in ("M by period, ingroup and outgroup", "rate 10%, bell", "rate 20%, bell",
+                 "Period"):
+        failures.check(any(text in t for t in texts), f"the saved SVG shows {text!r}")
+    name, png = saved_file(browser, downloads, "#plot-M .save-png")
+    failures.check(name == "tamsel2-M.png" and png.startswith(b"\x89PNG\r\n\x1a\n"),
+                   f"the PNG is a PNG named for its plot ({name})")
+    # Twice the picture's size, for sharp print.
+    width = int.from_bytes(png[16:20], "big")
+    failures.check(width == 2 * int(float(picture.get("width"))),
+                   f"the PNG is twice the SVG's width ({width}, {picture.get('width')})")
+
+
+def save_screenshots(browser, origin, address, shots):
+    """Runs the experiment and saves pictures of its plots: (element id, file name) pairs."""
     folder = os.environ.get("CT_SCREENSHOT_DIR")
     if not folder:
         return
-    import base64
     run_from_address(browser, origin, address)
-    box = browser.evaluate("""(() => {
-        const r = document.getElementById('plots').getBoundingClientRect();
-        return {x: r.left + scrollX, y: r.top + scrollY, width: r.width,
-                height: Math.min(r.height, 1400)};
-    })()""")
-    shot = browser.send("Page.captureScreenshot", {
-        "format": "png", "captureBeyondViewport": True, "clip": {**box, "scale": 1}})
-    with open(os.path.join(folder, name), "wb") as out:
-        out.write(base64.b64decode(shot["data"]))
+    for element, name in shots:
+        box = browser.evaluate(f"""(() => {{
+            const r = document.getElementById('{element}').getBoundingClientRect();
+            return {{x: r.left + scrollX, y: r.top + scrollY, width: r.width,
+                    height: Math.min(r.height, 1400)}};
+        }})()""")
+        shot = browser.send("Page.captureScreenshot", {
+            "format": "png", "captureBeyondViewport": True, "clip": {**box, "scale": 1}})
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(base64.b64decode(shot["data"]))
 
 
 def main():
@@ -239,13 +288,16 @@ def main():
                 check_same_files(failures, browser, site.origin, tools)
                 check_stop(failures, browser, site.origin)
                 check_files(failures, browser, site.origin, tools, folder)
-                save_screenshot(browser, site.origin,
-                                "model=clarvel&shape=pyramid,rectangle&bias=1%25,5%25"
-                                "&turnover=0.15&jobs=200&seed=7&compare=1",
-                                "experiment-clarvel.png")
-                save_screenshot(browser, site.origin,
-                                "model=tamsel2&rate=5%25,40%25&dist=bell,skew&runs=1000"
-                                "&jobs=20&seed=11", "experiment-tamsel2.png")
+                check_saves(failures, browser, folder)
+                save_screenshots(browser, site.origin,
+                                 "model=clarvel&shape=pyramid,rectangle&bias=1%25,5%25"
+                                 "&turnover=0.15&jobs=200&seed=7&compare=1",
+                                 [("plots", "experiment-clarvel.png"),
+                                  ("plot-women-share-difference",
+                                   "experiment-clarvel-difference.png")])
+                save_screenshots(browser, site.origin,
+                                 "model=tamsel2&rate=5%25,40%25&dist=bell,skew&runs=1000"
+                                 "&jobs=20&seed=11", [("plots", "experiment-tamsel2.png")])
                 check_requests(failures, browser, site.origin)
     except BrowserError as error:
         print(f"FAIL: {error}", flush=True)
