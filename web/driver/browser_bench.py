@@ -80,10 +80,13 @@ def native_figures(bench_program, repetitions):
 
 def experiment_figures(site_folder, clarvel_cli, repetitions):
     """Seconds of the whole experiment, from Run to the tools' files offered, in the page
-    (one worker per core) and by `clarvel-cli --threads N`: the fastest of `repetitions`."""
+    (one worker per core) and by `clarvel-cli --threads N`: the fastest of `repetitions`,
+    the two taking turns so that other work on the machine weighs on both alike."""
     cores = os.cpu_count() or 1
     address = urllib.parse.urlencode({"model": "clarvel", **EXPERIMENT_OPTIONS}, safe=",")
-    page = []
+    command = [clarvel_cli, *(f"--{k}={v}" for k, v in EXPERIMENT_OPTIONS.items()),
+               f"--threads={cores}", "--format=csv"] if clarvel_cli else None
+    page, native = [], []
     with Chromium() as browser, SiteServer(site_folder) as site:
         browser.send("Page.enable")
         for _ in range(repetitions):
@@ -95,17 +98,13 @@ def experiment_figures(site_folder, clarvel_cli, repetitions):
             if "done" not in status:
                 raise BrowserError(f"the experiment did not end whole: {status}")
             page.append(facts["seconds"])
+            if command:
+                began = time.monotonic()
+                subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+                native.append(time.monotonic() - began)
         workers = facts["workers"]
-    native = []
-    if clarvel_cli:
-        command = [clarvel_cli, *(f"--{k}={v}" for k, v in EXPERIMENT_OPTIONS.items()),
-                   f"--threads={cores}", "--format=csv"]
-        for _ in range(repetitions):
-            began = time.monotonic()
-            subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-            native.append(time.monotonic() - began)
     return {"page": min(page), "workers": workers, "native": min(native) if native else None,
-            "cores": cores, "command": " ".join(command[1:]) if clarvel_cli else None}
+            "cores": cores, "command": " ".join(command[1:]) if command else None}
 
 
 def print_experiment(figures, repetitions):
@@ -127,7 +126,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=50, help="jobs per timed round")
     parser.add_argument("--rounds", type=int, default=20)
     parser.add_argument("--clarvel-cli", help="to time the experiment page's batch natively")
-    parser.add_argument("--experiment-repetitions", type=int, default=3)
+    parser.add_argument("--experiment-repetitions", type=int, default=5)
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     try:
