@@ -9,8 +9,9 @@ Serves the built edition on 127.0.0.1, opens experiment.html in headless Chromiu
     than one worker;
   - Stop keeps the jobs that finished as a partial result that says so, on the page and in
     both files;
-  - a tool's JSON report opened with the file picker shows the plots; a file the tools did
-    not write gets one line naming it, and the page goes on;
+  - a tool's JSON report opened with the file picker or dropped on the page shows the plots;
+    a file the tools did not write gets one line naming it, and the page goes on;
+  - a plot saved with its buttons is an SVG with its title and legend, and a PNG;
   - no request left the site, nothing failed to load, no page threw.
 With CT_SCREENSHOT_DIR set, saves experiment-clarvel.png, experiment-clarvel-difference.png
 and experiment-tamsel2.png of the plots. Exits 77 (skipped) with one line when the edition is not built. Run by CTest from the
@@ -157,6 +158,20 @@ def open_file(browser, path):
     return browser.evaluate("document.getElementById('file-status').textContent")
 
 
+def drop_file(browser, name, text):
+    """Drops a file made in the page on the drop zone; returns the line the page gave it."""
+    return browser.evaluate(f"""(async () => {{
+        const line = document.getElementById('file-status');
+        line.textContent = '';
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([{json.dumps(text)}], {json.dumps(name)}));
+        document.getElementById('drop-zone').dispatchEvent(new DragEvent('drop', {{
+            dataTransfer: transfer, bubbles: true, cancelable: true }}));
+        while (!line.textContent) await new Promise((resolve) => setTimeout(resolve, 20));
+        return line.textContent;
+    }})()""", timeout=60)
+
+
 def check_files(failures, browser, origin, tools, folder):
     clarvel = os.path.join(folder, "clarvel.json")
     with open(clarvel, "wb") as out:
@@ -178,6 +193,15 @@ def check_files(failures, browser, origin, tools, folder):
                    f"a file the tools did not write gets one line naming it ({line!r})")
     failures.check(browser.evaluate("document.querySelectorAll('#plots figure').length") == 0,
                    "nothing is drawn of a refused file")
+    # The drop zone reads what is dropped on it, as the picker does.
+    with open(clarvel) as report:
+        clarvel_text = report.read()
+    for name, text, expected in (("dropped.txt", "not a report", "'dropped.txt'"),
+                                 ("dropped.json", clarvel_text, "Showing dropped.json.")):
+        line = drop_file(browser, name, text)
+        failures.check(expected in line, f"a file dropped on the page: {line!r}")
+    failures.check(browser.evaluate("document.querySelector('#plot-women-share svg') !== null"),
+                   "a report dropped on the page is drawn")
     for path, figures in ((clarvel, ["women-share", "mean-score"]),
                           (tamsel, ["M", "Pd", "Var"])):
         browser.evaluate("document.getElementById('file-status').textContent = ''")
