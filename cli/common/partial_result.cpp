@@ -1,9 +1,12 @@
 #include "cli/common/partial_result.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <limits>
-#include <sstream>
 
 #include "common/job_set_settings.h"
 #include "common/report/version.h"
@@ -15,6 +18,10 @@ using nlohmann::json;
 namespace {
 
 const std::string kAllowed = "allowed: the partial results of all shards of one batch";
+
+[[noreturn]] void RefuseUnreadable(const std::string& file, int error) {
+  Refuse(file, std::string("cannot be read: ") + std::strerror(error));
+}
 
 }  // namespace
 
@@ -30,13 +37,30 @@ json Parse(const std::string& file, std::string_view text) {
   }
 }
 
+// A file the system will not give is refused with the system's reason, so that a user on a
+// cluster sees at once whether a shard is missing, unreadable or a folder. A wait that a
+// signal ends goes on, unless the signal asked the merge to stop.
 json Read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) Refuse(file, "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) Refuse(file, "cannot be read");
-  return Parse(file, text.str());
+  int fd = -1;
+  while ((fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR)
+    StopIfInterrupted();
+  if (fd < 0) RefuseUnreadable(file, errno);
+  std::string text;
+  char buffer[1 << 16];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    const int error = errno;
+    if (error == EINTR && !InterruptionRequested()) continue;
+    ::close(fd);
+    StopIfInterrupted();
+    RefuseUnreadable(file, error);
+  }
+  ::close(fd);
+  return Parse(file, text);
 }
 
 Head ReadHead(std::string_view program, const std::string& file, const Record& root) {
