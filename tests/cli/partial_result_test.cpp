@@ -53,8 +53,9 @@ static_assert(RecordedTool<LetterTool>);
 JobSetResults<char, double> Results(int jobs, const Shard& shard) {
   JobSetResults<char, double> results{5, {{'a', {}}, {'b', {}}}};
   for (std::size_t c = 0; c < 2; ++c) {
-    for (int job = 0; job < jobs; ++job)
-      results.combinations[c].jobs.push_back(shard.Runs(job) ? 10.0 * c + job : 0.0);
+    for (int job = 0; job < jobs; ++job) {
+      if (shard.Runs(job)) results.combinations[c].jobs.push_back(10.0 * c + job);
+    }
   }
   return results;
 }
@@ -109,6 +110,20 @@ TEST_F(PartialResultTest, AFileHoldsItsShardsJobsOnlyAndNamesItsWriter) {
   EXPECT_EQ(file.at("jobs"), 5);
   EXPECT_EQ(file.at("combinations").at(1), json::parse(R"({"settings": {"letter": "b"},
                             "jobs": [{"job": 1, "value": 11.0}, {"job": 4, "value": 14.0}]})"));
+}
+
+// Written a record at a time, a file is byte for byte the compact dump of its whole tree,
+// also for a shard without jobs.
+TEST_F(PartialResultTest, AFileIsTheDumpOfItsWholeTree) {
+  for (const Shard shard : {Shard{1, 1}, Shard{2, 3}, Shard{3, 3}, Shard{4, 4}}) {
+    const std::string text = PartialResultText<LetterTool>(shard, 3, Results(3, shard));
+    EXPECT_EQ(text, json::parse(text).dump() + "\n") << shard.index << "/" << shard.count;
+  }
+  EXPECT_EQ(PartialResultText<LetterTool>(Shard{4, 4}, 3, Results(3, Shard{4, 4})),
+            R"({"combinations":[{"jobs":[],"settings":{"letter":"a"}},)"
+            R"({"jobs":[],"settings":{"letter":"b"}}],"jobs":3,)"
+            R"("partial":{"program":"letter-cli","shard":4,"shards":4,"version":"1.0.0"},"seed":5})"
+            "\n");
 }
 
 TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
@@ -168,6 +183,9 @@ TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
       {"JobMissing",
        {one, edited("short", ",{\"job\":3,\"value\":3.0}", "")},
        "merge: job 3 is in none of the files" + allowed},
+      {"LowestOfJobsMissingNamed",
+       {edited("empty", "[{\"job\":1,\"value\":1.0},{\"job\":3,\"value\":3.0}]", "[]"), one},
+       "merge: job 1 is in none of the files" + allowed},
       {"NotAnObject",
        {one, Write("list", "[1, 2]")},
        "merge: '" + folder_ + "/list': is not a partial result (no object of fields)" + allowed},
