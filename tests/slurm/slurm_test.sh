@@ -103,6 +103,7 @@ free_ports() {
 # ---- The cluster -------------------------------------------------------------------------
 mkdir -p "$dir/munge" "$dir/state" "$dir/spool" "$dir/log"
 chown munge:munge "$dir/munge"
+chmod 755 "$dir/munge" # munged wants its socket reachable by all, whatever the umask
 as_munge=(setpriv --reuid=munge --regid=munge --init-groups)
 "${as_munge[@]}" mungekey --create --keyfile="$dir/munge/munge.key"
 socket=$dir/munge/munge.socket
