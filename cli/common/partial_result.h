@@ -62,10 +62,17 @@ void CheckNoJobTwice(const std::string& file, std::vector<std::pair<int, JobResu
       Refuse(file, "holds job " + std::to_string(jobs[i].first) + " twice");
   }
 }
-// The file must be another shard of the first file's job set, each shard given once.
+// The file must be another shard of the first file's job set, each shard given once. A file
+// of another job set is refused naming the first field that differs: its seed, its jobs, its
+// number of combinations, or a setting of combination c as written.
 void CheckSameJobSet(const std::string& file, const Head& head, std::size_t combinations,
                      const Head& first, std::size_t firstCombinations, std::vector<int>& seen);
-[[noreturn]] void RefuseOtherJobSet(const std::string& file);
+void CheckSameSettings(const std::string& file, std::size_t c, const nlohmann::json& settings,
+                       const nlohmann::json& firstSettings);
+// Where two records that differ first differ, as a field of the file at `path`: "field
+// combinations[1].settings.bias is 2, the first file's 4.58".
+std::string FirstDifference(const nlohmann::json& record, const nlohmann::json& first,
+                            const std::string& path);
 void CheckEveryShardGiven(std::vector<int> seen, int shards);
 [[noreturn]] void RefuseMissingJob(std::size_t job);
 
@@ -150,8 +157,8 @@ ToolResults<Tool> MergeContents(const std::vector<std::string>& files,
     shard_file::CheckSameJobSet(files[i], shard.head, shard.combinations.size(), first.head,
                                 first.combinations.size(), seen);
     for (std::size_t c = 0; c < first.combinations.size(); ++c) {
-      if (shard.combinations[c].settingsRecord != first.combinations[c].settingsRecord)
-        shard_file::RefuseOtherJobSet(files[i]);
+      shard_file::CheckSameSettings(files[i], c, shard.combinations[c].settingsRecord,
+                                    first.combinations[c].settingsRecord);
     }
   }
   shard_file::CheckEveryShardGiven(seen, first.head.shard.count);

@@ -2,7 +2,8 @@
 # The merge of a batch's shards: every part file in OUTPUT/TOOL/ (TOOL is clarvel or tamsel)
 # combined into TOOL.csv and TOOL.json there, exactly what the unsharded run writes. The
 # tool refuses, naming the file or the shard, a missing or repeated shard or a part file of
-# another batch (another seed, jobs, settings or period limit), and then writes nothing.
+# another batch (naming the field that differs: seed, jobs, a setting or the period limit),
+# and then writes nothing.
 # submit.sh submits it to run after the shards (--dependency=afterok) with TOOL, OUTPUT,
 # CLARVEL_CLI and TAMSEL_CLI in the environment.
 #SBATCH --job-name=merge

@@ -130,11 +130,17 @@ TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
   const std::string one = WriteShard(1, 2);
   const std::string two = WriteShard(2, 2);
   const std::string text = ct::cli::testing::ReadFile(two);
-  auto edited = [&](const std::string& name, const std::string& from, const std::string& to) {
+  // The second shard's file with `from` replaced by `to` (and a second pair, if given).
+  auto edited = [&](const std::string& name, const std::string& from, const std::string& to,
+                    const std::string& from2 = "", const std::string& to2 = "") {
     std::string changed = text;
-    const auto at = changed.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return Write(name, changed.replace(at, from.size(), to));
+    for (const auto& [old, now] : {std::pair{from, to}, std::pair{from2, to2}}) {
+      if (old.empty()) continue;
+      const auto at = changed.find(old);
+      EXPECT_NE(at, std::string::npos) << old;
+      changed.replace(at, old.size(), now);
+    }
+    return Write(name, changed);
   };
   const std::string allowed = "; allowed: the partial results of all shards of one batch";
   struct Case {
@@ -163,13 +169,41 @@ TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
        "merge: '" + folder_ + "/old': was written by version 0.9" + allowed},
       {"OtherSeed",
        {one, edited("seed", "\"seed\":5", "\"seed\":6")},
+       "merge: '" + folder_ + "/seed': is of another batch: field seed is 6, the first file's 5" +
+           allowed},
+      {"OtherJobs",
+       {one, edited("jobs", "\"jobs\":5", "\"jobs\":4")},
+       "merge: '" + folder_ + "/jobs': is of another batch: field jobs is 4, the first file's 5" +
+           allowed},
+      {"SeedNamedBeforeJobs",
+       {one, edited("seed-and-jobs", "\"jobs\":5,\"partial\"", "\"jobs\":4,\"partial\"",
+                    "\"seed\":5", "\"seed\":7")},
        "merge: '" + folder_ +
-           "/seed': is of another batch (seed, jobs or settings differ from the first file)" +
+           "/seed-and-jobs': is of another batch: field seed is 7, the first file's 5" + allowed},
+      {"FewerCombinations",
+       {one, edited("one-combination",
+                    ",{\"jobs\":[{\"job\":1,\"value\":11.0},{\"job\":3,\"value\":13.0}],"
+                    "\"settings\":{\"letter\":\"b\"}}",
+                    "")},
+       "merge: '" + folder_ +
+           "/one-combination': is of another batch: field combinations has 1 item, the first "
+           "file's 2" +
            allowed},
       {"OtherSettings",
        {one, edited("settings", "\"b\"", "\"c\"")},
        "merge: '" + folder_ +
-           "/settings': is of another batch (seed, jobs or settings differ from the first file)" +
+           "/settings': is of another batch: field combinations[1].settings.letter is 'c', the "
+           "first file's 'b'" +
+           allowed},
+      {"SettingsWithAFieldMore",
+       {one, edited("more", "{\"letter\":\"a\"}", "{\"letter\":\"a\",\"note\":1}")},
+       "merge: '" + folder_ +
+           "/more': is of another batch: field combinations[0].settings.note is not in the "
+           "first file" +
+           allowed},
+      {"SettingsWithAFieldLess",
+       {edited("first-more", "{\"letter\":\"b\"}", "{\"letter\":\"b\",\"note\":1}"), one},
+       "merge: '" + one + "': is of another batch: field combinations[1].settings.note is missing" +
            allowed},
       {"OtherShardCount",
        {one, WriteShard(2, 3)},
@@ -223,6 +257,38 @@ TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Refusal(c.files), c.message) << c.name;
+}
+
+// Two records that differ are told apart by the first field that differs, objects field by
+// field in the order of their names, lists item by item; a single value is shown as written.
+TEST(FirstDifference, NamesTheFirstFieldThatDiffers) {
+  struct Case {
+    const char* name;
+    const char* record;
+    const char* first;
+    std::string difference;
+  };
+  const std::vector<Case> cases = {
+      {"Number", R"({"bias": 2, "shape": "pyramid"})", R"({"bias": 4.58, "shape": "pyramid"})",
+       "field s.bias is 2, the first file's 4.58"},
+      {"Name", R"({"bias": 2, "shape": "pyramid"})", R"({"bias": 2, "shape": "rectangle"})",
+       "field s.shape is 'pyramid', the first file's 'rectangle'"},
+      {"FirstByName", R"({"max_periods": 9, "bias": 1})", R"({"max_periods": 8, "bias": 2})",
+       "field s.bias is 1, the first file's 2"},
+      {"Nested", R"({"a": {"b": [1, {"c": true}]}})", R"({"a": {"b": [1, {"c": false}]}})",
+       "field s.a.b[1].c is true, the first file's false"},
+      {"ListLength", R"({"a": [1]})", R"({"a": [1, 2]})",
+       "field s.a has 1 item, the first file's 2"},
+      {"Missing", R"({"a": 1})", R"({"a": 1, "b": 2})", "field s.b is missing"},
+      {"Extra", R"({"a": 1, "b": 2})", R"({"a": 1})", "field s.b is not in the first file"},
+      {"OtherKinds", R"({"a": [1]})", R"({"a": 1})", "field s.a differs from the first file's"},
+      {"Whole", R"(5)", R"(6)", "field s is 5, the first file's 6"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shard_file::FirstDifference(json::parse(c.record), json::parse(c.first), "s"),
+              c.difference)
+        << c.name;
+  }
 }
 
 // Stopping a merge while it reads: a stop asked before the reading begins reads nothing (a

@@ -9,7 +9,8 @@
 #      shard again (with one that had succeeded, which writes the same bytes again) gives
 #      the unsharded run's result.
 #   3. The shards Slurm wrote, merged in any order from two folders, and refused when one is
-#      repeated or from another batch (seed, settings or period limit).
+#      repeated or from another batch, naming the field that differs (seed, jobs, a setting,
+#      the period limit).
 # Every daemon started here is stopped by its process id, and the folder removed, also when
 # a step fails. Slurm's daemons run as root: as any other user the test is skipped.
 #   slurm_test.sh CLARVEL_CLI TAMSEL_CLI EXAMPLES_DIR
@@ -254,17 +255,19 @@ mv "$parts/part-3.json" "$dir/elsewhere/"
   "$parts/part-4.json" "$dir/elsewhere/part-3.json" "$parts/part-2.json" "$parts/part-1.json"
 cmp "$dir/reordered.json" "$dir/whole-12/clarvel.json" || fail "shards merged in another order differ"
 
-other_limit=$dir/limit/part-2.json other_bias=$dir/bias/part-2.json
-mkdir -p "$dir/limit" "$dir/bias"
+other_limit=$dir/limit/part-2.json other_bias=$dir/bias/part-2.json other_jobs=$dir/jobs/part-2.json
+mkdir -p "$dir/limit" "$dir/bias" "$dir/jobs"
 CLARVEL_MAX_PERIODS=99999 clarvel_run --seed=12 --shard=2/4 --output="$other_limit"
 CLARVEL_BIAS=1%,2 clarvel_run --seed=12 --shard=2/4 --output="$other_bias"
+JOBS=25 clarvel_run --seed=12 --shard=2/4 --output="$other_jobs"
 allowed="; allowed: the partial results of all shards of one batch"
-other_batch="is of another batch (seed, jobs or settings differ from the first file)$allowed"
+other_batch="is of another batch: field"
 cases=(
   "repeated|$parts/part-1.json $parts/part-1.json $parts/part-2.json $parts/part-4.json|'$parts/part-1.json': repeats shard 1$allowed"
-  "seed|$parts/part-1.json $dir/first/clarvel/part-2.json $dir/elsewhere/part-3.json $parts/part-4.json|'$dir/first/clarvel/part-2.json': $other_batch"
-  "settings|$parts/part-1.json $other_bias $dir/elsewhere/part-3.json $parts/part-4.json|'$other_bias': $other_batch"
-  "limit|$parts/part-1.json $other_limit $dir/elsewhere/part-3.json $parts/part-4.json|'$other_limit': $other_batch"
+  "seed|$parts/part-1.json $dir/first/clarvel/part-2.json $dir/elsewhere/part-3.json $parts/part-4.json|'$dir/first/clarvel/part-2.json': $other_batch seed is 11, the first file's 12$allowed"
+  "jobs|$parts/part-1.json $other_jobs $dir/elsewhere/part-3.json $parts/part-4.json|'$other_jobs': $other_batch jobs is 25, the first file's 24$allowed"
+  "settings|$parts/part-1.json $other_bias $dir/elsewhere/part-3.json $parts/part-4.json|'$other_bias': $other_batch combinations[1].settings.bias is 2.0, the first file's 4.58$allowed"
+  "limit|$parts/part-1.json $other_limit $dir/elsewhere/part-3.json $parts/part-4.json|'$other_limit': $other_batch combinations[0].settings.max_periods is 99999, the first file's 100000$allowed"
   "tool|$parts/part-1.json $dir/first/tamsel/part-2.json $dir/elsewhere/part-3.json $parts/part-4.json|'$dir/first/tamsel/part-2.json': is a result of tamsel-cli$allowed"
   "unreadable|$parts/part-1.json $parts/part-3.json|'$parts/part-3.json': cannot be read: No such file or directory$allowed"
 )
@@ -277,5 +280,5 @@ for case in "${cases[@]}"; do
   [ "$said" = "clarvel-cli: merge: $message" ] || fail "merge ($name) said: $said"
   [ ! -e "$dir/refused.csv" ] || fail "merge ($name) left $dir/refused.csv"
 done
-echo "shards merged in any order from any folder; ${#cases[@]} mixtures refused, each naming its file"
+echo "shards merged in any order from any folder; ${#cases[@]} mixtures refused, each naming its file and fault"
 echo "passed in $((SECONDS - started)) s"
