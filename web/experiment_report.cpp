@@ -8,6 +8,7 @@
 
 #include "common/job_set_settings.h"
 #include "common/report/record_reader.h"
+#include "common/report/report.h"
 #include "organisation/batch/clarvel_job_set.h"
 #include "perception/batch/tamsel_job_set.h"
 
@@ -96,26 +97,29 @@ std::string MarkedJson(const std::string& text, int jobsAsked) {
 }
 
 template <class Tool>
-std::string Report(const Record& root, OutputFormat format) {
+ExperimentReports Reports(const Record& root) {
   Collected collected;
   const ct::report::ToolResults<Tool> results = ReadCollection<Tool>(root, collected);
-  const std::string text = ct::report::FormatResults<Tool>(results, format);
-  if (collected.whole) return text;
-  return format == OutputFormat::Csv ? MarkedCsv(text, collected.jobsAsked)
-                                     : MarkedJson(text, collected.jobsAsked);
+  ExperimentReports reports{ct::report::FormatResults<Tool>(results, OutputFormat::Csv),
+                            ct::report::FormatResults<Tool>(results, OutputFormat::Json)};
+  if (!collected.whole) {
+    reports.csv = MarkedCsv(reports.csv, collected.jobsAsked);
+    reports.json = MarkedJson(reports.json, collected.jobsAsked);
+  }
+  return reports;
 }
 
 }  // namespace
 
-std::string ExperimentReport(std::string_view collected, OutputFormat format) {
+ExperimentReports ExperimentReport(std::string_view collected) {
   const json parsed = json::parse(collected, nullptr, false);
   if (parsed.is_discarded()) throw RecordError("", "the collection is not JSON");
   const Record root(parsed);
   const std::string program = root.Field("program").Text();
   if (program == ct::organisation::ClarvelJobSet::kProgram)
-    return Report<ct::organisation::ClarvelJobSet>(root, format);
+    return Reports<ct::organisation::ClarvelJobSet>(root);
   if (program == ct::perception::batch::TamselJobSet::kProgram)
-    return Report<ct::perception::batch::TamselJobSet>(root, format);
+    return Reports<ct::perception::batch::TamselJobSet>(root);
   root.Field("program").Refuse("is '" + program + "', not clarvel-cli or tamsel-cli");
 }
 

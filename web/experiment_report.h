@@ -12,14 +12,17 @@
 #include <string>
 #include <string_view>
 
-#include "common/report/report.h"
-
 namespace ct::web {
 
 // The page's collection: {"program": "clarvel-cli" | "tamsel-cli", "seed": "<decimal>",
 // "jobs": N, "combinations": [{"settings": {...}, "chunks": [[record, ...], ...]}, ...]},
 // each record as a shard's partial result holds it. Throws RecordError (naming the field)
 // on anything the tools would not have written, and on a job given twice.
-std::string ExperimentReport(std::string_view collected, ct::report::OutputFormat format);
+// Both forms are written from one reading of the collection.
+struct ExperimentReports {
+  std::string csv;
+  std::string json;
+};
+ExperimentReports ExperimentReport(std::string_view collected);
 
 }  // namespace ct::web

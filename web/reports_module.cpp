@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/report/record_reader.h"
-#include "common/report/report.h"
 #include "web/entry_text.h"
 #include "web/experiment_plan.h"
 #include "web/experiment_report.h"
@@ -36,15 +35,11 @@ const char* ct_experiment_plan(const char* request) {
   return Reply(ct::web::ExperimentPlan(parsed));
 }
 
-const char* ct_experiment_report(const char* collected, const char* format) {
-  // The page offers the files, CSV and JSON; a table is for people at a terminal.
-  const auto form = ct::report::kOutputFormatSetting.Read(ct::web::EntryText(format));
-  if (!form || *form == ct::report::OutputFormat::Table)
-    return Error(ct::setting_text::Refusal(ct::report::kOutputFormatSetting.field,
-                                           ct::web::EntryText(format), "is not allowed",
-                                           "csv or json"));
+const char* ct_experiment_report(const char* collected) {
   try {
-    return Reply(json{{"text", ct::web::ExperimentReport(ct::web::EntryText(collected), *form)}});
+    const ct::web::ExperimentReports reports =
+        ct::web::ExperimentReport(ct::web::EntryText(collected));
+    return Reply(json{{"csv", reports.csv}, {"json", reports.json}});
   } catch (const ct::report::RecordError& error) {
     return Error(std::string("the collected jobs: ") + error.what());
   } catch (const std::exception& error) {

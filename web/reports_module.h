@@ -11,9 +11,9 @@ extern "C" {
 // The plan of an experiment (web/experiment_plan.h), the request's fields as texts.
 const char* ct_experiment_plan(const char* request);
 
-// {"text": "..."}: the report in the form named ("csv" or "json") of the page's collection
-// of records (web/experiment_report.h).
-const char* ct_experiment_report(const char* collected, const char* format);
+// {"csv": "...", "json": "..."}: the report of the page's collection of records, in both
+// forms the page offers (web/experiment_report.h).
+const char* ct_experiment_report(const char* collected);
 
 // What a report file holds (web/tool_report_reading.h); a refusal names the file.
 const char* ct_read_tool_report(const char* name, const char* text);

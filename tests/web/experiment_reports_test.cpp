@@ -158,9 +158,11 @@ TEST(ExperimentReport, IsTheToolsReportWhateverOrderTheChunksCameIn) {
   const std::string collected = Collection(plan, [](const json& combination, int c) {
     return ClarvelChunks(combination["inputs"], "18446744073709551557", c, 5, 2);
   });
-  for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Json})
-    EXPECT_EQ(ExperimentReport(collected, format),
-              ToolReport<ClarvelJobSet>(plan, 18446744073709551557ull, format));
+  const ExperimentReports reports = ExperimentReport(collected);
+  EXPECT_EQ(reports.csv,
+            ToolReport<ClarvelJobSet>(plan, 18446744073709551557ull, OutputFormat::Csv));
+  EXPECT_EQ(reports.json,
+            ToolReport<ClarvelJobSet>(plan, 18446744073709551557ull, OutputFormat::Json));
 
   const json tamsel = ExperimentPlan({{"model", "tamsel2"},
                                       {"rate", "10%,40%"},
@@ -171,9 +173,9 @@ TEST(ExperimentReport, IsTheToolsReportWhateverOrderTheChunksCameIn) {
   const std::string tamselCollected = Collection(tamsel, [](const json& combination, int c) {
     return TamselChunks(combination["inputs"], "11", c, 3, 2);
   });
-  for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Json})
-    EXPECT_EQ(ExperimentReport(tamselCollected, format),
-              ToolReport<TamselJobSet>(tamsel, 11, format));
+  const ExperimentReports tamselReports = ExperimentReport(tamselCollected);
+  EXPECT_EQ(tamselReports.csv, ToolReport<TamselJobSet>(tamsel, 11, OutputFormat::Csv));
+  EXPECT_EQ(tamselReports.json, ToolReport<TamselJobSet>(tamsel, 11, OutputFormat::Json));
 }
 
 TEST(ExperimentReport, OfAStoppedRunSaysSoInBothForms) {
@@ -183,7 +185,8 @@ TEST(ExperimentReport, OfAStoppedRunSaysSoInBothForms) {
   const std::string collected = Collection(plan, [](const json& combination, int c) {
     return ClarvelChunks(combination["inputs"], "4", c, 6, 2, {2});
   });
-  const std::string csv = ExperimentReport(collected, OutputFormat::Csv);
+  const ExperimentReports reports = ExperimentReport(collected);
+  const std::string& csv = reports.csv;
   const std::string header = csv.substr(0, csv.find('\n'));
   EXPECT_TRUE(header.ends_with(",jobs_asked")) << header;
   std::size_t lines = 0;
@@ -194,7 +197,7 @@ TEST(ExperimentReport, OfAStoppedRunSaysSoInBothForms) {
   }
   EXPECT_GT(lines, 0u);
 
-  const json report = json::parse(ExperimentReport(collected, OutputFormat::Json));
+  const json report = json::parse(reports.json);
   EXPECT_EQ(report["stopped"]["jobs_asked"], 6);
   EXPECT_EQ(report["results"][0]["jobs"], 4);  // the jobs behind the statistics
 }
@@ -221,7 +224,7 @@ TEST(ExperimentReport, RefusesWhatTheToolsWouldNotHaveWritten) {
   };
   for (const auto& [collected, fault] : cases) {
     try {
-      ExperimentReport(collected, OutputFormat::Csv);
+      ExperimentReport(collected);
       ADD_FAILURE() << "accepted " << collected;
     } catch (const RecordError& error) {
       EXPECT_NE(std::string(error.what()).find(fault), std::string::npos) << error.what();

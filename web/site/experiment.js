@@ -219,21 +219,28 @@
       sum + experiment.records[c].filter((record) => record !== undefined).length, 0);
     const stem = `${plan.model}-seed${plan.seed}` +
       (stopped ? `-stopped-${finished}-of-${asked}-jobs` : "");
-    const text = collection(experiment);
+    const reply = call("ct_experiment_report", collection(experiment));
+    if (reply.error) {
+      say(reply.error);
+      return false;
+    }
     for (const [link, format, type] of [[csvLink, "csv", "text/csv"],
                                         [jsonLink, "json", "application/json"]]) {
-      const reply = call("ct_experiment_report", text, format);
-      if (reply.error) {
-        say(reply.error);
-        return false;
-      }
-      link.href = URL.createObjectURL(new Blob([reply.text], { type }));
+      link.href = URL.createObjectURL(new Blob([reply[format]], { type }));
       link.download = `${stem}.${format}`;
       link.textContent = stopped ? `${format.toUpperCase()} (stopped: ${finished} of ${asked} jobs)`
                                  : format.toUpperCase();
       link.removeAttribute("aria-disabled");
     }
     return true;
+  }
+
+  // Runs what writes the files, keeping its time for the timings.
+  function timed(experiment, write) {
+    const begun = performance.now();
+    const written = write();
+    experiment.reportMs = performance.now() - begun;
+    return written;
   }
 
   function ended(experiment, outcome) {
@@ -248,7 +255,7 @@
       say(outcome.error);
     } else if (experiment.done === 0) {
       say("stopped before any job finished: there is no result.");
-    } else if (offerDownloads(experiment, outcome.stopped)) {
+    } else if (timed(experiment, () => offerDownloads(experiment, outcome.stopped))) {
       if (outcome.stopped) {
         say(`stopped: a partial result of ${experiment.done} of ${experiment.total} jobs, ` +
             `the jobs that finished on ${used} workers; its files and plots say so.`);
@@ -552,7 +559,7 @@
       if (!current) return null;
       return { done: current.done, total: current.total, workers: current.workers,
                workersUsed: current.runner ? current.runner.workersUsed.size : 0,
-               seconds: current.seconds ?? null };
+               seconds: current.seconds ?? null, reportMs: current.reportMs ?? null };
     },
     stop() {
       if (current && current.runner) current.runner.stop();
