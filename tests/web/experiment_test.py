@@ -51,7 +51,7 @@ EXPERIMENTS = [
      "clarvel", ["--shape", "rectangle", "--bias", "5%", "--turnover", "0.2",
                  "--max-periods", "40", "--jobs", "7", "--seed", "3"]),
     ("model=tamsel2&rate=5%25,40%25&dist=bell,skew&runs=40&jobs=6&seed=9007199254740993"
-     "&workers=2",
+     "&compare=1&workers=2",
      "tamsel", ["--rate", "5%,40%", "--dist", "bell,skew", "--runs", "40", "--jobs", "6",
                 "--seed", "9007199254740993"]),
 ]
@@ -102,9 +102,11 @@ def check_same_files(failures, browser, origin, tools):
         plots = browser.evaluate("document.querySelectorAll('#plots figure svg').length")
         failures.check(plots > 0, f"{address}: the plots are drawn ({plots} pictures)")
         if "compare=1" in address:
+            # Clarvel: each job less its twin without bias; Tamsel2: outgroup less ingroup.
+            figure = "women-share-difference" if tool == "clarvel" else "Pd-difference"
             failures.check(browser.evaluate(
-                "document.querySelector('#plot-women-share-difference svg') !== null"),
-                f"{address}: the difference from no bias is drawn")
+                f"document.querySelector('#plot-{figure} svg') !== null"),
+                f"{address}: the comparison is drawn ({figure})")
 
 
 def check_stop(failures, browser, origin):
