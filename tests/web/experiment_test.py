@@ -12,6 +12,7 @@ Serves the built edition on 127.0.0.1, opens experiment.html in headless Chromiu
   - a tool's JSON report opened with the file picker or dropped on the page shows the plots;
     a file the tools did not write gets one line naming it, and the page goes on;
   - a plot saved with its buttons is an SVG with its title and legend, and a PNG;
+  - the 95 % intervals' t quantiles are the tables', small samples included;
   - no request left the site, nothing failed to load, no page threw.
 With CT_SCREENSHOT_DIR set, saves experiment-clarvel.png, experiment-clarvel-difference.png
 and experiment-tamsel2.png of the plots. Exits 77 (skipped) with one line when the edition is not built. Run by CTest from the
@@ -107,6 +108,22 @@ def check_same_files(failures, browser, origin, tools):
             failures.check(browser.evaluate(
                 f"document.querySelector('#plot-{figure} svg') !== null"),
                 f"{address}: the comparison is drawn ({figure})")
+
+
+# t(0.975, df): the 95 % intervals' factor, from the tables, to their last printed digit.
+T_QUANTILES = {1: 12.7062, 2: 4.3027, 4: 2.7764, 9: 2.2622, 29: 2.0452, 199: 1.9720,
+               100000: 1.9600}
+
+
+def check_intervals(failures, browser):
+    for df, expected in T_QUANTILES.items():
+        value = browser.evaluate(f"experimentStats.tQuantile(0.975, {df})")
+        failures.check(abs(value - expected) < 6e-5, f"t(0.975, {df}) is {value}, not {expected}")
+    # Two values: mean 2, sd 1.41421..., half-width 12.7062 * sd / sqrt(2) = 12.7062.
+    half = browser.evaluate("experimentStats.summarize([1, 3]).half")
+    failures.check(abs(half - 12.7062) < 1e-3, f"the interval of [1, 3] is 2 ± {half}")
+    failures.check(browser.evaluate("experimentStats.summarize([5]).half") is None,
+                   "one value has no interval")
 
 
 def check_stop(failures, browser, origin):
@@ -312,6 +329,7 @@ def main():
                 browser.send("Emulation.setDeviceMetricsOverride", {
                     "width": 900, "height": 1200, "deviceScaleFactor": 1, "mobile": False})
                 check_same_files(failures, browser, site.origin, tools)
+                check_intervals(failures, browser)
                 check_stop(failures, browser, site.origin)
                 check_files(failures, browser, site.origin, tools, folder)
                 check_saves(failures, browser, folder)
