@@ -1,6 +1,7 @@
 #include "web/experiment_jobs.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/job_seed.h"

@@ -148,6 +148,30 @@ std::string ToolReport(const json& plan, std::uint64_t seed, OutputFormat format
   return ct::report::FormatResults<Tool>(results, format);
 }
 
+TEST(ExperimentJobs, RefuseAChunkNotAllowedWithOneLine) {
+  const struct {
+    const char* bias;
+    const char* seed;
+    int combination, first, count;
+    std::string line;
+  } cases[] = {
+      {"x", "1", 0, 0, 1, "bias: 'x' is not allowed"},
+      {"1%", "-1", 0, 0, 1, "seed: '-1'"},
+      {"1%", "1", -1, 0, 1, "combination: counted from 0"},
+      {"1%", "1", 0, -2, 1, "job: counted from 0"},
+      {"1%", "1", 0, 0, 0, "count: '0' is not allowed"},
+  };
+  for (const auto& [bias, seed, combination, first, count, line] : cases) {
+    const json reply = json::parse(
+        ct_clarvel_jobs("pyramid", bias, "0.15", "100000", seed, combination, first, count));
+    ASSERT_TRUE(reply.is_object() && reply.contains("error")) << reply.dump();
+    EXPECT_NE(reply["error"].get<std::string>().find(line), std::string::npos) << reply.dump();
+  }
+  const json tamsel = json::parse(ct_tamsel2_jobs("5%", "flat", "10", "1", 0, 0, 1));
+  ASSERT_TRUE(tamsel.is_object() && tamsel.contains("error")) << tamsel.dump();
+  EXPECT_NE(tamsel["error"].get<std::string>().find("dist: 'flat'"), std::string::npos);
+}
+
 TEST(ExperimentReport, IsTheToolsReportWhateverOrderTheChunksCameIn) {
   const json plan = ExperimentPlan({{"model", "clarvel"},
                                     {"shape", "pyramid,rectangle"},
