@@ -7,8 +7,8 @@ Serves the built edition on 127.0.0.1, opens experiment.html in headless Chromiu
     `clarvel-cli`/`tamsel-cli` write for the same settings, `--seed S` and `--format csv|json`
     (lists of settings, a number bias, the comparison with no bias switched on), run by more
     than one worker;
-  - Stop keeps the jobs that finished as a partial result that says so, on the page and in
-    both files;
+  - the plots are drawn while the jobs run; Stop keeps the jobs that finished as a partial
+    result that says so, on the page and in both files;
   - a tool's JSON report opened with the file picker or dropped on the page shows the plots;
     a file the tools did not write gets one line naming it, and the page goes on;
   - a plot saved with its buttons is an SVG with its title and legend, and a PNG;
@@ -128,12 +128,15 @@ def check_intervals(failures, browser):
 
 def check_stop(failures, browser, origin):
     browser.open(f"{origin}/experiment.html?{STOPPED_ADDRESS}&run")
-    # Some jobs back, then Stop, as a user would press it.
+    # Some jobs back and drawn while the run goes on, then Stop, as a user would press it.
     browser.evaluate("""experimentPage.ready.then(() => new Promise((resolve) => {
         const progress = document.getElementById('experiment-progress');
-        const poll = () => progress.value >= 4 ? resolve() : setTimeout(poll, 20);
+        const drawn = () => document.querySelector('#plot-women-share svg') !== null;
+        const poll = () => progress.value >= 4 && drawn() ? resolve() : setTimeout(poll, 20);
         poll();
     }))""", timeout=300)
+    failures.check(browser.evaluate("experimentPage.facts().done") < 20000,
+                   "the plots are drawn while jobs are still running")
     browser.evaluate("document.getElementById('stop').click()")
     browser.evaluate("experimentPage.whenEnded()", timeout=120)
     facts = browser.evaluate("experimentPage.facts()")
