@@ -20,6 +20,7 @@ cores) on the same settings when given the tool.
 import argparse
 import json
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -80,30 +81,41 @@ def native_figures(bench_program, repetitions):
 
 def experiment_figures(site_folder, clarvel_cli, repetitions):
     """Seconds of the whole experiment, from Run to the tools' files offered, in the page
-    (one worker per core) and by `clarvel-cli --threads N`: the fastest of `repetitions`,
-    the two taking turns so that other work on the machine weighs on both alike."""
+    (one worker per core) and by `clarvel-cli --threads N`: the fastest of `repetitions` by
+    the clock, the two taking turns so that other work on the machine weighs on both alike,
+    and the least CPU time (the page's process, its workers' threads included, against the
+    tool's), which other work on the machine does not inflate."""
     cores = os.cpu_count() or 1
     address = urllib.parse.urlencode({"model": "clarvel", **EXPERIMENT_OPTIONS}, safe=",")
     command = [clarvel_cli, *(f"--{k}={v}" for k, v in EXPERIMENT_OPTIONS.items()),
                f"--threads={cores}", "--format=csv"] if clarvel_cli else None
-    page, native = [], []
+    page, page_cpu, native, native_cpu = [], [], [], []
     with Chromium() as browser, SiteServer(site_folder) as site:
         browser.send("Page.enable")
         for _ in range(repetitions):
-            browser.open(f"{site.origin}/experiment.html?{address}&run")
-            browser.evaluate("experimentPage.ready.then(() => experimentPage.whenEnded())",
-                             timeout=1800)
+            browser.open(f"{site.origin}/experiment.html?{address}")
+            browser.evaluate("experimentPage.ready")
+            before = browser.renderer_cpu_seconds()
+            browser.evaluate("document.getElementById('run').click()")
+            browser.evaluate("experimentPage.whenEnded()", timeout=1800)
+            after = browser.renderer_cpu_seconds()
+            page_cpu.append(max(after[pid] - before.get(pid, 0.0) for pid in after))
             facts = browser.evaluate("experimentPage.facts()")
             status = browser.evaluate("document.getElementById('experiment-status').textContent")
             if "done" not in status:
                 raise BrowserError(f"the experiment did not end whole: {status}")
             page.append(facts["seconds"])
             if command:
+                used = resource.getrusage(resource.RUSAGE_CHILDREN)
                 began = time.monotonic()
                 subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
                 native.append(time.monotonic() - began)
+                now = resource.getrusage(resource.RUSAGE_CHILDREN)
+                native_cpu.append(now.ru_utime + now.ru_stime - used.ru_utime - used.ru_stime)
         workers = facts["workers"]
-    return {"page": min(page), "workers": workers, "native": min(native) if native else None,
+    return {"page": min(page), "page_cpu": min(page_cpu), "workers": workers,
+            "native": min(native) if native else None,
+            "native_cpu": min(native_cpu) if native_cpu else None,
             "cores": cores, "command": " ".join(command[1:]) if command else None}
 
 
@@ -111,10 +123,13 @@ def print_experiment(figures, repetitions):
     jobs = 4 * int(EXPERIMENT_OPTIONS["jobs"])
     print(f"Clarvel experiment, 4 combinations x {EXPERIMENT_OPTIONS['jobs']} jobs "
           f"({jobs} jobs), fastest of {repetitions}:")
-    print(f"  experiment.html, {figures['workers']} workers: {figures['page']:.2f} s")
+    print(f"  experiment.html, {figures['workers']} workers: {figures['page']:.2f} s, "
+          f"{figures['page_cpu']:.2f} s CPU")
     if figures["native"] is not None:
-        print(f"  clarvel-cli {figures['command']}: {figures['native']:.2f} s")
-        print(f"  page / clarvel-cli: {figures['page'] / figures['native']:.2f}")
+        print(f"  clarvel-cli {figures['command']}: {figures['native']:.2f} s, "
+              f"{figures['native_cpu']:.2f} s CPU")
+        print(f"  page / clarvel-cli: {figures['page'] / figures['native']:.2f} by the clock, "
+              f"{figures['page_cpu'] / figures['native_cpu']:.2f} by CPU time")
     else:
         print("  (no clarvel-cli given: `./dev build release` builds it)")
 

@@ -28,9 +28,9 @@
   const kGroups = ["ingroup", "outgroup"];
   const kPeriods = 5;
   const kMeasures = ["M", "Pd", "Var"];
-  // The plots are redrawn at most this often while jobs come back, and never take more than
-  // a tenth of the time: the workers need the cores.
-  const kRedrawMs = 400;
+  // The plots are redrawn at most once a second while jobs come back, and never take more
+  // than a twentieth of the time: the workers need the cores.
+  const kRedrawMs = 1000;
 
   let reports = null;
   let current = null;  // the experiment on the page: its plan, runs, records and runner
@@ -193,7 +193,7 @@
     setTimeout(() => {
       experiment.redrawPending = false;
       if (experiment === current && !experiment.runner.ended) redraw(experiment);
-    }, Math.max(kRedrawMs, 10 * experiment.lastRedrawMs));
+    }, Math.max(kRedrawMs, 20 * experiment.lastRedrawMs));
   }
 
   function redraw(experiment) {
