@@ -3,9 +3,11 @@
 // event of a control handed to the run control by the control's name, and what the run
 // control asks of the window done on the page's elements (windows_module.h).
 //
-// The page's element with data-program names the program; `?seed=N` in the address makes
-// every job draw the same numbers. window.programPage.ready resolves once the window is
-// shown, for the browser test.
+// The page's element with data-program names the program and with data-faces the faces its
+// window draws; `?seed=N` in the address makes every job draw the same numbers.
+// window.programPage.ready resolves once the window is shown, for the browser test. A page
+// that holds the module's code itself (the offline file) gives it in
+// window.programPageModuleOptions.wasmBinary.
 "use strict";
 
 (() => {
@@ -14,9 +16,16 @@
   const kSlicePeriods = 100;
   const kFrameBudgetMs = 6;
   const kPictureSize = 18;
+  // A face that has not loaded by then is drawn by its stand-in, so that a stalled download
+  // cannot keep the program from starting.
+  const kFaceTimeoutMs = 20000;
 
   const hostElement = document.querySelector("[data-program]");
   const statusElement = document.getElementById("page-status");
+  if (!hostElement) return;  // a page without a program (the offline file's index)
+  const faces = JSON.parse(hostElement.dataset.faces || "[]");
+  // The generic family that stands in for a face that could not be loaded.
+  const standIns = new Map(faces.map((face) => [face.family, face.generic]));
 
   function say(text) {
     statusElement.textContent = text;
@@ -469,7 +478,8 @@
       const text = textCanvas.getContext("2d", { willReadFrequently: true });
       let ascent = 0;
       const setFont = (family, pixelHeight, weight, italic) => {
-        text.font = `${italic ? "italic " : ""}${weight} ${pixelHeight}px "${family}"`;
+        text.font = `${italic ? "italic " : ""}${weight} ${pixelHeight}px "${family}", ` +
+                    (standIns.get(family) || "sans-serif");
       };
       const colour = (rgb) => `rgb(${(rgb >>> 16) & 0xff}, ${(rgb >>> 8) & 0xff}, ${rgb & 0xff})`;
       return {
@@ -542,40 +552,79 @@
       const again = document.createElement("a");
       again.href = location.href;
       again.textContent = "Open it again";
+      // The same address with a #program in it would not load the page again by itself.
+      again.addEventListener("click", (event) => {
+        event.preventDefault();
+        location.reload();
+      });
       notice.append(again, ".");
       this.frame.replaceWith(notice);
     }
   }
 
-  // Every face site.css declares, loaded before anything is drawn: the controls' captions and
-  // the charts' texts need their fonts at once.
+  // The faces the window draws, loaded before anything is drawn: the controls' captions and
+  // the charts' texts need their fonts at once. Returns the families of those that failed or
+  // took too long; their texts are drawn by a stand-in.
   async function loadFaces() {
-    const faces = [...document.fonts];
-    await Promise.all(faces.map((face) => face.load()));
+    const unquoted = (family) => family.replace(/^["']|["']$/g, "");
+    const declared = [...document.fonts];
+    const loads = faces.map(async (face) => {
+      const found = declared.find((candidate) =>
+        unquoted(candidate.family) === face.family && candidate.style === face.style &&
+        candidate.weight === String(face.weight));
+      if (!found) return face.family;
+      let timer;
+      const timeout = new Promise((resolve) => { timer = setTimeout(resolve, kFaceTimeoutMs); });
+      try {
+        await Promise.race([found.load(), timeout]);
+      } catch {
+        // status "error": reported below
+      } finally {
+        clearTimeout(timer);
+      }
+      return found.status === "loaded" ? null : face.family;
+    });
+    const failed = (await Promise.all(loads)).filter((family) => family);
+    return [...new Set(failed)];
+  }
+
+  // Lets the browser paint and handle input between the steps of the start, so that none of
+  // them holds it for long; the window takes no input until the last one.
+  function nextTask() {
+    return new Promise((resolve) => setTimeout(resolve, 0));
   }
 
   async function open() {
     const program = hostElement.dataset.program;
     const seed = new URLSearchParams(location.search).get("seed") || "";
-    await loadFaces();
-    let page = null;
     const hooks = {};
-    const module = await createWindows({ page: hooks });
+    // The module is fetched and compiled while the faces load.
+    const [missingFaces, module] = await Promise.all([
+      loadFaces(), createWindows({ ...window.programPageModuleOptions, page: hooks })]);
     const layout = JSON.parse(module.ccall("ct_page_layout", "string", ["string"], [program]));
     if (layout.error) throw new Error(layout.error);
-    page = new WindowPage(layout, hostElement);
+    const page = new WindowPage(layout, hostElement);
+    page.setBusy(true);
     Object.assign(hooks, page.callbacks());
     page.module = module;
+    await nextTask();
     page.drawPictures();
+    await nextTask();
     const failure = module.ccall("ct_page_open", "string", ["string", "string", "number"],
                                  [program, seed, page.scale]);
     if (failure) throw new Error(failure);
+    await nextTask();
     module._ct_page_form_create();
     page.flush();
+    page.setBusy(false);
+    performance.mark("first-chart");
     page.followScreenScale();
     const focus = page.controls.get(layout.initialFocus);
     if (focus) focus.focus();
-    say(seed ? `Seed ${seed}: every job draws the same numbers.` : "");
+    const notes = missingFaces.map((family) =>
+      `The font ${family} could not be loaded: a stand-in shows its texts.`);
+    if (seed) notes.push(`Seed ${seed}: every job draws the same numbers.`);
+    say(notes.join(" "));
     window.programPage.page = page;
     return page;
   }
