@@ -17,6 +17,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -74,6 +75,14 @@ class _CountingWriter:
         return getattr(self._stream, name)
 
 
+class _QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that closes while it still loads (a service worker filling its cache,
+        # say) is no fault of the server's.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 class SiteServer:
     """A static server for one folder, on 127.0.0.1 only. cache_control=None serves without
     a Cache-Control header, as a plain static host does; bytes_sent counts every byte of
@@ -81,7 +90,7 @@ class SiteServer:
 
     def __init__(self, folder, port=0, log_requests=False, cache_control="no-store"):
         handler = functools.partial(_SiteHandler, directory=os.fspath(folder))
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self._server = _QuietServer(("127.0.0.1", port), handler)
         self._server.daemon_threads = True
         self._server.log_requests = log_requests
         self._server.cache_control = cache_control

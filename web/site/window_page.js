@@ -615,6 +615,7 @@
     if (failure) throw new Error(failure);
     await nextTask();
     module._ct_page_form_create();
+    await nextTask();
     page.flush();
     page.setBusy(false);
     performance.mark("first-chart");
