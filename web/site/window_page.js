@@ -615,8 +615,12 @@
     if (failure) throw new Error(failure);
     await nextTask();
     module._ct_page_form_create();
-    await nextTask();
-    page.flush();
+    // The charts shown one at a time.
+    for (const name of [...page.dirty]) {
+      await nextTask();
+      page.present(name);
+      page.dirty.delete(name);
+    }
     page.setBusy(false);
     performance.mark("first-chart");
     page.followScreenScale();
