@@ -10,9 +10,10 @@
   offline-file   the offline file, alone in an empty folder, opened from file:// at #clarvel,
                  runs a Clarvel job to its end making no request but for itself; it holds at
                  most 1.5 MB, and at #tamsel1 and at no address it is that page and the index;
-  offline-site   after one visit to the index the server is stopped: every page, visited or
-                 not, opens from the service worker, and a Tamsel2 job runs; then a new build
-                 served at the same address replaces the kept one on the next visit.
+  offline-site   the site is installable (manifest and worker); after one visit to the index
+                 the server is stopped: every page, visited or not, opens from the service
+                 worker, and a Tamsel2 job runs; then a new build served at the same address
+                 replaces the kept one on the next visit.
 
 Run by CTest from the release tree on the edition `./dev build web` makes; Debian's
 python3-websocket (/usr/bin/python3).
@@ -207,6 +208,13 @@ def check_offline_site(failures, site):
                 browser.open(f"{origin}/index.html")
                 browser.evaluate("navigator.serviceWorker.ready.then(() => true)")
                 first_caches = kept_caches(browser)
+                # Installable as an app: a manifest Chromium accepts, with its icons.
+                errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
+                failures.check(errors == [], f"the site is installable: {errors}")
+                manifest = browser.send("Page.getAppManifest")
+                failures.check(manifest.get("url", "").endswith("/manifest.webmanifest") and
+                               not manifest.get("errors"),
+                               f"the manifest reads cleanly: {manifest.get('errors')}")
             # The network is gone: nothing answers at the site's address any more.
             for program in PROGRAMS:
                 browser.open(f"{origin}/{program}.html?seed=3")
