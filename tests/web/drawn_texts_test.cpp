@@ -3,6 +3,7 @@
 // are found, and a face holds no character it never draws.
 #include "web/tools/drawn_texts.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,6 +30,13 @@ std::string Missing(const DrawnCharacters& drawn, const DrawnFace& face, std::st
   return missing;
 }
 
+// Each program's record, made once: it runs a job for every combination of radio items.
+const DrawnCharacters& Drawn(const std::string& program) {
+  static std::map<std::string, DrawnCharacters> recorded;
+  if (!recorded.contains(program)) recorded[program] = *ct::web::RecordDrawnTexts(program);
+  return recorded.at(program);
+}
+
 const DrawnFace kDefaultFace{"Liberation Sans", 400, false, false};
 const DrawnFace kChartFace{"Liberation Serif", 700, false, true};  // bold "Times New Roman"
 const DrawnFace kGothicBold{"IPAPGothic", 700, false, false};
@@ -45,9 +53,7 @@ class DrawnTexts : public ::testing::TestWithParam<DrawnCase> {};
 
 TEST_P(DrawnTexts, TheFaceHoldsEveryCharacterOfTheText) {
   const DrawnCase& drawnCase = GetParam();
-  const auto drawn = ct::web::RecordDrawnTexts(drawnCase.program);
-  ASSERT_TRUE(drawn.has_value());
-  EXPECT_EQ(Missing(*drawn, drawnCase.face, drawnCase.text), "");
+  EXPECT_EQ(Missing(Drawn(drawnCase.program), drawnCase.face, drawnCase.text), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,10 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Clarvel's italic black face shows one caption and nothing else.
 TEST(DrawnTexts, AFaceHoldsOnlyWhatItDraws) {
-  const auto drawn = ct::web::RecordDrawnTexts("clarvel");
-  ASSERT_TRUE(drawn.has_value());
-  ASSERT_TRUE(drawn->contains(kSubtitleFace));
-  EXPECT_EQ(drawn->at(kSubtitleFace), CharactersOf("demo version"));
+  const DrawnCharacters& drawn = Drawn("clarvel");
+  ASSERT_TRUE(drawn.contains(kSubtitleFace));
+  EXPECT_EQ(drawn.at(kSubtitleFace), CharactersOf("demo version"));
 }
 
 TEST(DrawnTexts, UnknownProgramHasNone) {
