@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """How the browser edition reaches a classroom, in headless Chromium. One check per run:
 
+  cut-faces      every window (at the start, and Tamsel2's after a job) and the index look
+                 pixel for pixel the same with the site's cut faces as with the whole faces
+                 they were cut from, at 1 and 2 device pixels per pixel;
   bytes          each program page's first visit, from a plain static server (no
                  compression, no Cache-Control), transfers at most 400 KB: the page's own
                  files, and everything the service worker then keeps of the site;
@@ -268,7 +271,83 @@ def check_offline_site(failures, site):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+FONT_FOLDERS = ["/usr/share/fonts/truetype/liberation", "/usr/share/fonts/opentype/ipafont-gothic"]
+
+
+def with_whole_faces(site, folder):
+    """A copy of the site whose stylesheet serves the whole installed faces the cut ones came
+    from, beside them."""
+    copy = os.path.join(folder, "whole")
+    shutil.copytree(site, copy)
+    css_path = os.path.join(copy, "site.css")
+    with open(css_path, encoding="utf-8") as css_file:
+        css = css_file.read()
+    for stem in re.findall(r'url\("fonts/([^"/]+)\.woff2"\)', css):
+        whole = [os.path.join(f, f"{stem}.ttf") for f in FONT_FOLDERS
+                 if os.path.isfile(os.path.join(f, f"{stem}.ttf"))]
+        if not whole:
+            raise SystemExit(f"no installed face for fonts/{stem}.woff2")
+        shutil.copy(whole[0], os.path.join(copy, "fonts"))
+        css = css.replace(f'url("fonts/{stem}.woff2") format("woff2")',
+                          f'url("fonts/{stem}.ttf") format("truetype")')
+    with open(css_path, "w", encoding="utf-8") as css_file:
+        css_file.write(css)
+    return copy
+
+
+def window_pictures(browser, origin, scale):
+    """Each program's window as the screen shows it, at the start and, for Tamsel2, after a
+    seeded job; and the index."""
+    browser.send("Emulation.setDeviceMetricsOverride", {
+        "width": 1000, "height": 900, "deviceScaleFactor": scale, "mobile": False})
+    pictures = {}
+
+    def shoot(name, selector):
+        box = browser.evaluate(f"""(() => {{
+            const box = document.querySelector({selector!r}).getBoundingClientRect();
+            return [box.left, box.top, box.width, box.height]; }})()""")
+        pictures[name] = browser.send("Page.captureScreenshot", {"format": "png", "clip": {
+            "x": box[0], "y": box[1], "width": box[2], "height": box[3], "scale": 1}})["data"]
+
+    for program in PROGRAMS:
+        browser.open(f"{origin}/{program}.html?seed=8")
+        browser.evaluate("programPage.ready.then(() => document.activeElement.blur())")
+        shoot(program, ".window-frame")
+        if program == "tamsel2":
+            browser.evaluate("""new Promise((resolve) => {
+                programPage.page.click('BitBtn1');
+                (function poll() {
+                  if (programPage.page.jobsEnded > 0) resolve(document.activeElement.blur());
+                  else setTimeout(poll, 10);
+                })(); })""", timeout=300)
+            shoot("tamsel2 after a job", ".window-frame")
+    browser.open(f"{origin}/index.html")
+    browser.evaluate("document.fonts.ready.then(() => true)")
+    shoot("index", "body")
+    return pictures
+
+
+def check_cut_faces(failures, site):
+    folder = tempfile.mkdtemp(prefix="ct-cut-faces-")
+    try:
+        whole = with_whole_faces(site, folder)
+        with Chromium() as browser:
+            browser.send("Page.enable")
+            for scale in (1, 2):
+                with SiteServer(site) as cut_server:
+                    cut = window_pictures(browser, cut_server.origin, scale)
+                with SiteServer(whole) as whole_server:
+                    reference = window_pictures(browser, whole_server.origin, scale)
+                for name in cut:
+                    failures.check(cut[name] == reference[name],
+                                   f"{name} at scale {scale} looks the same with the cut faces "
+                                   "as with the whole ones")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 CHECKS = {
+    "cut-faces": check_cut_faces,
     "bytes": check_bytes,
     "blocked-font": check_blocked_font,
     "offline-file": check_offline_file,

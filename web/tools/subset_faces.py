@@ -50,6 +50,11 @@ PAGE_FACES = [
     {"family": "Liberation Sans", "weight": 700, "italic": False, "generic": "sans-serif"},
 ]
 PRINTABLE_ASCII = set(range(0x20, 0x7f))
+# FreeType's auto-hinter, which draws the faces in Chromium on Linux and ChromeOS, sets its
+# alignment zones and stem widths by these characters of a Latin face (its blue strings and
+# standard characters). Kept in every face, so that a cut face is drawn pixel for pixel as
+# the whole one; without them the same text comes out a pixel higher or lower.
+HINTING_REFERENCE = {ord(c) for c in "THEZOCQSLUfijkdbhuvxzoescnrpqgjy0"}
 
 
 class Failure(Exception):
@@ -119,6 +124,10 @@ def write_subset(source, code_points, target):
     options = subset.Options()
     options.flavor = "woff2"
     options.notdef_outline = True  # a character the set missed shows as a box, not nothing
+    # Without the TrueType hints: two thirds of the bytes of a Liberation face, and Chromium on
+    # Linux and ChromeOS draws the same pixels without them (its slight hinting is FreeType's
+    # auto-hinter, which does not read them).
+    options.hinting = False
     font = subset.load_font(source, options)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=sorted(code_points))
@@ -162,7 +171,7 @@ def main():
         def use(face, code_points):
             declared = declared_face(face)
             entry = files.setdefault(declared["file"], {**declared, "codePoints": set()})
-            entry["codePoints"].update(code_points)
+            entry["codePoints"].update(code_points, HINTING_REFERENCE)
             return {k: declared[k] for k in ("family", "weight", "style", "generic", "file")}
 
         for program, faces in drawn.items():
