@@ -622,7 +622,6 @@
       page.dirty.delete(name);
     }
     page.setBusy(false);
-    performance.mark("first-chart");
     page.followScreenScale();
     const focus = page.controls.get(layout.initialFocus);
     if (focus) focus.focus();
