@@ -7,7 +7,9 @@ server, with Chromium's network throttling at 10 Mbit/s: the bytes it transferre
 from the start of the navigation to its first chart (the window shown with its charts drawn).
 Given Lighthouse (--lighthouse, 12.2.3 from npm, run on the system Chromium), its mobile
 performance score of each program page, the median of --lighthouse-runs runs, with the
-metrics of that run.
+metrics of that run and Lighthouse's benchmark index of the machine: Lighthouse slows the
+page's work down four times to stand for a phone, taking the machine as otherwise idle; on a
+busy machine (a lower index) the same page scores lower.
 
 Jobs: the jobs are those of the native benchmarks (`./dev bench`: BM_ClarvelJob<FastReordering>
 and BM_TamselJob): a pyramid at "5%" with chance of leaving 0.15, and Tamsel2 at 10% with
@@ -121,6 +123,7 @@ def lighthouse_figures(site_folder, lighthouse, runs):
                 "metrics": {label: median["audits"][audit]["displayValue"]
                             for audit, label in LIGHTHOUSE_METRICS},
                 "version": median["lighthouseVersion"],
+                "benchmarkIndex": median["environment"]["benchmarkIndex"],
             }
     return figures
 
@@ -186,7 +189,8 @@ def main():
                   f"{args.lighthouse_runs} runs):")
             for program, f in figures.items():
                 metrics = ", ".join(f"{label} {value}" for label, value in f["metrics"].items())
-                print(f"  {program}: {f['score']} (runs {f['scores']}); {metrics}")
+                print(f"  {program}: {f['score']} (runs {f['scores']}); {metrics}; "
+                      f"machine's benchmark index {f['benchmarkIndex']:.0f}")
         if wanted("jobs"):
             figures = browser_figures(args.site, args.jobs, args.rounds)
             native = native_figures(args.native_bench, args.rounds) if args.native_bench else {}
