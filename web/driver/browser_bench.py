@@ -108,7 +108,7 @@ def lighthouse_figures(site_folder, lighthouse, runs):
                 done = subprocess.run(
                     [lighthouse, f"{site.origin}/{program}.html", "--only-categories=performance",
                      "--output=json", f"--output-path={out}", "--quiet",
-                     "--chrome-flags=--headless=new --no-sandbox --disable-gpu"],
+                     "--chrome-flags=--headless=new --no-sandbox"],
                     env=environment, capture_output=True, text=True, timeout=600)
                 if done.returncode != 0:
                     raise BrowserError(f"lighthouse failed ({done.returncode}): {done.stderr}")

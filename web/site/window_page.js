@@ -598,17 +598,21 @@
     const program = hostElement.dataset.program;
     const seed = new URLSearchParams(location.search).get("seed") || "";
     const hooks = {};
-    // The module is fetched and compiled while the faces load.
-    const [missingFaces, module] = await Promise.all([
-      loadFaces(), createWindows({ ...window.programPageModuleOptions, page: hooks })]);
-    const layout = JSON.parse(module.ccall("ct_page_layout", "string", ["string"], [program]));
+    // The module is fetched and compiled while the faces load and the window is built from
+    // the layout the page holds (the module's own, put there by the site's build).
+    const modulePromise = createWindows({ ...window.programPageModuleOptions, page: hooks });
+    modulePromise.catch(() => {});  // awaited below
+    const missingFaces = await loadFaces();
+    const heldLayout = document.getElementById("window-layout");
+    const layout = JSON.parse(heldLayout ? heldLayout.textContent : (await modulePromise)
+      .ccall("ct_page_layout", "string", ["string"], [program]));
     if (layout.error) throw new Error(layout.error);
     const page = new WindowPage(layout, hostElement);
     page.setBusy(true);
+    page.drawPictures();  // before the window is first shown: they set the buttons' sizes
+    const module = await modulePromise;
     Object.assign(hooks, page.callbacks());
     page.module = module;
-    await nextTask();
-    page.drawPictures();
     await nextTask();
     const failure = module.ccall("ct_page_open", "string", ["string", "string", "number"],
                                  [program, seed, page.scale]);
