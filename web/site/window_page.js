@@ -609,10 +609,11 @@
     if (layout.error) throw new Error(layout.error);
     const page = new WindowPage(layout, hostElement);
     page.setBusy(true);
-    page.drawPictures();  // before the window is first shown: they set the buttons' sizes
     const module = await modulePromise;
     Object.assign(hooks, page.callbacks());
     page.module = module;
+    await nextTask();
+    page.drawPictures();
     await nextTask();
     const failure = module.ccall("ct_page_open", "string", ["string", "string", "number"],
                                  [program, seed, page.scale]);
