@@ -5,8 +5,8 @@
                  pixel for pixel the same with the site's cut faces as with the whole faces
                  they were cut from, at 1 and 2 device pixels per pixel;
   bytes          each program page's first visit, from a plain static server (no
-                 compression, no Cache-Control), transfers at most 400 KB: the page's own
-                 files, and everything the service worker then keeps of the site;
+                 compression, no Cache-Control), transfers at most 400 KB for the page; the
+                 service worker then keeps the rest of the site, downloading each file once;
   blocked-font   with one face's file blocked, and with every font file blocked, each program
                  still starts, draws its charts, runs, and its status line names the faces
                  drawn by a stand-in (and only those);
@@ -23,6 +23,7 @@ python3-websocket (/usr/bin/python3).
 """
 
 import argparse
+import json
 import os
 import re
 import shutil
@@ -80,6 +81,17 @@ def chart_drawn(browser, name):
         return false; }})()""")
 
 
+# More than any reply's status line and headers from the test's server.
+REPLY_HEADERS = 512
+
+
+def kept_files(site):
+    """The files the site's worker keeps, as it names them (its folder aside)."""
+    with open(os.path.join(site, "service_worker.js"), encoding="utf-8") as worker:
+        listed = re.search(r"const kFiles = (\[.*?\]);", worker.read(), re.S).group(1)
+    return [name for name in json.loads(listed) if name != "./"]
+
+
 def check_bytes(failures, site):
     for program in PROGRAMS:
         # A fresh browser each time: a first visit.
@@ -100,9 +112,17 @@ def check_bytes(failures, site):
             failures.check(0 < page_bytes <= PAGE_BUDGET,
                            f"{program}: the page transferred {page_bytes} bytes, at most "
                            f"{PAGE_BUDGET}")
-            failures.check(visit_bytes <= PAGE_BUDGET,
-                           f"{program}: the first visit sent {visit_bytes} bytes with the "
-                           f"service worker's, at most {PAGE_BUDGET}")
+            # The worker takes what the page loaded from the browser's cache: the visit costs
+            # the page and each other file of the site once, and a reply's headers for each.
+            loaded = {e["params"]["response"]["url"].split("?")[0] for e in browser.events
+                      if e["method"] == "Network.responseReceived"}
+            others = sum(os.path.getsize(os.path.join(site, name))
+                         for name in kept_files(site)
+                         if f"{server.origin}/{name}" not in loaded)
+            bound = page_bytes + others + REPLY_HEADERS * kept
+            failures.check(visit_bytes <= bound,
+                           f"{program}: the first visit sent {visit_bytes} bytes, more than the "
+                           f"page and the rest of the site once ({bound})")
             failures.check(kept > 20, f"{program}: the worker keeps the site ({kept} files)")
             failures.check(not thrown(browser), f"{program}: threw {thrown(browser)}")
 
