@@ -20,7 +20,7 @@ constexpr OrganisationSettings kPyramidFivePercent{Shape::Pyramid, kFivePercentB
 void BM_ClarvelPeriod(benchmark::State& state) {
   Organisation org;
   ct::RandomSource source(kJobSeed);
-  StartJob(org, kPyramidFivePercent, source);
+  StartClarvelJob(org, kPyramidFivePercent, source);
   for (int period = 0; period < 5; ++period)
     SimulatePeriod(org, source);
   for (auto _ : state) {

@@ -6,13 +6,14 @@
 #include "bench/draw_floor.h"
 #include "common/random_source.h"
 #include "perception/batch/batch_job.h"
+#include "perception/model/settings.h"
 
 namespace {
 
 using namespace ct::perception;
 
 constexpr std::uint64_t kJobSeed = 2024;
-constexpr PerceptionSettings kTenPercentBell{0.1, PopulationDistribution::Bell};
+constexpr PerceptionSettings kTenPercentBell{kOutgroupRates[1], PopulationDistribution::Bell};
 
 void BM_TamselJob(benchmark::State& benchState) {
   batch::BatchJobState state;

@@ -2,23 +2,23 @@
 // whole Clarvel jobs on one and on two threads. Compare the jobs_per_second counters.
 #include <benchmark/benchmark.h>
 
-#include "cli/clarvel/clarvel_job.h"
 #include "cli/common/job_pool.h"
-#include "cli/common/job_set.h"
+#include "cli/common/options.h"
+#include "organisation/batch/clarvel_job_set.h"
 
 namespace {
 
-using ct::cli::clarvel::ClarvelJob;
+using ct::organisation::ClarvelJobSet;
 
 void BM_ClarvelJobsOnThreads(benchmark::State& state) {
   constexpr int kJobs = 16;
-  ct::cli::JobSet<ClarvelJob::Settings> jobSet;
-  jobSet.combinations.push_back(ClarvelJob::Settings{});  // pyramid, 4.58, 0.15
+  ct::cli::JobSet<ClarvelJobSet::Settings> jobSet;
+  jobSet.combinations.push_back(ClarvelJobSet::Settings{});  // the standard settings
   jobSet.run.jobs = kJobs;
   jobSet.run.seed = 2024;
   jobSet.run.threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    auto results = ct::cli::RunJobs<ClarvelJob>(jobSet, "");
+    auto results = ct::cli::RunJobs<ClarvelJobSet>(jobSet, "");
     benchmark::DoNotOptimize(results);
   }
   state.counters["jobs_per_second"] = benchmark::Counter(

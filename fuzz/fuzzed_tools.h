@@ -1,4 +1,4 @@
-// The two tools' traits, as their main() files make them, and how a fuzzer's input picks one
+// The two tools' traits, as their main() files use them, and how a fuzzer's input picks one
 // and splits into parts: its first byte names the tool (even: clarvel-cli, odd: tamsel-cli),
 // the rest falls into parts at each NUL byte, which neither JSON text nor a command-line word
 // can hold.
@@ -10,16 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/clarvel/clarvel_job.h"
-#include "cli/clarvel/clarvel_report.h"
+#include "cli/clarvel/clarvel_tool.h"
 #include "cli/common/tool.h"
-#include "cli/tamsel/tamsel_job.h"
-#include "cli/tamsel/tamsel_report.h"
+#include "cli/tamsel/tamsel_tool.h"
 
 namespace ct::fuzz {
 
-struct ClarvelTool : ct::cli::clarvel::ClarvelJob, ct::cli::clarvel::ClarvelReport {};
-struct TamselTool : ct::cli::tamsel::TamselJob, ct::cli::tamsel::TamselReport {};
+using ct::cli::clarvel::ClarvelTool;
+using ct::cli::tamsel::TamselTool;
 
 // The input after its first byte, split at NUL bytes into at most `most` parts (the last part
 // keeps any further NULs).

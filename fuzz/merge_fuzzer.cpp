@@ -9,7 +9,7 @@
 
 #include "cli/common/option_values.h"
 #include "cli/common/partial_result.h"
-#include "cli/common/report.h"
+#include "common/report/report.h"
 #include "fuzz/fuzzed_tools.h"
 
 namespace {
@@ -23,10 +23,10 @@ void Merge(const std::vector<std::string>& texts) {
     const nlohmann::json root = ct::cli::shard_file::Parse(files.back(), text);
     shards.push_back(ct::cli::shard_file::ReadContents<Tool>(files.back(), root));
   }
-  const ct::cli::ToolResults<Tool> results = ct::cli::MergeContents<Tool>(files, shards);
-  for (const auto format :
-       {ct::cli::OutputFormat::Table, ct::cli::OutputFormat::Csv, ct::cli::OutputFormat::Json})
-    ct::cli::FormatResults<Tool>(results, format);
+  const ct::report::ToolResults<Tool> results = ct::cli::MergeContents<Tool>(files, shards);
+  for (const auto format : {ct::report::OutputFormat::Table, ct::report::OutputFormat::Csv,
+                            ct::report::OutputFormat::Json})
+    ct::report::FormatResults<Tool>(results, format);
 }
 
 }  // namespace

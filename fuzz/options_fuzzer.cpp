@@ -11,6 +11,7 @@
 
 #include "cli/common/option_values.h"
 #include "cli/common/options.h"
+#include "common/report/report.h"
 #include "fuzz/fuzzed_tools.h"
 
 namespace {
@@ -25,7 +26,7 @@ void ReadCommandLine(std::vector<std::string> words) {
     argv.push_back(word.data());
   line.app.parse(static_cast<int>(argv.size()), argv.data());
   if (*line.merge) {
-    ct::cli::ParseOutputFormat(line.mergeOptions.format);
+    ct::cli::ReadOptionValue(ct::report::kOutputFormatSetting, line.mergeOptions.format);
   } else {
     Tool::ReadJobSet(line.options);
   }

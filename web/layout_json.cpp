@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/ui/button_pictures.h"
+#include "common/ui/radio_items.h"
 #include "web/served_font.h"
 
 namespace ct::web {
 
 namespace {
+
+using nlohmann::json;
 
 std::string_view KindName(ControlKind kind) {
   switch (kind) {
@@ -75,69 +79,58 @@ std::string_view ShapeKindName(PictureShapeKind kind) {
   return "path";
 }
 
-void Colour(Rgb colour, JsonText& json) {
+// #rrggbb.
+json Colour(Rgb colour) {
   constexpr std::string_view kHex = "0123456789abcdef";
-  std::array<char, 7> text{'#'};
+  std::string text = "#";
   for (int i = 0; i < 6; ++i)
-    text[static_cast<std::size_t>(i + 1)] = kHex[(colour >> (20 - 4 * i)) & 0xfu];
-  json.string(std::string_view(text.data(), text.size()));
+    text += kHex[(colour >> (20 - 4 * i)) & 0xfu];
+  return text;
 }
 
-void OptionalColour(std::optional<Rgb> colour, JsonText& json) {
-  if (colour) {
-    Colour(*colour, json);
-  } else {
-    json.null();
-  }
+json OptionalColour(std::optional<Rgb> colour) {
+  return colour ? Colour(*colour) : json(nullptr);
 }
 
 // The family the site serves for the face, with the weight a heaviest stand-in asks for.
-void Font(const FontSpec& font, JsonText& json) {
+json Font(const FontSpec& font) {
   const ServedFont served = ServedFontFor(font.face, font.bold);
-  json.beginObject();
-  json.key("family");
-  json.string(served.family);
-  json.key("generic");
-  json.string(served.serif ? "serif" : "sans-serif");
-  json.key("weight");
-  json.number(served.weight);
-  json.key("italic");
-  json.boolean(font.italic);
-  json.key("pixelHeight");
-  json.number(font.pixelHeight);
-  json.key("colour");
-  Colour(font.colour, json);
-  json.endObject();
+  return {{"family", served.family},         {"generic", served.serif ? "serif" : "sans-serif"},
+          {"weight", served.weight},         {"italic", font.italic},
+          {"pixelHeight", font.pixelHeight}, {"colour", Colour(font.colour)}};
 }
 
-void Shapes(ButtonPicture picture, JsonText& json) {
-  json.beginArray();
+json Shapes(ButtonPicture picture) {
+  json shapes = json::array();
   for (const PictureShape& shape : ButtonPictureShapes(picture)) {
-    json.beginObject();
-    json.key("kind");
-    json.string(ShapeKindName(shape.kind));
-    json.key("points");
-    json.beginArray();
-    for (const PicturePoint& point : shape.usedPoints()) {
-      json.beginArray();
-      json.number(point.x);
-      json.number(point.y);
-      json.endArray();
-    }
-    json.endArray();
-    json.key("pen");
-    OptionalColour(shape.pen, json);
-    json.key("penWidth");
-    json.number(shape.penWidth);
-    json.key("roundPen");
-    json.boolean(shape.roundPen);
-    json.key("brush");
-    OptionalColour(shape.brush, json);
-    json.key("antialiased");
-    json.boolean(shape.antialiased);
-    json.endObject();
+    json points = json::array();
+    for (const PicturePoint& point : shape.usedPoints())
+      points.push_back({point.x, point.y});
+    shapes.push_back({{"kind", ShapeKindName(shape.kind)},
+                      {"points", points},
+                      {"pen", OptionalColour(shape.pen)},
+                      {"penWidth", shape.penWidth},
+                      {"roundPen", shape.roundPen},
+                      {"brush", OptionalColour(shape.brush)},
+                      {"antialiased", shape.antialiased}});
   }
-  json.endArray();
+  return shapes;
+}
+
+// A radio group's caption on the page is one line of the group's font: its pixel height and
+// 2 px; the items stand below it.
+json ItemPlaces(const ControlLayout& control) {
+  json places = json::array();
+  const RadioItemGrid grid{control.rect.width, control.rect.height, control.columns,
+                           static_cast<int>(control.items.size()), control.font.pixelHeight + 2};
+  for (int i = 0; i < grid.itemCount; ++i) {
+    const Rect place = RadioItemRect(grid, i);
+    places.push_back({{"left", place.left},
+                      {"top", place.top},
+                      {"width", place.width},
+                      {"height", place.height}});
+  }
+  return places;
 }
 
 // 1 for the first control Tab reaches, 0 for one it does not reach.
@@ -146,119 +139,69 @@ int TabIndex(const std::vector<std::string_view>& stops, std::string_view name) 
   return found == stops.end() ? 0 : static_cast<int>(found - stops.begin()) + 1;
 }
 
-void Control(const ControlLayout& control, int tabIndex, JsonText& json) {
-  json.beginObject();
-  json.key("kind");
-  json.string(KindName(control.kind));
-  json.key("name");
-  json.string(control.name);
-  json.key("parent");
-  json.string(control.parent);
-  json.key("left");
-  json.number(control.rect.left);
-  json.key("top");
-  json.number(control.rect.top);
-  json.key("width");
-  json.number(control.rect.width);
-  json.key("height");
-  json.number(control.rect.height);
-  json.key("caption");
-  json.string(control.caption);
-  json.key("items");
-  json.beginArray();
+json Control(const ControlLayout& control, int tabIndex) {
+  json items = json::array();
   for (const std::string_view item : control.items)
-    json.string(item);
-  json.endArray();
-  json.key("columns");
-  json.number(control.columns);
-  json.key("selected");
-  json.number(control.selected);
-  json.key("font");
-  Font(control.font, json);
-  json.key("background");
-  OptionalColour(control.background, json);
-  json.key("bevel");
-  json.string(BevelName(control.bevel));
-  json.key("centred");
-  json.boolean(control.alignment == Alignment::Centre);
-  json.key("picture");
-  json.string(PictureName(control.picture));
-  json.key("scroll");
-  json.beginObject();
-  json.key("minimum");
-  json.number(control.scroll.minimum);
-  json.key("maximum");
-  json.number(control.scroll.maximum);
-  json.key("position");
-  json.number(control.scroll.position);
-  json.key("smallStep");
-  json.number(control.scroll.smallStep);
-  json.key("largeStep");
-  json.number(control.scroll.largeStep);
-  json.endObject();
-  json.key("tabIndex");
-  json.number(tabIndex);
-  json.key("chart");
-  json.string(control.chart);
-  json.endObject();
+    items.push_back(item);
+  return {{"kind", KindName(control.kind)},
+          {"name", control.name},
+          {"parent", control.parent},
+          {"left", control.rect.left},
+          {"top", control.rect.top},
+          {"width", control.rect.width},
+          {"height", control.rect.height},
+          {"caption", control.caption},
+          {"items", items},
+          {"itemPlaces", ItemPlaces(control)},
+          {"columns", control.columns},
+          {"selected", control.selected},
+          {"font", Font(control.font)},
+          {"background", OptionalColour(control.background)},
+          {"bevel", BevelName(control.bevel)},
+          {"centred", control.alignment == Alignment::Centre},
+          {"picture", PictureName(control.picture)},
+          {"scroll",
+           {{"minimum", control.scroll.minimum},
+            {"maximum", control.scroll.maximum},
+            {"position", control.scroll.position},
+            {"smallStep", control.scroll.smallStep},
+            {"largeStep", control.scroll.largeStep}}},
+          {"tabIndex", tabIndex},
+          {"chart", control.chart}};
 }
 
 }  // namespace
 
-void WriteLayout(const WindowLayout& layout, JsonText& json) {
+json LayoutJson(const WindowLayout& layout) {
   const std::vector<std::string_view> stops = layout.tabStops();
-
-  json.beginObject();
-  json.key("program");
-  json.string(layout.program);
-  json.key("name");
-  json.string(layout.name);
-  json.key("title");
-  json.string(layout.title);
-  json.key("outerWidth");
-  json.number(layout.outer.width);
-  json.key("outerHeight");
-  json.number(layout.outer.height);
-  json.key("clientWidth");
-  json.number(layout.outer.width - kFrameWidth);
-  json.key("clientHeight");
-  json.number(layout.outer.height - kFrameHeight);
-  json.key("titleBarHeight");
-  json.number(kTitleBarHeight);
-  json.key("colour");
-  Colour(layout.colour, json);
-  json.key("font");
-  Font(kWindowDefaultFont, json);
-  json.key("defaultButton");
-  json.string(layout.defaultButton);
-  json.key("initialFocus");
-  json.string(layout.initialFocus);
-  json.key("controls");
-  json.beginArray();
+  json controls = json::array();
   for (const ControlLayout& control : layout.controls)
-    Control(control, TabIndex(stops, control.name), json);
-  json.endArray();
-  json.key("pictures");
-  json.beginObject();
-  for (const ButtonPicture picture : {ButtonPicture::CheckMark, ButtonPicture::OpenDoor}) {
-    json.key(PictureName(picture));
-    Shapes(picture, json);
-  }
-  json.endObject();
-  json.key("timers");
-  json.beginArray();
+    controls.push_back(Control(control, TabIndex(stops, control.name)));
+  json pictures = json::object();
+  for (const ButtonPicture picture : {ButtonPicture::CheckMark, ButtonPicture::OpenDoor})
+    pictures[std::string(PictureName(picture))] = Shapes(picture);
+  json timers = json::array();
   for (const TimerLayout& timer : layout.timers) {
-    json.beginObject();
-    json.key("name");
-    json.string(timer.name);
-    json.key("interval");
-    json.number(timer.interval);
-    json.key("enabled");
-    json.boolean(timer.enabled);
-    json.endObject();
+    timers.push_back(
+        {{"name", timer.name}, {"interval", timer.interval}, {"enabled", timer.enabled}});
   }
-  json.endArray();
-  json.endObject();
+  return {{"program", layout.program},
+          {"name", layout.name},
+          {"title", layout.title},
+          {"outerWidth", layout.outer.width},
+          {"outerHeight", layout.outer.height},
+          {"clientWidth", layout.clientWidth()},
+          {"clientHeight", layout.clientHeight()},
+          {"frameBorder", kFrameBorder},
+          {"titleBarHeight", kTitleBarHeight},
+          {"colour", Colour(layout.colour)},
+          {"font", Font(kWindowDefaultFont)},
+          {"defaultButton", layout.defaultButton},
+          {"initialFocus", layout.initialFocus},
+          {"controls", controls},
+          {"pictureSize", kButtonPictureSize},
+          {"pictures", pictures},
+          {"timers", timers}};
 }
 
 }  // namespace ct::web

@@ -1,30 +1,31 @@
 #include "web/models_module.h"
 
-#include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <optional>
-#include <string_view>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "common/job_seed.h"
-#include "organisation/model/organisation.h"
-#include "perception/batch/batch_job_state.h"
-#include "perception/model/settings.h"
+#include "common/job_set_settings.h"
+#include "common/no_observer.h"
+#include "organisation/batch/clarvel_job_set.h"
+#include "organisation/model/job_length.h"
+#include "perception/batch/tamsel_job_set.h"
 #include "web/entry_text.h"
-#include "web/job_replies.h"
-#include "web/json_text.h"
 #include "web/module_inputs.h"
 
 namespace {
 
-// Everything a call touches, made once: the scratch state of one job of each model and the
-// reply, so no call allocates.
+using ct::organisation::ClarvelJobSet;
+using ct::perception::batch::TamselJobSet;
+using nlohmann::json;
+
+// Everything a call touches, made once: the scratch state of one job of each model, which
+// a job overwrites without allocating, and the reply.
 struct ModuleState {
   ct::organisation::Organisation organisation;
   ct::perception::batch::BatchJobState tamsel2;
-  std::array<char, 4096> reply{};
+  std::string reply;
 };
 
 ModuleState& State() {
@@ -32,71 +33,85 @@ ModuleState& State() {
   return state;
 }
 
-std::string_view Text(const char* text) {
-  return ct::web::EntryText(text);
+const char* Reply(std::string text) {
+  State().reply = std::move(text);
+  return State().reply.c_str();
 }
 
-const char* ErrorReply(std::string_view message) {
-  return ct::web::ErrorReply(State().reply, message);
-}
-
-const char* Finished(const ct::web::JsonText& reply) {
-  return reply.ok() ? reply.c_str() : ErrorReply("the reply does not fit its buffer");
+const char* Reply(const json& reply) {
+  return Reply(ct::web::ReplyText(reply));
 }
 
 }  // namespace
 
 extern "C" {
 
-const char* ct_clarvel_job(const char* shape, double bias, double leaveChance, const char* seed) {
-  const auto parsedShape = ct::web::ParseShape(Text(shape));
-  if (!parsedShape) return ErrorReply("shape: pyramid or rectangle");
-  if (!(std::isfinite(bias) && bias >= 0.0)) return ErrorReply("bias: points >= 0");
-  if (!(leaveChance > 0.0 && leaveChance < 1.0)) return ErrorReply("leaveChance: 0 < p < 1");
-  const auto parsedSeed = ct::web::ParseSeed(Text(seed));
-  if (!parsedSeed) return ErrorReply("seed: decimal digits, 0 to 18446744073709551615");
+const char* ct_clarvel_job(const char* shape, const char* bias, const char* turnover,
+                           const char* maxPeriods, const char* seed) {
+  using namespace ct::organisation;
+  ct::web::ModuleInputs inputs;
+  ClarvelSettings settings;
+  settings.shape = inputs.Read(kShapeSetting, shape);
+  settings.bias = inputs.Read(kBiasSetting, bias);
+  settings.leaveChance = inputs.Read(kLeaveChanceSetting, turnover);
+  settings.maxPeriods = inputs.Read(kMaxPeriodsSetting, maxPeriods);
+  const std::uint64_t jobSeed = inputs.Read(ct::kSeedSetting, seed);
+  if (!inputs.refusal()) {
+    if (auto refusal = TooLowLeaveChance(settings.leaveChance, ct::web::EntryText(turnover),
+                                         kLeaveChanceSetting.field, settings.maxPeriods,
+                                         kMaxPeriodsSetting.field))
+      inputs.Refuse(std::move(*refusal));
+  }
+  if (inputs.refusal()) return Reply(ct::web::ErrorText(*inputs.refusal()));
 
-  ModuleState& state = State();
-  ct::web::JsonText reply(state.reply);
-  ct::web::WriteClarvelJob({*parsedShape, bias, leaveChance}, *parsedSeed, state.organisation,
-                           reply);
-  return Finished(reply);
+  const ClarvelJobSet::JobResult result =
+      ClarvelJobSet::RunJob(State().organisation, settings, jobSeed, ct::NoObserver{});
+  return Reply(ClarvelJobSet::ResultToJson(result));
 }
 
-const char* ct_tamsel2_job(double outgroupRate, const char* distribution, int runs,
-                           const char* seed) {
-  const auto& rates = ct::perception::kOutgroupRates;
-  if (std::find(rates.begin(), rates.end(), outgroupRate) == rates.end())
-    return ErrorReply("outgroupRate: 0.05, 0.1, 0.2 or 0.4");
-  const auto parsedDistribution = ct::web::ParseDistribution(Text(distribution));
-  if (!parsedDistribution) return ErrorReply("distribution: bell, skew or bimodal");
-  if (runs < 1) return ErrorReply("runs: at least 1");
-  const auto parsedSeed = ct::web::ParseSeed(Text(seed));
-  if (!parsedSeed) return ErrorReply("seed: decimal digits, 0 to 18446744073709551615");
+const char* ct_tamsel2_job(const char* rate, const char* dist, const char* runs, const char* seed) {
+  using namespace ct::perception;
+  ct::web::ModuleInputs inputs;
+  TamselSettings settings;
+  settings.outgroupRate = inputs.Read(kOutgroupRateSetting, rate);
+  settings.distribution = inputs.Read(kDistributionSetting, dist);
+  settings.runs = inputs.Read(kRunsSetting, runs);
+  const std::uint64_t jobSeed = inputs.Read(ct::kSeedSetting, seed);
+  if (inputs.refusal()) return Reply(ct::web::ErrorText(*inputs.refusal()));
 
-  ModuleState& state = State();
-  ct::web::JsonText reply(state.reply);
-  ct::web::WriteTamsel2Job({outgroupRate, *parsedDistribution}, runs, *parsedSeed, state.tamsel2,
-                           reply);
-  return Finished(reply);
+  const TamselJobSet::JobResult result =
+      TamselJobSet::RunJob(State().tamsel2, settings, jobSeed, ct::NoObserver{});
+  return Reply(TamselJobSet::ResultToJson(result));
 }
 
 const char* ct_job_seed(const char* batchSeed, int combination, int job) {
-  const auto parsedSeed = ct::web::ParseSeed(Text(batchSeed));
-  if (!parsedSeed) return ErrorReply("batchSeed: decimal digits, 0 to 18446744073709551615");
-  if (combination < 0) return ErrorReply("combination: counted from 0");
-  if (job < 0) return ErrorReply("job: counted from 0");
+  ct::web::ModuleInputs inputs;
+  const std::uint64_t seed = inputs.Read(ct::kSeedSetting, batchSeed);
+  if (inputs.refusal()) return Reply(ct::web::ErrorText(*inputs.refusal()));
+  if (combination < 0) return Reply(ct::web::ErrorText("combination: counted from 0"));
+  if (job < 0) return Reply(ct::web::ErrorText("job: counted from 0"));
 
-  const std::uint64_t seed = ct::JobSeed(*parsedSeed, static_cast<std::uint64_t>(combination),
-                                         static_cast<std::uint64_t>(job));
-  std::array<char, 24> digits{};
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), seed).ptr;
-  ct::web::JsonText reply(State().reply);
-  reply.beginObject();
-  reply.key("job_seed");
-  reply.string(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
-  reply.endObject();
-  return Finished(reply);
+  const std::uint64_t jobSeed =
+      ct::JobSeed(seed, static_cast<std::uint64_t>(combination), static_cast<std::uint64_t>(job));
+  return Reply(json{{"job_seed", std::to_string(jobSeed)}});
+}
+
+const char* ct_standard_settings() {
+  using namespace ct::organisation;
+  using namespace ct::perception;
+  const auto add = [](json& settings, const auto& setting) {
+    settings[std::string(setting.field)] = setting.StandardText();
+  };
+  json clarvel = json::object();
+  add(clarvel, kShapeSetting);
+  add(clarvel, kBiasSetting);
+  add(clarvel, kLeaveChanceSetting);
+  add(clarvel, kMaxPeriodsSetting);
+  json tamsel2 = json::object();
+  add(tamsel2, kOutgroupRateSetting);
+  add(tamsel2, kDistributionSetting);
+  add(tamsel2, kRunsSetting);
+  return Reply(json{{"clarvel", std::move(clarvel)}, {"tamsel2", std::move(tamsel2)}});
 }
 
 }  // extern "C"

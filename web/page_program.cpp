@@ -13,7 +13,9 @@ namespace {
 
 using organisation::ClarvelLayout;
 using organisation::ClarvelRunControl;
+using perception::JobPacing;
 using perception::PerceptionRunControl;
+using perception::PerceptionState;
 
 // Clarvel: every period is a tick of its timer; the speed pause lengthens the wait for the
 // next tick instead of blocking the page.
@@ -21,29 +23,19 @@ class ClarvelPage final : public PageProgram {
  public:
   ClarvelPage(WindowPort& window, WakeUps& wakeUps, TextRasterizer* text,
               std::optional<std::uint64_t> seed)
-      : timer_(ClarvelLayout().timers.front(), wakeUps, pause_),
+      : timer1_(ClarvelLayout().timers.front()),
+        timer_(timer1_, wakeUps, pause_),
         control_(window, timer_, pause_, text, seed) {}
 
-  const WindowLayout& layout() const override { return ClarvelLayout(); }
-  void formCreate() override { control_.FormCreate(); }
-  bool click(std::string_view control) override {
-    if (control == "BitBtn1") control_.BitBtn1Click();
-    if (control == "StopButton") control_.StopButtonClick();
-    if (control == "GoButton") control_.GoButtonClick();
-    if (control == "BitBtn2") control_.BitBtn2Click();
-    if (control == "OrgForm") control_.OrgFormClick();
-    return false;
-  }
   void wokenUp() override {
-    if (timer_.wokenUp()) control_.timer1timer();
+    if (timer_.wokenUp()) control_.handle(Tick(timer1_.name));
   }
-  JobSlice advanceJob(std::int64_t) override { return {}; }
-  const Canvas* canvas(std::string_view paintBox) const override {
-    return control_.canvas(paintBox);
-  }
-  void setScale(int scale) override { control_.setScale(scale); }
 
  private:
+  RunControl& control() override { return control_; }
+  const RunControl& control() const override { return control_; }
+
+  const TimerLayout& timer1_;
   DeferredPause pause_;
   PageTimer timer_;
   ClarvelRunControl control_;
@@ -52,31 +44,19 @@ class ClarvelPage final : public PageProgram {
 // Tamsel2 and Tamsel1: Start begins the job, which the page then advances slice by slice.
 class PerceptionPage final : public PageProgram {
  public:
-  PerceptionPage(const WindowLayout& layout, std::unique_ptr<PerceptionRunControl> control)
-      : layout_(layout), control_(std::move(control)) {}
+  explicit PerceptionPage(std::unique_ptr<PerceptionRunControl> control)
+      : control_(std::move(control)) {}
 
-  const WindowLayout& layout() const override { return layout_; }
-  void formCreate() override { control_->FormCreate(); }
-  bool click(std::string_view control) override {
-    if (control == "BitBtn1") {
-      control_->StartJob();
-      return true;
-    }
-    if (control == "BitBtn2") control_->BitBtn2Click();
-    if (control == "DistPop") control_->DistPopClick();
-    return false;
-  }
   JobSlice advanceJob(std::int64_t periods) override {
     const perception::JobProgress progress = control_->AdvanceJob(periods);
     return {progress.ended, PauseMilliseconds(progress.pause)};
   }
-  const Canvas* canvas(std::string_view paintBox) const override {
-    return control_->canvas(paintBox);
-  }
-  void setScale(int scale) override { control_->setScale(scale); }
 
  private:
-  const WindowLayout& layout_;
+  RunControl& control() override { return *control_; }
+  const RunControl& control() const override { return *control_; }
+  bool jobInSlices() const override { return control_->state() == PerceptionState::Running; }
+
   std::unique_ptr<PerceptionRunControl> control_;
 };
 
@@ -105,16 +85,25 @@ std::unique_ptr<PageProgram> PageProgram::Make(std::string_view program, WindowP
                                                std::optional<std::uint64_t> seed) {
   if (program == "clarvel") return std::make_unique<ClarvelPage>(window, wakeUps, text, seed);
   if (program == "tamsel2") {
-    return std::make_unique<PerceptionPage>(
-        perception::Tamsel2Layout(),
-        std::make_unique<perception::Tamsel2RunControl>(window, SlicedJobPause(), text, seed));
+    return std::make_unique<PerceptionPage>(std::make_unique<perception::Tamsel2RunControl>(
+        window, SlicedJobPause(), text, seed, JobPacing::SlicedByFrontEnd));
   }
   if (program == "tamsel1") {
-    return std::make_unique<PerceptionPage>(
-        perception::Tamsel1Layout(),
-        std::make_unique<perception::Tamsel1RunControl>(window, SlicedJobPause(), text, seed));
+    return std::make_unique<PerceptionPage>(std::make_unique<perception::Tamsel1RunControl>(
+        window, SlicedJobPause(), text, seed, JobPacing::SlicedByFrontEnd));
   }
   return nullptr;
+}
+
+EnterPressed PageProgram::enter(std::string_view focused) {
+  const bool pressedAButton = !layout().enterButton(focused).empty();
+  return {pressedAButton, hand(EnterKey(focused))};
+}
+
+bool PageProgram::hand(const WindowEvent& event) {
+  const bool before = jobInSlices();
+  control().handle(event);
+  return !before && jobInSlices();
 }
 
 }  // namespace ct::web

@@ -1,9 +1,9 @@
 // One program's window in a page: the program's run control on the window, wake-ups and
-// text rasterizer the page supplies, and the page's events handed to it by control name.
-// Clarvel's job runs on its timer; a perception job, which the desktop runs inside Start's
-// handler, is advanced by the page a slice at a time, each slice followed by the pause the
-// job asks for, so the page can show the job's progress and keep its input blocked until
-// the end.
+// text rasterizer the page supplies, and the page's events handed to the run control's one
+// entry point. Clarvel's job runs on its timer; a perception job, which the desktop runs
+// inside Start's handler, is only begun by Start here and advanced by the page a slice at a
+// time, each slice followed by the pause the job asks for, so the page can show the job's
+// progress and keep its input blocked until the end.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,9 @@
 #include <string_view>
 
 #include "common/ui/canvas.h"
+#include "common/ui/run_control.h"
 #include "common/ui/text_rasterizer.h"
+#include "common/ui/window_event.h"
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
 #include "web/page_timer.h"
@@ -28,6 +30,13 @@ struct JobSlice {
   double pauseMilliseconds = 0.0;  // 0: the next slice may follow at once
 };
 
+// What Enter did: whether it was a button's key (elsewhere, in the log, the page keeps it as
+// a new line), and whether it began a job the page must advance.
+struct EnterPressed {
+  bool pressedAButton = false;
+  bool beganJob = false;
+};
+
 class PageProgram {
  public:
   virtual ~PageProgram() = default;
@@ -38,19 +47,31 @@ class PageProgram {
                                            WakeUps& wakeUps, TextRasterizer* text,
                                            std::optional<std::uint64_t> seed);
 
-  virtual const WindowLayout& layout() const = 0;
-  virtual void formCreate() = 0;
+  const WindowLayout& layout() const { return control().layout(); }
+  void formCreate() { control().FormCreate(); }
   // A click on a button or on an item of a radio group. True when it began a job that the
   // page must advance with advanceJob until it ends.
-  virtual bool click(std::string_view control) = 0;
+  bool click(std::string_view controlName) { return hand(Click(controlName)); }
+  // Enter with the focus on a control (empty: on none).
+  EnterPressed enter(std::string_view focused);
   // The wake-up a timer asked for has come.
   virtual void wokenUp() {}
   // Runs at most `periods` more periods of the job begun by a click.
-  virtual JobSlice advanceJob(std::int64_t periods) = 0;
+  virtual JobSlice advanceJob(std::int64_t) { return {}; }
   // The picture a paint box shows; null for a name that is not a paint box.
-  virtual const Canvas* canvas(std::string_view paintBox) const = 0;
+  const Canvas* canvas(std::string_view paintBox) const { return control().canvas(paintBox); }
   // Device pixels per box pixel of the screen that shows the page.
-  virtual void setScale(int scale) = 0;
+  void setScale(int scale) { control().setScale(scale); }
+
+ protected:
+  virtual RunControl& control() = 0;
+  virtual const RunControl& control() const = 0;
+  // A job begun by Start that the page advances in slices is in progress.
+  virtual bool jobInSlices() const { return false; }
+
+ private:
+  // True when the event began a job in slices.
+  bool hand(const WindowEvent& event);
 };
 
 }  // namespace ct::web

@@ -1,14 +1,19 @@
 #include "web/windows_module.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
+#include "common/ui/button_pictures.h"
+#include "common/ui/image.h"
 #include "web/canvas_text_rasterizer.h"
 #include "web/dom_window.h"
 #include "web/entry_text.h"
-#include "web/json_text.h"
 #include "web/layout_json.h"
 #include "web/module_inputs.h"
 #include "web/page_program.h"
@@ -19,8 +24,9 @@ struct PageState {
   ct::web::DomWindow window;
   ct::web::CanvasTextRasterizer text;
   std::unique_ptr<ct::web::PageProgram> program;
-  std::array<char, 32 * 1024> reply{};
+  std::string reply;
   std::array<std::uint32_t, 3> picture{};
+  ct::Image pictureRoom;
 };
 
 PageState& State() {
@@ -32,8 +38,9 @@ std::string_view Text(const char* text) {
   return ct::web::EntryText(text);
 }
 
-const char* ErrorReply(std::string_view message) {
-  return ct::web::ErrorReply(State().reply, message);
+const char* Reply(const nlohmann::json& json) {
+  State().reply = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return State().reply.c_str();
 }
 
 }  // namespace
@@ -42,10 +49,8 @@ extern "C" {
 
 const char* ct_page_layout(const char* program) {
   const ct::WindowLayout* layout = ct::web::ProgramLayout(Text(program));
-  if (layout == nullptr) return ErrorReply("program: clarvel, tamsel2 or tamsel1");
-  ct::web::JsonText reply(State().reply);
-  ct::web::WriteLayout(*layout, reply);
-  return reply.ok() ? reply.c_str() : ErrorReply("the layout does not fit its buffer");
+  if (layout == nullptr) return Reply({{"error", "program: clarvel, tamsel2 or tamsel1"}});
+  return Reply(ct::web::LayoutJson(*layout));
 }
 
 const char* ct_page_open(const char* program, const char* seed, int scale) {
@@ -68,6 +73,13 @@ void ct_page_form_create() {
 
 int ct_page_click(const char* control) {
   return State().program && State().program->click(Text(control)) ? 1 : 0;
+}
+
+int ct_page_enter(const char* focused) {
+  if (!State().program) return -1;
+  const ct::web::EnterPressed pressed = State().program->enter(Text(focused));
+  if (!pressed.pressedAButton) return -1;
+  return pressed.beganJob ? 1 : 0;
 }
 
 void ct_page_wake_up() {
@@ -94,6 +106,18 @@ const std::uint32_t* ct_page_picture(const char* paintBox) {
 
 void ct_page_set_scale(int scale) {
   if (State().program) State().program->setScale(scale);
+}
+
+std::uint32_t* ct_page_picture_room(int width, int height) {
+  ct::Image& room = State().pictureRoom;
+  room = ct::Image(width, height, 0x00000000u);
+  return room.isNull() ? nullptr : room.row(0);
+}
+
+const std::uint32_t* ct_page_grey_picture(int scale) {
+  ct::Image& room = State().pictureRoom;
+  room = ct::GreyedPicture(room, scale);
+  return room.isNull() ? nullptr : room.data();
 }
 
 }  // extern "C"

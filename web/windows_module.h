@@ -1,8 +1,8 @@
 // The browser module of the program pages (windows.js + windows.wasm): one program's window
 // per page, its run control and canvases in WebAssembly, its controls in the page. The
 // page's script (web/site/window_page.js) calls these through emscripten's ccall and hands
-// every event of a control to ct_page_click by the control's name; the module calls back
-// into the script through Module.page (dom_window.h, canvas_text_rasterizer.h).
+// every event of a control to the module by the control's name; the module calls back into
+// the script through Module.page (dom_window.h, canvas_text_rasterizer.h).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,11 @@ void ct_page_form_create();
 // advances with ct_page_advance until that reports its end.
 int ct_page_click(const char* control);
 
+// Enter with the focus on a control (its name; a radio item's is its group's): -1 when Enter
+// is no button's there (in the log it is a new line), 1 when it began a job as a click does,
+// else 0.
+int ct_page_enter(const char* focused);
+
 // The wake-up the timer asked for.
 void ct_page_wake_up();
 
@@ -38,4 +43,11 @@ const std::uint32_t* ct_page_picture(const char* paintBox);
 
 // The charts drawn anew at another scale (the page moved to another screen, or zoomed).
 void ct_page_set_scale(int scale);
+
+// A button's greyed picture (button_pictures.h) from the picture as the page drew it: the
+// page writes width x height 0xAARRGGBB words (not premultiplied) into the room this gives,
+// then ct_page_grey_picture gives the greyed twin's words, at `scale` device pixels per
+// picture pixel, valid until the next call of either.
+std::uint32_t* ct_page_picture_room(int width, int height);
+const std::uint32_t* ct_page_grey_picture(int scale);
 }

@@ -17,15 +17,17 @@
 #include <vector>
 
 #include "cli/common/interruption.h"
-#include "cli/common/job_set.h"
+#include "cli/common/options.h"
 #include "cli/common/progress.h"
 #include "common/job_seed.h"
 #include "common/no_observer.h"
+#include "common/report/job_set_results.h"
 
 namespace ct::cli {
 
 using ct::JobSeed;
 using ct::SplitMix64;
+using ct::report::ToolResults;
 
 // The seed when --seed is not given; it is written into every result so that the run can
 // be repeated.

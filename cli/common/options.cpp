@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <limits>
 
 #include <CLI/CLI.hpp>
 
@@ -9,59 +10,66 @@
 #include "cli/common/job_pool.h"
 #include "cli/common/option_values.h"
 #include "cli/common/output.h"
-#include "cli/common/version.h"
+#include "common/job_set_settings.h"
+#include "common/report/version.h"
 
 namespace ct::cli {
 
-OutputFormat ParseOutputFormat(const std::string& text) {
-  if (text == "table") return OutputFormat::Table;
-  if (text == "csv") return OutputFormat::Csv;
-  if (text == "json") return OutputFormat::Json;
-  throw UsageError("--format: '" + text + "' is not allowed; allowed: table, csv, json");
-}
+using ct::report::kOutputFormatSetting;
 
 Shard ParseShard(const std::string& text) {
   const std::string allowed = "allowed: K/N with 1 <= K <= N, e.g. 2/4";
   const auto slash = text.find('/');
   if (slash == std::string::npos)
     throw UsageError("--shard: '" + text + "' is not of the form K/N; " + allowed);
-  const auto index = ParseWholeNumber(text.substr(0, slash));
-  const auto count = ParseWholeNumber(text.substr(slash + 1));
-  if (!index || !count || *count < 1 || *index < 1 || *index > *count)
+  const auto index = ReadDigits(text.substr(0, slash));
+  const auto count = ReadDigits(text.substr(slash + 1));
+  constexpr std::uint64_t kMostShards = std::numeric_limits<int>::max();
+  if (!index || !count || *count < 1 || *count > kMostShards || *index < 1 || *index > *count)
     throw UsageError("--shard: '" + text + "' is not a shard; " + allowed);
   return Shard{static_cast<int>(*index), static_cast<int>(*count)};
 }
 
-void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const std::string& defaultJobs) {
-  texts.jobs = defaultJobs;
-  app.add_option("--jobs", texts.jobs, "jobs per combination")->capture_default_str();
-  app.add_option("--seed", texts.seed, "batch seed (default: from the clock; always reported)");
-  app.add_option("--threads", texts.threads, "worker threads (default: all cores)");
+void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>& jobs) {
+  texts.jobs = jobs.StandardText();
+  app.add_option(std::string(jobs.option), texts.jobs, "jobs per combination")
+      ->capture_default_str();
+  app.add_option(std::string(kSeedSetting.option), texts.seed,
+                 "batch seed (default: from the clock; always reported)");
+  app.add_option(std::string(kThreadsSetting.option), texts.threads,
+                 "worker threads (default: all cores)");
   app.add_option("--shard", texts.shard,
                  "K/N: run only the jobs j (from 0) with j mod N = K-1 and write a partial "
-                 "result for merge; needs --seed");
-  app.add_option("--format", texts.format, "table|csv|json (default: table)");
+                 "result for merge; needs " +
+                     std::string(kSeedSetting.option));
+  app.add_option(std::string(kOutputFormatSetting.option), texts.format,
+                 kOutputFormatSetting.NamesJoined("|") +
+                     " (default: " + kOutputFormatSetting.StandardText() + ")");
   app.add_option("--output", texts.output, "result file (default: standard output)");
 }
 
-RunOptions ReadRunOptions(const RunOptionTexts& texts) {
+RunOptions ReadRunOptions(const RunOptionTexts& texts, const WholeSetting<int>& jobs) {
   RunOptions options;
-  options.jobs = ParseCount("--jobs", texts.jobs, 100'000'000);
-  options.threads =
-      texts.threads.empty() ? AllCores() : ParseCount("--threads", texts.threads, 1024);
-  options.sharded = !texts.shard.empty();
+  options.jobs = ReadOptionValue(jobs, texts.jobs);
+  options.threads = texts.threads ? ReadOptionValue(kThreadsSetting, *texts.threads) : AllCores();
+  options.sharded = texts.shard.has_value();
   if (options.sharded) {
-    options.shard = ParseShard(texts.shard);
-    if (texts.seed.empty())
-      throw UsageError("--shard: needs --seed, so that every shard draws from the same seed");
+    options.shard = ParseShard(*texts.shard);
+    if (!texts.seed) {
+      throw UsageError("--shard: needs " + std::string(kSeedSetting.option) +
+                       ", so that every shard draws from the same seed");
+    }
     // A shard's partial result is JSON of its own kind; the report's forms come from merge.
-    if (!texts.format.empty() && texts.format != "json")
-      throw UsageError("--format: not allowed with --shard as '" + texts.format +
-                       "'; a shard writes its partial result as JSON; allowed: json, or give "
-                       "--format to merge");
+    const std::string json = kOutputFormatSetting.NameOf(OutputFormat::Json);
+    if (texts.format && *texts.format != json) {
+      throw UsageError(std::string(kOutputFormatSetting.option) +
+                       ": not allowed with --shard as '" + *texts.format +
+                       "'; a shard writes its partial result as JSON; allowed: " + json +
+                       ", or give " + std::string(kOutputFormatSetting.option) + " to merge");
+    }
   }
-  options.format = ParseOutputFormat(texts.format.empty() ? "table" : texts.format);
-  options.seed = texts.seed.empty() ? ClockSeed() : ParseSeed(texts.seed);
+  if (texts.format) options.format = ReadOptionValue(kOutputFormatSetting, *texts.format);
+  options.seed = texts.seed ? ReadOptionValue(kSeedSetting, *texts.seed) : ClockSeed();
   options.output = texts.output;
   return options;
 }
@@ -70,13 +78,16 @@ CLI::App* AddMergeCommand(CLI::App& app, MergeOptions& options) {
   CLI::App* merge = app.add_subcommand(
       "merge", "Combines the partial results of all shards into the output of the unsharded run");
   merge->add_option("files", options.files, "partial result files, one per shard")->required();
-  merge->add_option("--format", options.format, "table|csv|json")->capture_default_str();
+  merge
+      ->add_option(std::string(kOutputFormatSetting.option), options.format,
+                   kOutputFormatSetting.NamesJoined("|"))
+      ->capture_default_str();
   merge->add_option("--output", options.output, "result file (default: standard output)");
   return merge;
 }
 
 void AddVersionFlag(CLI::App& app, std::string_view program) {
-  app.set_version_flag("--version", std::string(program) + " " + std::string(kVersion));
+  app.set_version_flag("--version", std::string(program) + " " + std::string(report::kVersion));
 }
 
 int RunTool(std::string_view program, CLI::App& app, int argc, char** argv,

@@ -6,9 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/report/job_set_results.h"
+#include "common/report/report.h"
+#include "common/setting_table.h"
 
 namespace CLI {
 class App;
@@ -16,32 +21,20 @@ class App;
 
 namespace ct::cli {
 
-// The three forms of a result: a table for people, CSV and JSON for programs.
-enum class OutputFormat { Table, Csv, Json };
-
-// "table", "csv" or "json"; throws UsageError naming --format otherwise.
-OutputFormat ParseOutputFormat(const std::string& text);
-
-// One shard of a job set, "--shard K/N": the jobs j (counted from 0) with j mod N = K - 1.
-// The whole job set is the single shard 1/1.
-struct Shard {
-  int index = 1;  // K, 1..count
-  int count = 1;  // N
-
-  bool Runs(int job) const { return job % count == index - 1; }
-};
+using ct::report::OutputFormat;
+using ct::report::Shard;
 
 // Reads "K/N" with 1 <= K <= N; throws UsageError naming --shard otherwise.
 Shard ParseShard(const std::string& text);
 
-// The run options as typed; empty where not given.
+// The run options as typed; empty where not given (a value given empty is refused).
 struct RunOptionTexts {
   std::string jobs;
-  std::string seed;
-  std::string threads;
-  std::string shard;
-  std::string format;
-  std::string output;
+  std::optional<std::string> seed;
+  std::optional<std::string> threads;
+  std::optional<std::string> shard;
+  std::optional<std::string> format;
+  std::optional<std::string> output;
 };
 
 struct RunOptions {
@@ -51,28 +44,36 @@ struct RunOptions {
   bool sharded = false;  // --shard given: write this shard's partial result
   Shard shard;
   OutputFormat format = OutputFormat::Table;
-  std::string output;  // empty: standard output
+  std::optional<std::string> output;  // none: standard output
 
   // A table of a whole job set also names its seed on standard error.
   bool ReportsSeed() const { return format == OutputFormat::Table && !sharded; }
 };
 
-// Declares --jobs (shown with defaultJobs), --seed, --threads, --shard, --format and --output
-// on app, in that order, reading into texts.
-void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const std::string& defaultJobs);
+// A command-line set of jobs: every combination of a tool's settings, N jobs each, run as
+// the run options say.
+template <class Settings>
+struct JobSet {
+  std::vector<Settings> combinations;  // in the order they are run and reported
+  RunOptions run;
+};
+
+// Declares --jobs (with the tool's standard count), --seed, --threads, --shard, --format and
+// --output on app, in that order, reading into texts.
+void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>& jobs);
 
 // Checks the texts in the order above: a shard needs --seed, so that every shard draws from
 // the same seed, and takes no --format but json, since its partial result is JSON. Without
 // --seed the seed comes from the clock; without --threads every core works. Throws
 // UsageError naming the first option that is not allowed.
-RunOptions ReadRunOptions(const RunOptionTexts& texts);
+RunOptions ReadRunOptions(const RunOptionTexts& texts, const WholeSetting<int>& jobs);
 
 // The merge subcommand: the partial results of all shards of one job set, combined into the
 // output the unsharded run would have written.
 struct MergeOptions {
   std::vector<std::string> files;  // one partial result per shard, in any order
-  std::string format = "table";
-  std::string output;  // empty: standard output
+  std::string format = ct::report::kOutputFormatSetting.StandardText();
+  std::optional<std::string> output;  // none: standard output
 };
 
 // Declares "merge FILES [--format F] [--output PATH]" on app, reading into options; the

@@ -16,6 +16,8 @@ namespace ct::cli {
 
 namespace {
 
+constexpr std::string_view kWritableFile = "a file in an existing, writable folder";
+
 enum class WriteOutcome { Done, ClosedPipe, Failed };
 
 // Writes all of text to the descriptor. A signal that asks the tool to stop ends the writing
@@ -54,9 +56,11 @@ void WriteToStandardOutput(std::string_view text) {
   }
 }
 
-AtomicOutput::AtomicOutput(std::string option, std::string path)
-    : option_(std::move(option)), path_(std::move(path)) {
-  if (path_.empty() || path_ == "-") return;
+AtomicOutput::AtomicOutput(std::string option, const std::optional<std::string>& path)
+    : option_(std::move(option)), path_(path.value_or("-")) {
+  if (path_.empty())
+    throw UsageError(option_ + ": '' is not allowed; allowed: " + std::string(kWritableFile));
+  if (path_ == "-") return;
   struct stat status {};
   if (::stat(path_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
     throw UsageError(option_ + ": cannot write '" + path_ + "': not a regular file");
@@ -72,7 +76,7 @@ AtomicOutput::AtomicOutput(std::string option, std::string path)
   }
   if (descriptor_ < 0) {
     throw UsageError(option_ + ": cannot write '" + path_ + "': " + std::strerror(errno) +
-                     "; allowed: a file in an existing, writable folder");
+                     "; allowed: " + std::string(kWritableFile));
   }
   temporaryPath_ = pattern.data();
   const mode_t mask = ::umask(0);  // read the mask, then put it back

@@ -46,8 +46,8 @@ void WriteToStandardOutput(std::string_view text);
 class AtomicOutput {
  public:
   // option: the option that named the path, for the error message (e.g. "--output").
-  // Throws UsageError if the file cannot be created.
-  AtomicOutput(std::string option, std::string path);
+  // Throws UsageError if the file cannot be created, or the path given is empty.
+  AtomicOutput(std::string option, const std::optional<std::string>& path);
   ~AtomicOutput();  // removes the temporary file unless it was put in place
   AtomicOutput(const AtomicOutput&) = delete;
   AtomicOutput& operator=(const AtomicOutput&) = delete;

@@ -5,7 +5,8 @@
 #include <limits>
 #include <sstream>
 
-#include "cli/common/version.h"
+#include "common/job_set_settings.h"
+#include "common/report/version.h"
 
 namespace ct::cli::shard_file {
 
@@ -16,20 +17,6 @@ namespace {
 const std::string kAllowed = "allowed: the partial results of all shards of one batch";
 
 }  // namespace
-
-std::string Text(std::string_view program, const Head& head, json combinations) {
-  const json partial = {
-      {"partial",
-       {{"program", program},
-        {"version", kVersion},
-        {"shard", head.shard.index},
-        {"shards", head.shard.count}}},
-      {"seed", head.seed},
-      {"jobs", head.jobs},
-      {"combinations", std::move(combinations)},
-  };
-  return partial.dump() + "\n";
-}
 
 void Refuse(const std::string& file, const std::string& what) {
   throw UsageError("merge: '" + file + "': " + what + "; " + kAllowed);
@@ -57,14 +44,14 @@ Head ReadHead(std::string_view program, const std::string& file, const Record& r
   const std::string writer = partial.Field("program").Text();
   if (writer != program) Refuse(file, "is a result of " + writer);
   const std::string version = partial.Field("version").Text();
-  if (version != kVersion) Refuse(file, "was written by version " + version);
+  if (version != ct::report::kVersion) Refuse(file, "was written by version " + version);
   Head head;
   constexpr std::int64_t kMostInt = std::numeric_limits<int>::max();
   head.shard.index = static_cast<int>(partial.Field("shard").Whole(1, kMostInt));
   head.shard.count = static_cast<int>(partial.Field("shards").Whole(1, kMostInt));
   if (head.shard.index > head.shard.count) Refuse(file, "names no valid shard");
-  head.seed = root.Field("seed").Unsigned();
-  head.jobs = static_cast<int>(root.Field("jobs").Whole(1, kMostJobs));
+  head.seed = root.Field(kSeedSetting.field).Count(kSeedSetting);
+  head.jobs = root.Field(kJobsSetting.field).Count(kJobsSetting);
   return head;
 }
 

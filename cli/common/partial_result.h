@@ -1,8 +1,9 @@
-// Partial results of a sharded job set, and their merge. A shard's file names the program,
-// its version and the shard, and carries the job set's seed, job count and settings and the
-// raw result of each of its own jobs. Merging reads every record back through the tool's own
-// readers, so it refuses what the tool would not have written, and puts the jobs of all
-// shards back in job order, so the statistics come out exactly as in the unsharded run.
+// Merging the partial results of a sharded job set. A shard's file (written as
+// common/report/partial_result_text.h says) names the program, its version and the shard, and
+// carries the job set's seed, job count and settings and the raw result of each of its own
+// jobs. Merging reads every record back through the tool's own readers, so it refuses what the
+// tool would not have written, and puts the jobs of all shards back in job order, so the
+// statistics come out exactly as in the unsharded run.
 #pragma once
 
 #include <algorithm>
@@ -16,42 +17,32 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/common/interruption.h"
-#include "cli/common/job_set.h"
 #include "cli/common/option_values.h"
-#include "cli/common/options.h"
-#include "cli/common/record_reader.h"
+#include "common/report/job_set_results.h"
+#include "common/report/partial_result_text.h"
+#include "common/report/record_reader.h"
 
 namespace ct::cli {
+
+using ct::report::JobSetResults;
+using ct::report::Record;
+using ct::report::RecordError;
+using ct::report::Shard;
+using ct::report::ToolResults;
 
 // What partial results need of a tool: its name, and its settings and job results as
 // records and back. The readers refuse, with a RecordError naming the field, a record they
 // would not have written.
 template <class T>
-concept RecordedTool = requires(const typename T::Settings& settings,
-                                const typename T::JobResult& result, const Record& record,
-                                int job) {
-  { T::kProgram } -> std::convertible_to<std::string_view>;
-  { T::SettingsToJson(settings) } -> std::same_as<nlohmann::json>;
+concept RecordedTool = ct::report::WrittenRecords<T> && requires(const Record& record) {
   { T::SettingsFromJson(record) } -> std::same_as<typename T::Settings>;
-  { T::JobToJson(job, result) } -> std::same_as<nlohmann::json>;
   { T::JobFromJson(record) } -> std::same_as<typename T::JobResult>;
 };
 
-// One shard's file, as a shard writes it and the merge reads it back.
+// One shard's file, as the merge reads it back.
 namespace shard_file {
 
-// The most jobs a job set may have, as --jobs allows.
-inline constexpr int kMostJobs = 100'000'000;
-
-// Who wrote a partial result, and of which job set it is a shard.
-struct Head {
-  Shard shard;
-  std::uint64_t seed = 0;
-  int jobs = 0;
-};
-
-// The file: the head, and each combination's settings and job records.
-std::string Text(std::string_view program, const Head& head, nlohmann::json combinations);
+using ct::report::shard_file::Head;
 
 // The merge's checks, in the order it makes them: each refusal is a UsageError naming
 // "merge" and, where one is at fault, the file.
@@ -126,22 +117,6 @@ Contents<Tool> ReadContents(const std::string& file, const nlohmann::json& root)
 }
 
 }  // namespace shard_file
-
-// The file a shard writes: its own jobs of each combination.
-template <RecordedTool Tool>
-std::string PartialResultText(const Shard& shard, int jobs, const ToolResults<Tool>& results) {
-  nlohmann::json combinations = nlohmann::json::array();
-  for (const auto& combination : results.combinations) {
-    nlohmann::json records = nlohmann::json::array();
-    for (int job = 0; job < jobs; ++job) {
-      if (shard.Runs(job))
-        records.push_back(Tool::JobToJson(job, combination.jobs[static_cast<std::size_t>(job)]));
-    }
-    combinations.push_back(
-        {{"settings", Tool::SettingsToJson(combination.settings)}, {"jobs", std::move(records)}});
-  }
-  return shard_file::Text(Tool::kProgram, {shard, results.seed, jobs}, std::move(combinations));
-}
 
 // The partial results of all N shards of one job set make the whole job set's results, the
 // shards' contents read from the files named, in that order. Throws UsageError naming

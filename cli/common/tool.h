@@ -11,11 +11,12 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/common/job_pool.h"
-#include "cli/common/job_set.h"
+#include "cli/common/option_values.h"
 #include "cli/common/options.h"
 #include "cli/common/output.h"
 #include "cli/common/partial_result.h"
-#include "cli/common/report.h"
+#include "common/report/partial_result_text.h"
+#include "common/report/report.h"
 
 namespace ct::cli {
 
@@ -25,7 +26,7 @@ namespace ct::cli {
 // combinations in the order they are run and reported; OpenSeries opens whatever the tool
 // records period by period (NoSeries if nothing), before any job runs.
 template <class T>
-concept CommandLineTool = JobRunner<T> && RecordedTool<T> && ReportedTool<T> &&
+concept CommandLineTool = JobRunner<T> && RecordedTool<T> && ct::report::ReportedTool<T> &&
     requires(CLI::App& app, typename T::Options& options, const typename T::Options& given,
              const JobSet<typename T::Settings>& jobSet) {
   { T::kDescription } -> std::convertible_to<std::string_view>;
@@ -52,8 +53,8 @@ void RunJobSet(const typename Tool::Options& options) {
   const ToolResults<Tool> results = series.IsOpen() ? RunJobs<Tool>(jobSet, progressLabel, series)
                                                     : RunJobs<Tool>(jobSet, progressLabel);
   series.Write(run.seed);
-  output.Write(run.sharded ? PartialResultText<Tool>(run.shard, run.jobs, results)
-                           : FormatResults<Tool>(results, run.format));
+  output.Write(run.sharded ? ct::report::PartialResultText<Tool>(run.shard, run.jobs, results)
+                           : ct::report::FormatResults<Tool>(results, run.format));
   const SignalsHeldBack held;
   StopIfInterrupted();
   output.Publish();
@@ -64,11 +65,11 @@ void RunJobSet(const typename Tool::Options& options) {
 // it, from the partial results of all its shards. The output is opened first, as a run's is.
 template <CommandLineTool Tool>
 void MergeResults(const MergeOptions& options) {
-  const OutputFormat format = ParseOutputFormat(options.format);
+  const OutputFormat format = ReadOptionValue(ct::report::kOutputFormatSetting, options.format);
   AtomicOutput output("--output", options.output);
   const ToolResults<Tool> results = MergePartialResults<Tool>(options.files);
   if (format == OutputFormat::Table) ReportSeed(Tool::kProgram, results.seed);
-  output.Commit(FormatResults<Tool>(results, format));
+  output.Commit(ct::report::FormatResults<Tool>(results, format));
 }
 
 // A tool's command line: its options, and the merge subcommand with its own.

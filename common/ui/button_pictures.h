@@ -1,7 +1,7 @@
 // The pictures of the Start and End buttons as data, so every front end draws the same
 // ones: Start's green check mark and End's open door with a green lamp above it, 18 x 18
 // pixels on a transparent ground. A front end draws the shapes in order with its own
-// painter (and makes the greyed twin a disabled button shows).
+// painter; the greyed twin a disabled button shows is made here from what it drew.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <span>
 
 #include "common/ui/colours.h"
+#include "common/ui/image.h"
 #include "common/ui/window_layout.h"
 
 namespace ct {
@@ -105,5 +106,11 @@ inline std::span<const PictureShape> ButtonPictureShapes(ButtonPicture picture) 
   }
   return {};
 }
+
+// The disabled look of a picture as a front end drew it (0xAARRGGBB, not premultiplied), at
+// `scale` device pixels per picture pixel: its shape in greys (112 + a third of each pixel's
+// grey), each pixel keeping its alpha, over a white edge one picture pixel down and to the
+// right, as if pressed into the button face.
+Image GreyedPicture(const Image& picture, int scale);
 
 }  // namespace ct

@@ -31,6 +31,13 @@ void AddTabStops(const WindowLayout& layout, std::string_view parent,
 
 }  // namespace
 
+std::string_view WindowLayout::enterButton(std::string_view focused) const {
+  const ControlLayout* control = find(focused);
+  if (control != nullptr && control->kind == ControlKind::Button) return control->name;
+  if (control != nullptr && control->kind == ControlKind::Memo) return {};
+  return defaultButton;
+}
+
 std::vector<std::string_view> WindowLayout::tabStops() const {
   std::vector<std::string_view> stops;
   AddTabStops(*this, {}, stops);

@@ -79,6 +79,13 @@ struct ControlLayout {
   std::string_view chart{};  // paint boxes: the chart's name in a saved picture's file name
 };
 
+// The frame a window's outer size includes around its client area, as both front ends take
+// it: a 4 px border on each side and a 23 px title bar above the client area.
+inline constexpr int kFrameBorder = 4;
+inline constexpr int kTitleBarHeight = 23;
+inline constexpr int kFrameWidth = 2 * kFrameBorder;
+inline constexpr int kFrameHeight = kTitleBarHeight + 2 * kFrameBorder;
+
 struct TimerLayout {
   std::string_view name{};
   int interval = 0;  // milliseconds
@@ -96,6 +103,10 @@ struct WindowLayout {
   std::span<const ControlLayout> controls{};  // in the order they are made: later ones on top
   std::span<const TimerLayout> timers{};
 
+  // The client area inside the window's frame.
+  int clientWidth() const { return outer.width - kFrameWidth; }
+  int clientHeight() const { return outer.height - kFrameHeight; }
+
   // The control of that name, or null.
   const ControlLayout* find(std::string_view controlName) const {
     for (const ControlLayout& control : controls) {
@@ -108,6 +119,10 @@ struct WindowLayout {
   // own controls in theirs at the panel's place. Labels, static texts and paint boxes take
   // no focus; a radio group is one stop (at its selected item).
   std::vector<std::string_view> tabStops() const;
+
+  // The button Enter presses while the focus is on a control: a focused button itself; none
+  // in a memo, which takes Enter as a new line; the default button anywhere else.
+  std::string_view enterButton(std::string_view focused) const;
 
   // The control's rectangle in the window's client area.
   Rect clientRect(const ControlLayout& control) const {

@@ -80,27 +80,23 @@ QImage pictureImage(ButtonPicture picture) {
   return image;
 }
 
+// The greyed twin is made in the core from the picture's pixels as Qt drew them.
 QImage greyedPicture(const QImage& picture) {
   const QImage source = picture.convertToFormat(QImage::Format_ARGB32);
-  QImage greyed = blankPicture();
-  // The white edge first, one pixel down and right; the grey shape then covers it
-  // wherever the two overlap. The shape keeps its light and dark parts in a narrow band
-  // of greys, so a greyed door still shows its frame and leaf.
-  for (int y = 0; y + 1 < source.height(); ++y) {
-    for (int x = 0; x + 1 < source.width(); ++x) {
-      const int alpha = qAlpha(source.pixel(x, y));
-      if (alpha > 0) greyed.setPixelColor(x + 1, y + 1, QColor(255, 255, 255, alpha));
-    }
-  }
+  Image pixels(source.width(), source.height(), 0x00000000u);
   for (int y = 0; y < source.height(); ++y) {
-    for (int x = 0; x < source.width(); ++x) {
-      const QRgb pixel = source.pixel(x, y);
-      if (qAlpha(pixel) == 0) continue;
-      const int grey = 112 + qGray(pixel) / 3;
-      greyed.setPixelColor(x, y, QColor(grey, grey, grey, qAlpha(pixel)));
+    for (int x = 0; x < source.width(); ++x)
+      pixels.setPixel(x, y, source.pixel(x, y));
+  }
+  const Image greyed = GreyedPicture(pixels, 1);
+  QImage twin = blankPicture();
+  for (int y = 0; y < greyed.height(); ++y) {
+    for (int x = 0; x < greyed.width(); ++x) {
+      const Rgb pixel = greyed.pixel(x, y);
+      if (qAlpha(pixel) != 0) twin.setPixelColor(x, y, QColor::fromRgba(pixel));
     }
   }
-  return greyed;
+  return twin;
 }
 
 QIcon buttonIcon(ButtonPicture picture) {

@@ -35,10 +35,6 @@ namespace ct {
 
 namespace {
 
-// A desktop frame of 4 px on each side and a 23 px title bar around the client area.
-constexpr int kFrameWidth = 8;
-constexpr int kFrameHeight = 31;
-
 QString qtString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -67,7 +63,7 @@ DesktopWindow::DesktopWindow(const WindowLayout& layout, QWidget* parent)
   setFont(windowDefaultFont());
   setBackgroundColour(this, layout.colour);
   move(layout.outer.left, layout.outer.top);
-  resize(layout.outer.width - kFrameWidth, layout.outer.height - kFrameHeight);
+  resize(layout.clientWidth(), layout.clientHeight());
   build();
   setTabOrder();
   if (QWidget* focus = control(layout.initialFocus)) focus->setFocus();
@@ -89,16 +85,22 @@ Widget* DesktopWindow::controlAs(std::string_view name) const {
   return qobject_cast<Widget*>(control(name));
 }
 
-// Controls are made in layout order, so later ones lie on top where they overlap.
+// Controls are made in layout order, so later ones lie on top where they overlap. A click
+// on a button or on an item of a radio group goes to the run control by the control's name.
 void DesktopWindow::build() {
   for (const ControlLayout& layout : layout_.controls) {
     QWidget* parent = layout.parent.empty() ? this : control(layout.parent);
     QWidget* widget = makeControl(layout, parent != nullptr ? parent : this);
     widget->setObjectName(qtString(layout.name));
     controls_.emplace(std::string(layout.name), widget);
+    const WindowEvent click = Click(layout.name);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      connect(button, &QPushButton::clicked, this, [this, click] { forward(click); });
+    } else if (auto* group = qobject_cast<RadioGroup*>(widget)) {
+      connect(group, &RadioGroup::itemClicked, this, [this, click] { forward(click); });
+    }
   }
-  defaultButton_ = controlAs<QPushButton>(layout_.defaultButton);
-  if (defaultButton_ != nullptr) defaultButton_->setDefault(true);
+  if (auto* button = controlAs<QPushButton>(layout_.defaultButton)) button->setDefault(true);
 }
 
 QWidget* DesktopWindow::makeControl(const ControlLayout& layout, QWidget* parent) {
@@ -296,14 +298,6 @@ void DesktopWindow::showEvent(QShowEvent* event) {
   followScreenScale();
 }
 
-void DesktopWindow::onClick(std::string_view name, const std::function<void()>& handler) {
-  if (auto* button = controlAs<QPushButton>(name)) {
-    connect(button, &QPushButton::clicked, this, handler);
-  } else if (auto* group = controlAs<RadioGroup>(name)) {
-    connect(group, &RadioGroup::itemClicked, this, handler);
-  }
-}
-
 int DesktopWindow::itemIndex(std::string_view radioGroup) const {
   const auto* group = controlAs<RadioGroup>(radioGroup);
   return group != nullptr ? group->itemIndex() : -1;
@@ -334,16 +328,25 @@ void DesktopWindow::close() {
   QWidget::close();
 }
 
-// Enter clicks the focused button, or else the default button; the job log takes Enter
-// as a new line itself, so it never reaches the window.
+// Enter goes to the run control with the name of the control that has the focus (the
+// default button takes it itself when it has the focus; the job log takes it as a new line
+// itself, so it never reaches the window).
 void DesktopWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    QPushButton* target = focused ? focused : defaultButton_;
-    if (target && target->isEnabled()) target->click();
+    forward(EnterKey(focusedControl()));
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+// The focus may be on a part of a control, such as a radio group's item.
+std::string_view DesktopWindow::focusedControl() const {
+  for (const QWidget* widget = focusWidget(); widget != nullptr && widget != this;
+       widget = widget->parentWidget()) {
+    const auto found = controls_.find(widget->objectName().toStdString());
+    if (found != controls_.end()) return found->first;
+  }
+  return {};
 }
 
 void DesktopWindow::resizeEvent(QResizeEvent* event) {

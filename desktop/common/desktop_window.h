@@ -1,10 +1,10 @@
 // A program's main window on the desktop, built from its layout data: every control made as
 // the layout describes it, placed by the window's outer size (the layouts give outer sizes;
-// the client area is what a desktop frame leaves inside), Enter as the key of the default
-// button, the window's side of the run control's interface, and every chart box's menu
-// (copy the chart, save it or the window as PNG). Charts are drawn at the resolution of the
-// screen that shows them. A program's window class adds its run control and forwards its
-// controls' events to it.
+// the client area is what the frame leaves inside), the window's side of the run control's
+// interface, and every chart box's menu (copy the chart, save it or the window as PNG).
+// Charts are drawn at the resolution of the screen that shows them. Every click on a button
+// or a radio group's item and every Enter is handed on, by the control's name, to the run
+// control that a program's window class adds.
 #pragma once
 
 #include <functional>
@@ -18,12 +18,12 @@
 #include <QWidget>
 
 #include "common/ui/canvas.h"
+#include "common/ui/window_event.h"
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
 #include "desktop/common/qt_text_rasterizer.h"
 
 class QKeyEvent;
-class QPushButton;
 class QResizeEvent;
 class QShowEvent;
 
@@ -73,8 +73,9 @@ class DesktopWindow : public QWidget, public WindowPort {
 
   // Every paint box shows the picture that canvasOf(name) gives for its name.
   void showCanvases(const std::function<const Canvas*(std::string_view paintBox)>& canvasOf);
-  // Calls handler when the named button is clicked, or an item of the named radio group.
-  void onClick(std::string_view control, const std::function<void()>& handler);
+  // Hands an event of the window to its run control: a click on a button or an item of a
+  // radio group, Enter, or a timer's tick.
+  virtual void forward(const WindowEvent& event) = 0;
   // Told whenever the outer size changes; the charts' clearing rectangle reaches to it.
   virtual void outerSizeChanged(QSize outer) = 0;
   // Told when the window's charts must be drawn at another scale (another screen).
@@ -91,6 +92,8 @@ class DesktopWindow : public QWidget, public WindowPort {
   void build();
   QWidget* makeControl(const ControlLayout& control, QWidget* parent);
   void setTabOrder();
+  // The name of the control that has the focus; empty when none has.
+  std::string_view focusedControl() const;
   void showChartMenu(std::string_view paintBox, const QPoint& globalPosition);
   void saveAs(const QImage& picture, std::string_view chart, const QString& title);
   template <class Widget>
@@ -99,7 +102,6 @@ class DesktopWindow : public QWidget, public WindowPort {
   const WindowLayout& layout_;
   QtTextRasterizer text_;
   std::map<std::string, QWidget*, std::less<>> controls_;
-  QPushButton* defaultButton_ = nullptr;
   int chartScale_ = 1;
   bool followingScreen_ = false;
 };

@@ -1,12 +1,13 @@
-// What the three programs' windows do alike with their run control: its charts shown in the
-// paint boxes, kept told of the window's outer size and of the screen's resolution, and the
-// charts drawn as the window is made. A program's window makes its run control, connects
-// its controls' events to it, and calls start.
+// What the three programs' windows do alike with their run control: the window's events
+// handed to it, its charts shown in the paint boxes, kept told of the window's outer size
+// and of the screen's resolution, and the charts drawn as the window is made. A program's
+// window makes its run control and calls start.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
+#include "common/ui/window_event.h"
 #include "common/ui/window_layout.h"
 #include "desktop/common/desktop_window.h"
 
@@ -30,6 +31,9 @@ class ProgramWindow : public DesktopWindow {
     control_->FormCreate();
   }
 
+  void forward(const WindowEvent& event) override {
+    if (control_) control_->handle(event);
+  }
   void outerSizeChanged(QSize outer) override {
     if (control_) control_->setWindowSize(outer.width(), outer.height());
   }

@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QRadioButton>
 
+#include "common/ui/radio_items.h"
+
 namespace ct {
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int columns,
@@ -35,22 +37,15 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
   placeItems();
 }
 
-// Items share the box below the caption evenly, column by column.
+// Items share the box below the caption, which is as tall as a line of the group's font.
 void RadioGroup::placeItems() {
   const QList<QAbstractButton*> items = buttons_->buttons();
   if (items.isEmpty()) return;
-  const int rows = static_cast<int>((items.size() + columns_ - 1) / columns_);
-  const int top = QFontMetrics(font()).height();
-  const int left = 8;
-  const int usableHeight = height() - top - 2;
-  const int rowHeight = rows > 0 ? usableHeight / rows : usableHeight;
-  const int columnWidth = (width() - left) / columns_;
+  const RadioItemGrid grid{width(), height(), columns_, static_cast<int>(items.size()),
+                           QFontMetrics(font()).height()};
   for (int i = 0; i < items.size(); ++i) {
-    QAbstractButton* button = buttons_->button(i);
-    const int column = i / rows;
-    const int row = i % rows;
-    button->setGeometry(left + column * columnWidth, top + row * rowHeight, columnWidth - 2,
-                        rowHeight);
+    const Rect place = RadioItemRect(grid, i);
+    buttons_->button(i)->setGeometry(place.left, place.top, place.width, place.height);
   }
 }
 

@@ -25,7 +25,7 @@ inline constexpr std::int32_t kNoPeriodLimit = std::numeric_limits<std::int32_t>
 template <ReorderingPolicy Sort = FastReordering, UniformSource Source, class Observer = NoObserver>
 void RunClarvelJob(Organisation& org, const OrganisationSettings& settings, Source& source,
                    Observer&& periodDone = {}, std::int32_t periodLimit = kNoPeriodLimit) {
-  StartJob<Sort>(org, settings, source);
+  StartClarvelJob<Sort>(org, settings, source);
   while (!org.Finished && org.PeriodNo < periodLimit) {
     SimulatePeriod<Sort>(org, source);
     periodDone(static_cast<const Organisation&>(org));

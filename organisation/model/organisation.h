@@ -34,12 +34,6 @@ inline constexpr const LevelTable& LevelSizesOf(Shape shape) {
   return shape == Shape::Pyramid ? PyramidSizes : RectangleSizes;
 }
 
-// The men's score bonus of the two standard settings, "1%" and "5%" of the score scale.
-inline constexpr double kOnePercentBias = 2.01;
-inline constexpr double kFivePercentBias = 4.58;
-
-inline constexpr double kStandardLeaveChance = 0.15;
-
 struct Organisation {
   std::array<TEmployee, kSlots + 1> Staff{};  // slots 1..1424, top level first
   LevelTable LevelSize{};                     // head-counts in force
@@ -52,9 +46,9 @@ struct Organisation {
   std::int32_t ReplacedCount = 0;  // slots held by employees hired during the job
   bool Finished = false;           // no member of the first staff is left
 
-  // Chance that an employee leaves in a period: 0.15 in the window, a setting of the
-  // command-line tool.
-  double LeaveChance = kStandardLeaveChance;
+  // Chance that an employee leaves in a period, put in force with the other settings at
+  // every job start (settings.h): the standard one in the window, a setting of the tools.
+  double LeaveChance = 0.0;
 
   // Slots whose record came in, by staffing, promotion or hiring, since their level was
   // last reordered; the level's other records still stand in the order it left them.

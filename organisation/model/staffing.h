@@ -35,7 +35,7 @@ void StaffOrganization(Organisation& org, Source& source) {
 
 // Everything a job start does to the model after the source has been reseeded.
 template <ReorderingPolicy Sort = FastReordering, UniformSource Source>
-void StartJob(Organisation& org, const OrganisationSettings& settings, Source& source) {
+void StartClarvelJob(Organisation& org, const OrganisationSettings& settings, Source& source) {
   ReadSettings(org, settings);
   StaffOrganization<Sort>(org, source);
   org.PeriodNo = 0;

@@ -17,8 +17,8 @@ constexpr FontSpec kGoFont{kMsPGothic, 13, true, false, clWindowText};
 constexpr FontSpec kTitleFont{"Arial Black", 19, false, false, clNavy};
 constexpr FontSpec kSubtitleFont{"Arial Black", 13, false, true, clNavy};
 
-constexpr std::array<std::string_view, 2> kOrgFormItems{"Pyramid", "Rectangle"};
-constexpr std::array<std::string_view, 2> kDiscriminationItems{"1%", "5%"};
+constexpr std::array kOrgFormItems = CaptionsOf(kShapeNames);
+constexpr std::array kDiscriminationItems = CaptionsOf(kBiasNames);
 
 constexpr std::array kControls{
     ControlLayout{.kind = PaintBox, .name = "OrgMap", .rect = {59, 82, 250, 200}, .chart = "shape"},
@@ -123,9 +123,6 @@ constexpr std::array kControls{
                   .font = kSubtitleFont,
                   .background = clInfoBk},
 };
-
-static_assert(kOrgFormItems.size() == kOrgFormShapes.size());
-static_assert(kDiscriminationItems.size() == kDiscriminationBiases.size());
 
 // Enabled in the layout; the window switches it off and to 50 ms as soon as it exists.
 constexpr std::array kTimers{TimerLayout{"Timer1", 100, true}};

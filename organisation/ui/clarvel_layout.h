@@ -5,14 +5,15 @@
 #include <array>
 
 #include "common/ui/window_layout.h"
-#include "organisation/model/organisation.h"
+#include "organisation/model/settings.h"
 
 namespace ct::organisation {
 
 const WindowLayout& ClarvelLayout();
 
-// What the items of OrgForm and Discrimination stand for, in item order.
-inline constexpr std::array kOrgFormShapes{Shape::Pyramid, Shape::Rectangle};
-inline constexpr std::array kDiscriminationBiases{kOnePercentBias, kFivePercentBias};
+// What the items of OrgForm and Discrimination stand for, in item order: the named values of
+// the settings' tables.
+inline constexpr std::array kOrgFormShapes = ValuesOf(kShapeNames);
+inline constexpr std::array kDiscriminationBiases = ValuesOf(kBiasNames);
 
 }  // namespace ct::organisation

@@ -6,13 +6,15 @@
 // period, Edit2 the replaced count, Edit3 the status, Memo1 the log).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "common/random_source.h"
 #include "common/ui/busy_pause.h"
-#include "common/ui/canvas.h"
+#include "common/ui/run_control.h"
 #include "common/ui/text_rasterizer.h"
 #include "common/ui/window_port.h"
 #include "organisation/model/organisation.h"
@@ -21,19 +23,73 @@
 
 namespace ct::organisation {
 
-class ClarvelRunControl {
+// The run control's states.
+enum class ClarvelState {
+  Idle,                  // the window as made: no job yet
+  Running,               // a job begun by Start: a period at each tick of the timer
+  Resumed,               // a job going on after Stop and Go
+  StoppedBeforeAPeriod,  // stopped before the job (or any job) ran a period: nothing to go on
+  Stopped,               // stopped between two periods: Go goes on with the job
+  Completed,             // every member of the first staff replaced, in a job begun by Start
+  CompletedAfterGo,      // the same in a job resumed by Go, which keeps Go enabled
+};
+
+// What the window shows in a state: the timer, Start, End and Go enabled, and the status
+// text in Edit3. Stop is enabled in every state.
+struct ClarvelStateLook {
+  ClarvelState state;
+  bool timer;
+  bool start;
+  bool end;
+  bool go;
+  std::string_view status;
+};
+
+// Go is enabled only by Stop after a period of the job and disabled only by the window's
+// creation and by Start: once enabled, it stays so until the next Start.
+// clang-format off
+inline constexpr std::array<ClarvelStateLook, 7> kClarvelStates{{
+    // state                             timer  Start  End    Go     status
+    {ClarvelState::Idle,                 false, true,  true,  false, ""},
+    {ClarvelState::Running,              true,  false, false, false, "simulating"},
+    {ClarvelState::Resumed,              true,  false, false, true,  "simulating"},
+    {ClarvelState::StoppedBeforeAPeriod, false, true,  true,  false, "stop"},
+    {ClarvelState::Stopped,              false, true,  true,  true,  "stop"},
+    {ClarvelState::Completed,            false, true,  true,  false, "completed"},
+    {ClarvelState::CompletedAfterGo,     false, true,  true,  true,  "completed"},
+}};
+// clang-format on
+
+constexpr const ClarvelStateLook& LookOf(ClarvelState state) {
+  return kClarvelStates[static_cast<std::size_t>(state)];
+}
+
+// The events and the states they lead to:
+//
+//   from                                   event       to
+//   Idle, either Stopped, either Completed Start       Running: a new job (initialize)
+//   Running, Resumed                       tick        the same, after one period; once the
+//                                                      first staff is replaced, Completed
+//                                                      from Running, CompletedAfterGo from
+//                                                      Resumed
+//   any                                    Stop        Stopped once the job has run a period,
+//                                                      else StoppedBeforeAPeriod
+//   Stopped, Resumed, CompletedAfterGo     Go          Resumed: the same job goes on
+//   Idle, either Stopped, either Completed End         the window closed, the program ended
+class ClarvelRunControl final : public RunControl {
  public:
   // The programs reseed from the clock at every job; a test, or a page asked for a seed,
   // passes one instead, so that every job draws the same numbers.
   ClarvelRunControl(WindowPort& window, Timer& timer1, Pause& pause, TextRasterizer* text,
                     std::optional<std::uint64_t> seed = std::nullopt);
 
-  // Handlers, named after the control and the event.
-  void FormCreate();
+  ClarvelState state() const { return state_; }
+
+  // Handlers, named after the control and the event (End's is the shared BitBtn2Click).
+  void FormCreate() override;
   void BitBtn1Click();
   void StopButtonClick();
   void GoButtonClick();
-  void BitBtn2Click();
   void timer1timer();
   void OrgFormClick();
 
@@ -43,12 +99,6 @@ class ClarvelRunControl {
   void SpeedDelay();
   void FinishJob();
 
-  // The window's current outer size; the charts' clearing rectangle reaches to it.
-  void setWindowSize(int outerWidth, int outerHeight);
-  // Device pixels per box pixel of the screen that shows the window's charts.
-  void setScale(int scale) { charts_.setScale(scale); }
-  // The picture a paint box shows; null for a name that is not a paint box.
-  const Canvas* canvas(std::string_view paintBox) const;
   OrganisationCharts& charts() { return charts_; }
   const Organisation& model() const { return model_; }
 
@@ -57,16 +107,20 @@ class ClarvelRunControl {
   OrganisationSettings settings() const;
 
  private:
+  void dispatch(const WindowEvent& event) override;
+  // Takes a click only on a button that the state enables, a tick only while the timer runs.
+  bool takes(const WindowEvent& event) const;
+  // The one place a state is entered: the timer, End, Start and Go, then the status text.
+  void enter(ClarvelState state);
   void showCounter(std::string_view edit, std::int32_t value);
-  void setStatus(std::string_view text);
 
-  WindowPort& window_;
   Timer& timer1_;
   Pause& pause_;
   OrganisationCharts charts_;
   Organisation model_;
   RandomSource random_;
   std::optional<std::uint64_t> seed_;
+  ClarvelState state_ = ClarvelState::Idle;
 };
 
 }  // namespace ct::organisation

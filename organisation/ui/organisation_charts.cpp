@@ -18,39 +18,27 @@ constexpr std::array<std::string_view, 11> kScoreLabels{"0", "", "", "", "",   "
 
 }  // namespace
 
+// Until the window says otherwise, the clearing rectangle reaches to its outer size as laid
+// out, 642 x 559.
 OrganisationCharts::OrganisationCharts(TextRasterizer* text)
-    : orgMap_(kChartWidth, kChartHeight, text),
-      mfMap_(kChartWidth, kChartHeight, text),
-      scoreMap_(kChartWidth, kChartHeight, text) {}
-
-void OrganisationCharts::setWindowSize(int width, int height) {
-  windowWidth_ = width;
-  windowHeight_ = height;
-}
-
-void OrganisationCharts::setScale(int scale) {
-  orgMap_.setScale(scale);
-  mfMap_.setScale(scale);
-  scoreMap_.setScale(scale);
-}
-
-void OrganisationCharts::clear(Canvas& canvas) const {
-  canvas.clear(windowWidth_, windowHeight_);
-}
+    : ChartSet({{"OrgMap", kChartWidth, kChartHeight},
+                {"MFMap", kChartWidth, kChartHeight},
+                {"ScoreMap", kChartWidth, kChartHeight}},
+               text, 642, 559) {}
 
 void OrganisationCharts::InitialScreen(Shape shape) {
-  orgMap_.setSize(kChartWidth, kChartHeight);
+  OrgMap().setSize(kChartWidth, kChartHeight);
   DrawOrgMap(shape);
-  mfMap_.setSize(kChartWidth, kChartHeight);
+  MFMap().setSize(kChartWidth, kChartHeight);
   DrawMFMap(true, Organisation{});
-  scoreMap_.setSize(kChartWidth, kChartHeight);
+  ScoreMap().setSize(kChartWidth, kChartHeight);
   ClearScoreMap();
 }
 
 void OrganisationCharts::DrawOrgMap(Shape shape) {
   // The bars follow the shape's table, not the sizes in force.
   const LevelTable& sizes = LevelSizesOf(shape);
-  Canvas& c = orgMap_;
+  Canvas& c = OrgMap();
   c.setPenColor(clNavy);
   c.setBrushColor(clWindow);
   clear(c);
@@ -68,7 +56,7 @@ void OrganisationCharts::DrawOrgMap(Shape shape) {
 }
 
 void OrganisationCharts::DrawMFMap(bool initial, const Organisation& org) {
-  Canvas& c = mfMap_;
+  Canvas& c = MFMap();
   c.setPenColor(clNavy);
   if (initial) {
     c.setBrushColor(clWindow);
@@ -96,7 +84,7 @@ void OrganisationCharts::DrawMFMap(bool initial, const Organisation& org) {
 }
 
 void OrganisationCharts::ClearScoreMap() {
-  Canvas& c = scoreMap_;
+  Canvas& c = ScoreMap();
   c.setBrushColor(clWindow);
   clear(c);  // outline in whatever pen the box has now
   c.setPenColor(clNavy);
@@ -115,7 +103,7 @@ void OrganisationCharts::ClearScoreMap() {
 }
 
 void OrganisationCharts::PlotMeanScores(const Organisation& org) {
-  Canvas& c = scoreMap_;
+  Canvas& c = ScoreMap();
   if (org.PeriodNo > 1) {  // the job's first period starts from an emptied chart
     c.setPenColor(clWindow);
     c.setBrushColor(clWindow);

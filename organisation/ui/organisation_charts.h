@@ -5,9 +5,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/ui/canvas.h"
+#include "common/ui/chart_set.h"
 #include "common/ui/text_rasterizer.h"
 #include "organisation/model/organisation.h"
 
@@ -16,21 +18,16 @@ namespace ct::organisation {
 inline constexpr int kChartWidth = 250;
 inline constexpr int kChartHeight = 200;
 
-class OrganisationCharts {
+class OrganisationCharts : public ChartSet {
  public:
   explicit OrganisationCharts(TextRasterizer* text);
 
-  Canvas& OrgMap() { return orgMap_; }
-  Canvas& MFMap() { return mfMap_; }
-  Canvas& ScoreMap() { return scoreMap_; }
-  const Canvas& OrgMap() const { return orgMap_; }
-  const Canvas& MFMap() const { return mfMap_; }
-  const Canvas& ScoreMap() const { return scoreMap_; }
-
-  // The main window's current outer size; the clearing rectangle reaches to it.
-  void setWindowSize(int width, int height);
-  // Device pixels per box pixel of the screen that shows the charts.
-  void setScale(int scale);
+  Canvas& OrgMap() { return chart(kOrgMap); }
+  Canvas& MFMap() { return chart(kMFMap); }
+  Canvas& ScoreMap() { return chart(kScoreMap); }
+  const Canvas& OrgMap() const { return chart(kOrgMap); }
+  const Canvas& MFMap() const { return chart(kMFMap); }
+  const Canvas& ScoreMap() const { return chart(kScoreMap); }
 
   // All three charts in their initial state for the selected shape.
   void InitialScreen(Shape shape);
@@ -45,15 +42,13 @@ class OrganisationCharts {
   const std::array<std::int32_t, kLevels + 1>& markX() const { return MarkX; }
 
  private:
+  // The charts in the set's order.
+  static constexpr std::size_t kOrgMap = 0;
+  static constexpr std::size_t kMFMap = 1;
+  static constexpr std::size_t kScoreMap = 2;
+
   static int RowTop(int level) { return kChartHeight - 10 - 20 * level; }
   static int RowBottom(int level) { return kChartHeight + 10 - 20 * level; }
-  void clear(Canvas& canvas) const;
-
-  Canvas orgMap_;
-  Canvas mfMap_;
-  Canvas scoreMap_;
-  int windowWidth_ = 642;
-  int windowHeight_ = 559;
   std::array<std::int32_t, kLevels + 1> MarkX{};      // markers of this period
   std::array<std::int32_t, kLevels + 1> PrevMarkX{};  // markers to erase next period
 };

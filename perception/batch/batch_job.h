@@ -20,7 +20,7 @@ namespace ct::perception::batch {
 
 inline constexpr std::int64_t kWholeJob = std::numeric_limits<std::int64_t>::max();
 
-// Runs up to `periods` more periods of a job begun with StartJob, and returns true once the
+// Runs up to `periods` more periods of a job begun with StartBatchJob, and returns true once the
 // job has ended. periodDone(state) is called after each period, before the run's measures
 // go into the totals; RunNo and PeriodNo then name the period just computed.
 template <UniformSource Source, class Observer = NoObserver>
@@ -48,7 +48,7 @@ bool AdvanceBatchJob(BatchJobState& state, Source& source, std::int64_t periods,
 template <UniformSource Source, class Observer = NoObserver>
 void RunBatchJob(BatchJobState& state, const PerceptionSettings& settings, std::int32_t runs,
                  Source& source, Observer&& periodDone = {}) {
-  StartJob(state, settings, runs);
+  StartBatchJob(state, settings, runs);
   AdvanceBatchJob(state, source, kWholeJob, periodDone);
 }
 

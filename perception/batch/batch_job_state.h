@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "perception/model/job_state.h"
+#include "perception/model/settings.h"
 
 namespace ct::perception::batch {
 
-inline constexpr std::int32_t kRunsPerJob = 1000;
+inline constexpr std::int32_t kRunsPerJob = kRunsSetting.standard;
 
 struct BatchJobState : JobState {
   std::int32_t Runs = kRunsPerJob;  // runs the job makes: 1000 in the window

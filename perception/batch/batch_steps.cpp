@@ -6,7 +6,7 @@
 
 namespace ct::perception::batch {
 
-void StartJob(BatchJobState& state, const PerceptionSettings& settings, std::int32_t runs) {
+void StartBatchJob(BatchJobState& state, const PerceptionSettings& settings, std::int32_t runs) {
   ReadSettings(state, settings);
   state.Runs = runs;
   state.RunNo = 0;

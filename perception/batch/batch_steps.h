@@ -13,8 +13,8 @@ namespace ct::perception::batch {
 
 // Once per job, after the caller has reseeded its random source: the settings, the number
 // of runs, RunNo back to 0 and the totals cleared.
-void StartJob(BatchJobState& state, const PerceptionSettings& settings,
-              std::int32_t runs = kRunsPerJob);
+void StartBatchJob(BatchJobState& state, const PerceptionSettings& settings,
+                   std::int32_t runs = kRunsPerJob);
 
 // All totals and valid-run counts back to zero.
 void ClearTotals(BatchJobState& state);

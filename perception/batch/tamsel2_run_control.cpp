@@ -1,29 +1,28 @@
 #include "perception/batch/tamsel2_run_control.h"
 
+#include "common/ui/decimal_text.h"
 #include "perception/batch/batch_job.h"
 #include "perception/ui/perception_layout.h"
 
 namespace ct::perception {
 
 Tamsel2RunControl::Tamsel2RunControl(WindowPort& window, Pause& pause, TextRasterizer* text,
-                                     std::optional<std::uint64_t> seed)
-    : PerceptionRunControl(Tamsel2Layout(), window, pause, text, seed),
+                                     std::optional<std::uint64_t> seed, JobPacing pacing)
+    : PerceptionRunControl(Tamsel2Layout(), window, pause, text, seed, pacing),
       state_(std::make_unique<batch::BatchJobState>()) {}
 
 // The job handles no input, so the settings stay as they were at its start. Its first
 // showing comes a display frame into the job, or at its end.
-void Tamsel2RunControl::StartJob() {
+void Tamsel2RunControl::SetUpJob() {
   reseed();
-  batch::StartJob(*state_, settings(), batch::kRunsPerJob);
+  batch::StartBatchJob(*state_, settings(), batch::kRunsPerJob);
   pacer_.shown();
-  running_ = true;
 }
 
 // The screen shows at most one picture per display frame, so a period is drawn only when it
 // will be shown: when a frame is due, at the end of a slice (unless the frame just showed the
 // slice's last period), and the job's end.
-JobProgress Tamsel2RunControl::AdvanceJob(std::int64_t periods) {
-  if (!running_) return {true, {}};
+JobProgress Tamsel2RunControl::RunSlice(std::int64_t periods) {
   bool lastPeriodShown = false;
   const bool ended = batch::AdvanceBatchJob(
       *state_, random_, periods, [this, &lastPeriodShown](const batch::BatchJobState& now) {
@@ -31,15 +30,23 @@ JobProgress Tamsel2RunControl::AdvanceJob(std::int64_t periods) {
         if (lastPeriodShown) ShowPeriod(now);
       });
   if (ended) {
-    running_ = false;
     DrawPeriod(*state_);
     ShowAverages();
     PresentNow();
-    EndOfJob();
   } else if (!lastPeriodShown && state_->RunNo > 0) {  // an empty first slice shows nothing
     ShowPeriod(*state_);
   }
   return {ended, {}};
+}
+
+// Tamsel2's window counts runs in Edit2 beside the periods in Edit1.
+void Tamsel2RunControl::RepaintCounters() {
+  PerceptionRunControl::RepaintCounters();
+  window().repaintNow("Edit2");
+}
+
+void Tamsel2RunControl::ShowRunCounter(std::int32_t runNo) {
+  window().setText("Edit2", DecimalText(runNo).view());
 }
 
 void Tamsel2RunControl::ShowPeriod(const batch::BatchJobState& state) {

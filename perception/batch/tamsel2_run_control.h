@@ -15,21 +15,23 @@ namespace ct::perception {
 class Tamsel2RunControl final : public PerceptionRunControl {
  public:
   Tamsel2RunControl(WindowPort& window, Pause& pause, TextRasterizer* text,
-                    std::optional<std::uint64_t> seed = std::nullopt);
-
-  void StartJob() override;
-  JobProgress AdvanceJob(std::int64_t periods) override;
+                    std::optional<std::uint64_t> seed = std::nullopt,
+                    JobPacing pacing = JobPacing::WholeInStart);
 
   const batch::BatchJobState& state() const { return *state_; }
 
  private:
+  void SetUpJob() override;
+  JobProgress RunSlice(std::int64_t periods) override;
+  void RepaintCounters() override;
+
   void ShowPeriod(const batch::BatchJobState& state);
   void DrawPeriod(const batch::BatchJobState& state);
+  void ShowRunCounter(std::int32_t runNo);
   void ShowAverages();
 
   // Made once with the window: nothing is allocated while a job runs.
   std::unique_ptr<batch::BatchJobState> state_;
-  bool running_ = false;
 };
 
 }  // namespace ct::perception

@@ -7,26 +7,20 @@
 namespace ct::perception {
 
 Tamsel1RunControl::Tamsel1RunControl(WindowPort& window, Pause& pause, TextRasterizer* text,
-                                     std::optional<std::uint64_t> seed)
-    : PerceptionRunControl(Tamsel1Layout(), window, pause, text, seed) {}
+                                     std::optional<std::uint64_t> seed, JobPacing pacing)
+    : PerceptionRunControl(Tamsel1Layout(), window, pause, text, seed, pacing) {}
 
 // The process chart starts empty; the memory and the missing flags start afresh. The job
 // handles no input, so the settings stay as they were at its start.
-void Tamsel1RunControl::StartJob() {
+void Tamsel1RunControl::SetUpJob() {
   ClearGraphProcess();
   reseed();
   ReadSettings(state_, settings());
   StartRun(state_);
-  running_ = true;
 }
 
-JobProgress Tamsel1RunControl::AdvanceJob(std::int64_t periods) {
-  if (!running_) return {true, {}};
-  if (LastPeriodOfRun(state_)) {
-    running_ = false;
-    EndOfJob();
-    return {true, {}};
-  }
+JobProgress Tamsel1RunControl::RunSlice(std::int64_t periods) {
+  if (LastPeriodOfRun(state_)) return {true, {}};
   if (periods <= 0) return {};
   NextPeriod();
   SimulatePeriod(state_, random_);

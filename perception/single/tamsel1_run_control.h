@@ -18,19 +18,18 @@ inline constexpr PauseSteps kPeriodDelay{50'000, 1, 10'000};
 class Tamsel1RunControl final : public PerceptionRunControl {
  public:
   Tamsel1RunControl(WindowPort& window, Pause& pause, TextRasterizer* text,
-                    std::optional<std::uint64_t> seed = std::nullopt);
-
-  void StartJob() override;
-  // One period and the pause after it; after the fifth period's pause, the end line.
-  JobProgress AdvanceJob(std::int64_t periods) override;
+                    std::optional<std::uint64_t> seed = std::nullopt,
+                    JobPacing pacing = JobPacing::WholeInStart);
 
   const JobState& state() const { return state_; }
 
  private:
+  void SetUpJob() override;
+  // One period and the pause after it; after the fifth period's pause, the end.
+  JobProgress RunSlice(std::int64_t periods) override;
   void NextPeriod();
 
   JobState state_;
-  bool running_ = false;
 };
 
 }  // namespace ct::perception

@@ -72,29 +72,17 @@ std::string_view populationTitle(std::optional<PopulationDistribution> selected)
 
 }  // namespace
 
+// Until the window says otherwise, the clearing rectangle reaches to its outer size as laid
+// out, 733 x 658 for both windows.
 PerceptionCharts::PerceptionCharts(TextRasterizer* text)
-    : graphPop_(kGraphPopWidth, kGraphPopHeight, text),
-      graphPerception_(kGraphPerceptionWidth, kGraphPerceptionHeight, text),
-      graphProcess_(kGraphProcessWidth, kGraphProcessHeight, text) {}
-
-void PerceptionCharts::setWindowSize(int width, int height) {
-  windowWidth_ = width;
-  windowHeight_ = height;
-}
-
-void PerceptionCharts::setScale(int scale) {
-  graphPop_.setScale(scale);
-  graphPerception_.setScale(scale);
-  graphProcess_.setScale(scale);
-}
-
-void PerceptionCharts::clear(Canvas& canvas) const {
-  canvas.clear(windowWidth_, windowHeight_);
-}
+    : ChartSet({{"GraphPop", kGraphPopWidth, kGraphPopHeight},
+                {"GraphPerception", kGraphPerceptionWidth, kGraphPerceptionHeight},
+                {"GraphProcess", kGraphProcessWidth, kGraphProcessHeight}},
+               text, 733, 658) {}
 
 void PerceptionCharts::DrawGraphPop(PopulationDistribution bars,
                                     std::optional<PopulationDistribution> selected) {
-  Canvas& c = graphPop_;
+  Canvas& c = GraphPop();
   c.setBrushColor(clWindow);
   clear(c);  // outline in whatever pen the box has now
   c.setPenColor(clNavy);
@@ -117,7 +105,7 @@ void PerceptionCharts::DrawGraphPop(PopulationDistribution bars,
 }
 
 void PerceptionCharts::ClearGraphPerception() {
-  Canvas& c = graphPerception_;
+  Canvas& c = GraphPerception();
   c.setBrushColor(clWindow);
   clear(c);
   c.setPenColor(clNavy);
@@ -139,7 +127,7 @@ void PerceptionCharts::ClearGraphPerception() {
 }
 
 void PerceptionCharts::ClearGraphProcess() {
-  Canvas& c = graphProcess_;
+  Canvas& c = GraphProcess();
   c.setPenColor(clNavy);
   c.setBrushColor(clWindow);
   clear(c);
@@ -159,7 +147,7 @@ void PerceptionCharts::ClearGraphProcess() {
 }
 
 void PerceptionCharts::DrawPerceptionBars(const JobState& state) {
-  Canvas& c = graphPerception_;
+  Canvas& c = GraphPerception();
   c.setPenColor(clNavy);
   for (int group = 1; group <= kGroups; ++group) {
     c.setBrushColor(group == kIngroup ? clTeal : clRed);
@@ -173,7 +161,7 @@ void PerceptionCharts::DrawPerceptionBars(const JobState& state) {
 void PerceptionCharts::PlotMeasure(std::uint8_t measure, std::uint8_t period,
                                    const GroupPeriodTable<double>& values,
                                    const GroupPeriodTable<bool>& flags) {
-  Canvas& c = graphProcess_;
+  Canvas& c = GraphProcess();
   const double scale = measureScale(measure);
   const auto p = static_cast<std::size_t>(period);
   // The outgroup is drawn second, so its marks lie on top where the two groups meet.

@@ -4,10 +4,12 @@
 // and Var over the periods of a run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "common/ui/canvas.h"
+#include "common/ui/chart_set.h"
 #include "common/ui/text_rasterizer.h"
 #include "perception/model/job_state.h"
 
@@ -18,21 +20,16 @@ inline constexpr std::uint8_t kMeasureM = 1;
 inline constexpr std::uint8_t kMeasurePd = 2;
 inline constexpr std::uint8_t kMeasureVar = 3;
 
-class PerceptionCharts {
+class PerceptionCharts : public ChartSet {
  public:
   explicit PerceptionCharts(TextRasterizer* text);
 
-  Canvas& GraphPop() { return graphPop_; }
-  Canvas& GraphPerception() { return graphPerception_; }
-  Canvas& GraphProcess() { return graphProcess_; }
-  const Canvas& GraphPop() const { return graphPop_; }
-  const Canvas& GraphPerception() const { return graphPerception_; }
-  const Canvas& GraphProcess() const { return graphProcess_; }
-
-  // The main window's current outer size; the clearing rectangle reaches to it.
-  void setWindowSize(int width, int height);
-  // Device pixels per box pixel of the screen that shows the charts.
-  void setScale(int scale);
+  Canvas& GraphPop() { return chart(kGraphPop); }
+  Canvas& GraphPerception() { return chart(kGraphPerception); }
+  Canvas& GraphProcess() { return chart(kGraphProcess); }
+  const Canvas& GraphPop() const { return chart(kGraphPop); }
+  const Canvas& GraphPerception() const { return chart(kGraphPerception); }
+  const Canvas& GraphProcess() const { return chart(kGraphProcess); }
 
   // The population chart: the bars of one distribution, titled after the distribution
   // selected in the window (no title when none is).
@@ -51,13 +48,10 @@ class PerceptionCharts {
   void ShowPeriod(const JobState& state);
 
  private:
-  void clear(Canvas& canvas) const;
-
-  Canvas graphPop_;
-  Canvas graphPerception_;
-  Canvas graphProcess_;
-  int windowWidth_ = 733;
-  int windowHeight_ = 658;
+  // The charts in the set's order.
+  static constexpr std::size_t kGraphPop = 0;
+  static constexpr std::size_t kGraphPerception = 1;
+  static constexpr std::size_t kGraphProcess = 2;
 };
 
 }  // namespace ct::perception

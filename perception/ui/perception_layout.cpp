@@ -20,10 +20,8 @@ constexpr FontSpec kButtonFont{kMsGothic, 13, true, false, clBlack};
 constexpr FontSpec kTitleFont{"Arial Black", 19, false, false, clNavy};
 constexpr FontSpec kSubtitleFont{"Arial Black", 13, false, true, clNavy};
 
-constexpr std::array<std::string_view, 3> kDistPopItems{"bell", "skew", "bimodal"};
-constexpr std::array<std::string_view, 4> kOutRateItems{" 5%", "10%", "20%", "40%"};
-static_assert(kDistPopItems.size() == kDistPopDistributions.size());
-static_assert(kOutRateItems.size() == kOutRateShares.size());
+constexpr std::array kDistPopItems = CaptionsOf(kDistributionNames);
+constexpr std::array kOutRateItems = CaptionsOf(kOutgroupRateNames);
 
 constexpr ControlLayout kTitle{
     .kind = StaticText,

@@ -15,9 +15,9 @@ namespace ct::perception {
 const WindowLayout& Tamsel2Layout();
 const WindowLayout& Tamsel1Layout();
 
-// What the items of OutRate and DistPop stand for, in item order.
-inline constexpr std::array kOutRateShares = kOutgroupRates;
-inline constexpr std::array kDistPopDistributions{
-    PopulationDistribution::Bell, PopulationDistribution::Skew, PopulationDistribution::Bimodal};
+// What the items of OutRate and DistPop stand for, in item order: the named values of the
+// settings' tables.
+inline constexpr std::array kOutRateShares = ValuesOf(kOutgroupRateNames);
+inline constexpr std::array kDistPopDistributions = ValuesOf(kDistributionNames);
 
 }  // namespace ct::perception

@@ -1,5 +1,6 @@
 #include "perception/ui/perception_run_control.h"
 
+#include <array>
 #include <cstddef>
 
 #include "common/ui/decimal_text.h"
@@ -8,15 +9,30 @@
 
 namespace ct::perception {
 
+namespace {
+
+// The window's events and their handlers.
+constexpr std::array<EventHandler<PerceptionRunControl>, 3> kHandlers{{
+    {Click("BitBtn1"), &PerceptionRunControl::BitBtn1Click},
+    {Click("BitBtn2"), &PerceptionRunControl::BitBtn2Click},
+    {Click("DistPop"), &PerceptionRunControl::DistPopClick},
+}};
+
+}  // namespace
+
 PerceptionRunControl::PerceptionRunControl(const WindowLayout& layout, WindowPort& window,
                                            Pause& pause, TextRasterizer* text,
-                                           std::optional<std::uint64_t> seed)
-    : window_(window),
+                                           std::optional<std::uint64_t> seed, JobPacing pacing)
+    : RunControl(layout, window, charts_),
       pause_(pause),
       charts_(text),
       seed_(seed),
-      hasRunCounter_(layout.find("Edit2") != nullptr) {
-  charts_.setWindowSize(layout.outer.width, layout.outer.height);
+      pacing_(pacing) {
+  setWindowSize(layout.outer.width, layout.outer.height);
+}
+
+void PerceptionRunControl::dispatch(const WindowEvent& event) {
+  if (state_ == PerceptionState::Idle) RunHandler(*this, kHandlers, event);
 }
 
 // The charts are drawn once here, when the window is made; the paint boxes keep what was
@@ -30,23 +46,21 @@ void PerceptionRunControl::FormCreate() {
   ClearGraphPerception();
   charts_.GraphProcess().setSize(kGraphProcessWidth, kGraphProcessHeight);
   ClearGraphProcess();
-  window_.repaintNow("GraphPop");
-  window_.repaintNow("GraphPerception");
-  window_.repaintNow("GraphProcess");
+  repaintCharts();
 }
 
 void PerceptionRunControl::DistPopClick() {
   if (const std::optional<PopulationDistribution> selected = selectedDistribution())
     DrawGraphPop(*selected);
-  window_.repaintNow("GraphPop");
+  window().repaintNow("GraphPop");
 }
 
 void PerceptionRunControl::BitBtn1Click() {
-  RunSimulation();
-}
-
-void PerceptionRunControl::BitBtn2Click() {
-  window_.close();
+  if (pacing_ == JobPacing::SlicedByFrontEnd) {
+    StartJob();
+  } else {
+    RunSimulation();
+  }
 }
 
 void PerceptionRunControl::RunSimulation() {
@@ -56,6 +70,22 @@ void PerceptionRunControl::RunSimulation() {
     if (!progress.pause.empty()) pause_.wait(progress.pause);
     if (progress.ended) return;
   }
+}
+
+// A job begun in the middle of another starts afresh.
+void PerceptionRunControl::StartJob() {
+  SetUpJob();
+  enter(PerceptionState::Running);
+}
+
+JobProgress PerceptionRunControl::AdvanceJob(std::int64_t periods) {
+  if (state_ != PerceptionState::Running) return {true, {}};
+  const JobProgress progress = RunSlice(periods);
+  if (progress.ended) {
+    enter(PerceptionState::Idle);
+    EndOfJob();
+  }
+  return progress;
 }
 
 // The bars follow the distribution given, the title the one selected in DistPop.
@@ -71,24 +101,9 @@ void PerceptionRunControl::ClearGraphProcess() {
   charts_.ClearGraphProcess();
 }
 
-void PerceptionRunControl::EndOfJob() {
-  window_.appendLine("Memo1", "Normal End of Job");
-}
-
-void PerceptionRunControl::setWindowSize(int outerWidth, int outerHeight) {
-  charts_.setWindowSize(outerWidth, outerHeight);
-}
-
-const Canvas* PerceptionRunControl::canvas(std::string_view paintBox) const {
-  if (paintBox == "GraphPop") return &charts_.GraphPop();
-  if (paintBox == "GraphPerception") return &charts_.GraphPerception();
-  if (paintBox == "GraphProcess") return &charts_.GraphProcess();
-  return nullptr;
-}
-
 PerceptionSettings PerceptionRunControl::settings() const {
-  return {kOutRateShares[static_cast<std::size_t>(window_.itemIndex("OutRate"))],
-          kDistPopDistributions[static_cast<std::size_t>(window_.itemIndex("DistPop"))]};
+  return {kOutRateShares[static_cast<std::size_t>(window().itemIndex("OutRate"))],
+          kDistPopDistributions[static_cast<std::size_t>(window().itemIndex("DistPop"))]};
 }
 
 void PerceptionRunControl::reseed() {
@@ -97,25 +112,24 @@ void PerceptionRunControl::reseed() {
 
 // A counter's new text is set at once; it reaches the screen with the charts.
 void PerceptionRunControl::ShowPeriodCounter(std::int32_t periodNo) {
-  window_.setText("Edit1", DecimalText(periodNo).view());
-}
-
-void PerceptionRunControl::ShowRunCounter(std::int32_t runNo) {
-  if (hasRunCounter_) window_.setText("Edit2", DecimalText(runNo).view());
+  window().setText("Edit1", DecimalText(periodNo).view());
 }
 
 // The job handles no window messages, so nothing would reach the screen without these
 // explicit repaints.
 void PerceptionRunControl::PresentNow() {
-  window_.repaintNow("GraphPerception");
-  window_.repaintNow("GraphProcess");
-  window_.repaintNow("Edit1");
-  if (hasRunCounter_) window_.repaintNow("Edit2");
+  window().repaintNow("GraphPerception");
+  window().repaintNow("GraphProcess");
+  RepaintCounters();
   pacer_.shown();
 }
 
+void PerceptionRunControl::RepaintCounters() {
+  window().repaintNow("Edit1");
+}
+
 std::optional<PopulationDistribution> PerceptionRunControl::selectedDistribution() const {
-  const int item = window_.itemIndex("DistPop");
+  const int item = window().itemIndex("DistPop");
   if (item < 0 || item >= static_cast<int>(kDistPopDistributions.size())) return std::nullopt;
   return kDistPopDistributions[static_cast<std::size_t>(item)];
 }

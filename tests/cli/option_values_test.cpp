@@ -1,6 +1,6 @@
-// Option values read from their text: the one parser of setting lists, on a table of cases
-// over three small lists (names only, names and numbers, numbers only), and the counts and
-// seeds the run options take.
+// Option values read through their settings' tables: the one reader of setting lists, on a
+// table of cases over three small settings (names only, names and numbers, numbers only), and
+// single values such as counts and seeds, each refused in one line naming the option.
 #include <limits>
 #include <string>
 #include <vector>
@@ -8,47 +8,61 @@
 #include <gtest/gtest.h>
 
 #include "cli/common/option_values.h"
+#include "common/job_set_settings.h"
 
 namespace {
 
 using namespace ct::cli;
+using ct::Bound;
+using ct::NamedValue;
+using ct::NumberRange;
+using ct::Setting;
 
 enum class Size { Small, Large };
 
 constexpr std::array<NamedValue<Size>, 2> kSizeNames{
     {{"small", Size::Small}, {"large", Size::Large}}};
-constexpr SettingList<Size> kSizes{"--size", kSizeNames};
+constexpr Setting<Size> kSizes{
+    .option = "--size", .field = "size", .names = kSizeNames, .standard = Size::Small};
 
-constexpr std::array<NamedValue<double>, 2> kWeightNames{
-    {{"light", 1.5, "1.5 kg"}, {"heavy", 9.0}}};
-constexpr SettingList<double> kWeights{
-    "--weight", kWeightNames,
-    NumberRange{0.0, Bound::Closed, std::numeric_limits<double>::infinity(), Bound::Open,
-                "a number of kg >= 0"}};
+constexpr std::array<NamedValue<double>, 2> kWeightNames{{{"light", 1.5}, {"heavy", 9.0}}};
+constexpr Setting<double> kWeights{
+    .option = "--weight",
+    .field = "weight",
+    .names = kWeightNames,
+    .standard = 9.0,
+    .numbers = NumberRange{0.0, Bound::Closed, std::numeric_limits<double>::infinity(), Bound::Open,
+                           "a number of kg >= 0"},
+    .unit = "kg"};
 
-constexpr SettingList<double> kShares{
-    "--share", {}, NumberRange{0.0, Bound::Open, 1.0, Bound::Closed, "a share p with 0 < p <= 1"}};
+constexpr Setting<double> kShares{
+    .option = "--share",
+    .field = "share",
+    .names = {},
+    .standard = 0.5,
+    .numbers = NumberRange{0.0, Bound::Open, 1.0, Bound::Closed, "a share p with 0 < p <= 1"}};
 
 const std::string kSizesAllowed = "allowed: small, large, or a comma-separated list of them";
 const std::string kWeightsAllowed =
-    "allowed: light (1.5 kg), heavy, a number of kg >= 0, or a comma-separated list of them";
+    "allowed: light (1.5 kg), heavy (9 kg), a number of kg >= 0, or a comma-separated list of "
+    "them";
 const std::string kSharesAllowed =
     "allowed: a share p with 0 < p <= 1, or a comma-separated list of them";
 
-TEST(ParseSettingList, NamesOnly) {
-  EXPECT_EQ(ParseSettingList(kSizes, "small"), std::vector<Size>{Size::Small});
-  EXPECT_EQ(ParseSettingList(kSizes, "large,small,large"),
+TEST(ReadSettingList, NamesOnly) {
+  EXPECT_EQ(ReadSettingList(kSizes, "small"), std::vector<Size>{Size::Small});
+  EXPECT_EQ(ReadSettingList(kSizes, "large,small,large"),
             (std::vector<Size>{Size::Large, Size::Small, Size::Large}));
 }
 
 struct NumberCase {
   const char* name;
-  const SettingList<double>* list;
+  const Setting<double>* setting;
   const char* text;
   std::vector<double> values;
 };
 
-TEST(ParseSettingList, NamesAndNumbersInTheOrderGiven) {
+TEST(ReadSettingList, NamesAndNumbersInTheOrderGiven) {
   const NumberCase cases[] = {
       {"NamesGiveTheirValues", &kWeights, "heavy,light", {9.0, 1.5}},
       {"NamesAndNumbersMixed", &kWeights, "light,3.3,0", {1.5, 3.3, 0.0}},
@@ -58,7 +72,7 @@ TEST(ParseSettingList, NamesAndNumbersInTheOrderGiven) {
       {"NumbersOnly", &kShares, "0.2,0.15", {0.2, 0.15}},
   };
   for (const NumberCase& c : cases)
-    EXPECT_EQ(ParseSettingList(*c.list, c.text), c.values) << c.name;
+    EXPECT_EQ(ReadSettingList(*c.setting, c.text), c.values) << c.name;
 }
 
 struct RefusalCase {
@@ -68,10 +82,10 @@ struct RefusalCase {
 };
 
 template <class Value>
-void ExpectRefusals(const SettingList<Value>& list, const std::vector<RefusalCase>& cases) {
+void ExpectRefusals(const Setting<Value>& setting, const std::vector<RefusalCase>& cases) {
   for (const RefusalCase& c : cases) {
     try {
-      ParseSettingList(list, c.text);
+      ReadSettingList(setting, c.text);
       ADD_FAILURE() << c.name << ": accepted";
     } catch (const UsageError& error) {
       EXPECT_EQ(error.what(), c.message) << c.name;
@@ -79,7 +93,7 @@ void ExpectRefusals(const SettingList<Value>& list, const std::vector<RefusalCas
   }
 }
 
-TEST(ParseSettingList, RefusesNamingTheOptionTheItemAndEverythingAllowed) {
+TEST(ReadSettingList, RefusesNamingTheOptionTheItemAndEverythingAllowed) {
   ExpectRefusals(
       kSizes,
       {
@@ -107,26 +121,28 @@ TEST(ParseSettingList, RefusesNamingTheOptionTheItemAndEverythingAllowed) {
                  });
 }
 
-TEST(NamedValues, FindByNameAndNameByValue) {
-  ASSERT_NE(FindNamed(kSizes.names, "large"), nullptr);
-  EXPECT_EQ(*FindNamed(kSizes.names, "large"), Size::Large);
-  EXPECT_EQ(FindNamed(kSizes.names, "huge"), nullptr);
-  EXPECT_EQ(NameOf(kWeights.names, 9.0), "heavy");
-  EXPECT_EQ(NameOf(kWeights.names, 3.3), "?");
-}
-
-TEST(ParseCount, FromOneToTheLimit) {
-  EXPECT_EQ(ParseCount("--jobs", "1", 5), 1);
-  EXPECT_EQ(ParseCount("--jobs", "5", 5), 5);
-  for (const char* bad : {"0", "6", "-1", "+2", "2x", "", "1.0"})
-    EXPECT_THROW(ParseCount("--jobs", bad, 5), UsageError) << bad;
-}
-
-TEST(ParseSeed, EveryUnsigned64BitNumber) {
-  EXPECT_EQ(ParseSeed("0"), 0u);
-  EXPECT_EQ(ParseSeed("18446744073709551615"), std::numeric_limits<std::uint64_t>::max());
-  for (const char* bad : {"18446744073709551616", "-1", "abc", "", " 1"})
-    EXPECT_THROW(ParseSeed(bad), UsageError) << bad;
+// A single value, such as a count or a seed, is refused by its table's own line.
+TEST(ReadOptionValue, RefusesWithTheTablesLine) {
+  EXPECT_EQ(ReadOptionValue(ct::kSeedSetting, "18446744073709551615"),
+            std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(ReadOptionValue(ct::kThreadsSetting, "1024"), 1024);
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "--seed: '' is not allowed; allowed: a whole number from 0 to 18446744073709551615"},
+      {"-1", "--seed: '-1' is not allowed; allowed: a whole number from 0 to 18446744073709551615"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReadOptionValue(ct::kSeedSetting, c.text);
+      ADD_FAILURE() << c.text << ": accepted";
+    } catch (const UsageError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+  EXPECT_THROW(ReadOptionValue(ct::kThreadsSetting, "1025"), UsageError);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The run options both tools share, declared on a command line and read back: what they
-// default to, and which combinations are refused, naming the first option at fault; and the
-// shards they name.
+// default to, and which combinations are refused, naming the first option at fault (an
+// option given an empty value among them); and the shards they name.
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,17 +14,26 @@
 #include "cli/common/job_pool.h"
 #include "cli/common/option_values.h"
 #include "cli/common/options.h"
+#include "common/job_set_settings.h"
 
 namespace {
 
 using namespace ct::cli;
 
+constexpr ct::WholeSetting<int> kJobs = ct::kJobsSetting.WithStandard(20);
+
+// The words of a command line parted by spaces; two quotes stand for an empty word.
 RunOptions Read(const std::string& commandLine) {
+  std::vector<std::string> words;
+  std::istringstream in(commandLine);
+  for (std::string word; in >> word;)
+    words.push_back(word == "''" ? "" : word);
   CLI::App app;
   RunOptionTexts texts;
-  AddRunOptions(app, texts, "20");
-  app.parse(commandLine, false);
-  return ReadRunOptions(texts);
+  AddRunOptions(app, texts, kJobs);
+  std::reverse(words.begin(), words.end());  // CLI11 takes them last first
+  app.parse(words);
+  return ReadRunOptions(texts, kJobs);
 }
 
 TEST(RunOptions, DefaultsWhenNothingIsGiven) {
@@ -33,7 +44,7 @@ TEST(RunOptions, DefaultsWhenNothingIsGiven) {
   EXPECT_EQ(options.shard.index, 1);  // the whole job set
   EXPECT_EQ(options.shard.count, 1);
   EXPECT_EQ(options.format, OutputFormat::Table);
-  EXPECT_EQ(options.output, "");
+  EXPECT_FALSE(options.output) << "standard output";
   EXPECT_TRUE(options.ReportsSeed());
 }
 
@@ -78,6 +89,12 @@ TEST(RunOptions, RefusesNamingTheFirstOptionAtFault) {
       {"--threads 0 --format xml", "--threads: '0'"},
       {"--format xml --seed x", "--format: 'xml'"},
       {"--seed -1", "--seed: '-1'"},
+      {"--seed ''", "--seed: ''"},
+      {"--threads ''", "--threads: ''"},
+      {"--shard '' --seed 1", "--shard: ''"},
+      {"--format ''", "--format: ''"},
+      {"--jobs ''", "--jobs: ''"},
+      {"--shard 1/2 --seed 1 --format ''", "--format: not allowed with --shard as ''"},
   };
   for (const Case& c : cases) {
     try {
@@ -99,8 +116,10 @@ TEST(Shard, ReadsKOverNAndSplitsTheJobs) {
     if (shard.Runs(job)) runs.push_back(job);
   }
   EXPECT_EQ(runs, (std::vector<int>{1, 4, 7}));
-  for (const char* bad : {"3/2", "0/2", "1/0", "2", "1/2/3", "a/b", "-1/2", "1/", ""})
+  for (const char* bad : {"3/2", "0/2", "1/0", "2", "1/2/3", "a/b", "-1/2", "1/", "", "+1/2",
+                          "1/4294967297", "2147483648/2147483648"})
     EXPECT_THROW(ParseShard(bad), UsageError) << bad;
+  EXPECT_EQ(ParseShard("2147483647/2147483647").count, 2147483647);
 }
 
 // main's frame: exit status 2 for a usage error in the command line or in the run, 1 for any

@@ -31,6 +31,7 @@ TEST(AtomicOutput, ReplacesTheFileOnlyOnCommit) {
                           std::filesystem::directory_iterator()),
             1);
   EXPECT_THROW(AtomicOutput("--output", folder + "/missing/result.txt"), UsageError);
+  EXPECT_THROW(AtomicOutput("--output", std::string()), UsageError) << "a path given empty";
 }
 
 }  // namespace

@@ -17,12 +17,14 @@
 
 #include "cli/common/interruption.h"
 #include "cli/common/partial_result.h"
+#include "common/report/partial_result_text.h"
 #include "tests/cli/tool_run.h"
 
 namespace {
 
 using namespace ct::cli;
 using ct::cli::testing::FreshFolder;
+using ct::report::PartialResultText;
 using nlohmann::json;
 
 struct LetterTool {

@@ -202,7 +202,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownRate", &kTamsel, {"--rate", "15%"}, "--rate"},
         BadInput{"UnknownDistribution", &kTamsel, {"--dist", "bell,flat"}, "--dist"},
         BadInput{"NoRuns", &kTamsel, {"--runs", "0"}, "--runs"},
-        BadInput{"TamselJobsNotANumber", &kTamsel, {"--jobs", "2x"}, "--jobs"}),
+        BadInput{"TamselJobsNotANumber", &kTamsel, {"--jobs", "2x"}, "--jobs"},
+        // An option given an empty value is refused like any other bad value.
+        BadInput{"EmptySeed", &kClarvel, {"--seed", ""}, "--seed: ''"},
+        BadInput{"EmptyThreads", &kTamsel, {"--threads", ""}, "--threads: ''"},
+        BadInput{"EmptyShard", &kClarvel, {"--shard", "", "--seed", "1"}, "--shard: ''"},
+        BadInput{"EmptyFormat", &kTamsel, {"--format", ""}, "--format: ''"},
+        BadInput{"EmptyShape", &kClarvel, {"--shape", ""}, "--shape: ''"},
+        BadInput{"EmptySeries", &kClarvel, {"--series", ""}, "--series: ''"},
+        BadInput{"EmptyOutput", &kTamsel, {"--output", ""}, "--output: ''"}),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 // With a fixed seed: the men's bonus leaves fewer women at the top of the pyramid than

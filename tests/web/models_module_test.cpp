@@ -1,6 +1,7 @@
-// The browser module's entry points, natively: each reply carries exactly the values of the
-// models' own whole-job loops for the same seed and settings, seeds pass as decimal strings
-// without losing a bit, and every input that is not allowed gets an error naming it.
+// The browser module's entry points, natively: each reply is exactly the record the tools
+// write for the same job, seeds pass as decimal strings without losing a bit, every input is
+// read through its setting's table, and every input that is not allowed gets the one line
+// that refuses it.
 #include "web/models_module.h"
 
 #include <cstdint>
@@ -11,9 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "common/job_seed.h"
+#include "common/no_observer.h"
 #include "common/random_source.h"
+#include "organisation/batch/clarvel_job_set.h"
 #include "organisation/model/clarvel_job.h"
 #include "perception/batch/batch_job.h"
+#include "perception/batch/tamsel_job_set.h"
 #include "web/module_inputs.h"
 
 namespace ct::web {
@@ -39,14 +43,19 @@ TEST(ModuleInputs, ReadsSeedsOfAllSixtyFourBitsAndNothingElse) {
     EXPECT_FALSE(ParseSeed(bad).has_value()) << '"' << bad << '"';
 }
 
-TEST(ModuleInputs, ReadsShapesAndDistributionsByTheToolsNames) {
-  EXPECT_EQ(ParseShape("pyramid"), ct::organisation::Shape::Pyramid);
-  EXPECT_EQ(ParseShape("rectangle"), ct::organisation::Shape::Rectangle);
-  EXPECT_FALSE(ParseShape("Pyramid").has_value());
-  EXPECT_EQ(ParseDistribution("bell"), ct::perception::PopulationDistribution::Bell);
-  EXPECT_EQ(ParseDistribution("skew"), ct::perception::PopulationDistribution::Skew);
-  EXPECT_EQ(ParseDistribution("bimodal"), ct::perception::PopulationDistribution::Bimodal);
-  EXPECT_FALSE(ParseDistribution("").has_value());
+// The first input refused is the one named; the others read on with their standard values.
+TEST(ModuleInputs, KeepTheFirstRefusalUnderTheSettingsField) {
+  ModuleInputs inputs;
+  EXPECT_EQ(inputs.Read(ct::organisation::kShapeSetting, "rectangle"),
+            ct::organisation::Shape::Rectangle);
+  EXPECT_FALSE(inputs.refusal());
+  EXPECT_EQ(inputs.Read(ct::organisation::kBiasSetting, "-1"), ct::organisation::kFivePercentBias);
+  EXPECT_EQ(inputs.Read(ct::perception::kDistributionSetting, nullptr),
+            ct::perception::PopulationDistribution::Bell);
+  ASSERT_TRUE(inputs.refusal());
+  EXPECT_EQ(*inputs.refusal(),
+            "bias: '-1' is not allowed; allowed: 1% (2.01 points), 5% (4.58 points), a number of "
+            "points >= 0");
 }
 
 TEST(ModuleJobSeed, IsTheToolsJobSeedInFullPrecision) {
@@ -54,14 +63,18 @@ TEST(ModuleJobSeed, IsTheToolsJobSeedInFullPrecision) {
   EXPECT_EQ(reply.at("job_seed").get<std::string>(), std::to_string(ct::JobSeed(kBigSeed, 3, 7)));
 }
 
-TEST(ModuleClarvelJob, RepliesWithTheValuesOfTheModelsOwnJob) {
-  const ct::organisation::OrganisationSettings settings{ct::organisation::Shape::Rectangle, 2.01,
-                                                        0.3};
-  const json reply = Reply(ct_clarvel_job("rectangle", 2.01, 0.3, kBigSeedText));
+TEST(ModuleStandardSettings, AreTheToolsStandardValues) {
+  EXPECT_EQ(Reply(ct_standard_settings()), json::parse(R"({
+      "clarvel": {"shape": "pyramid", "bias": "5%", "turnover": "0.15", "max_periods": "100000"},
+      "tamsel2": {"rate": "10%", "dist": "bell", "runs": "1000"}})"));
+}
+
+TEST(ModuleClarvelJob, RepliesWithTheToolsRecordOfTheModelsOwnJob) {
+  const json reply = Reply(ct_clarvel_job("rectangle", "1%", "0.3", "100000", kBigSeedText));
 
   auto org = std::make_unique<ct::organisation::Organisation>();
   ct::RandomSource source(kBigSeed);
-  ct::organisation::RunClarvelJob(*org, settings, source);
+  ct::organisation::RunClarvelJob(*org, {ct::organisation::Shape::Rectangle, 2.01, 0.3}, source);
 
   ASSERT_FALSE(reply.contains("error")) << reply.dump();
   EXPECT_EQ(reply.at("periods").get<int>(), org->PeriodNo);
@@ -71,10 +84,29 @@ TEST(ModuleClarvelJob, RepliesWithTheValuesOfTheModelsOwnJob) {
     EXPECT_EQ(reply.at("women").at(level - 1).get<int>(), org->FemaleCount[level]) << level;
     EXPECT_EQ(reply.at("mean_score").at(level - 1).get<double>(), org->MeanScore[level]) << level;
   }
+  EXPECT_FALSE(reply.contains("unfinished"));
+  EXPECT_FALSE(reply.contains("job"));
 }
 
-TEST(ModuleTamsel2Job, RepliesWithTheValuesOfTheModelsOwnJob) {
-  const json reply = Reply(ct_tamsel2_job(0.2, "bimodal", 40, kBigSeedText));
+// A job that has not replaced the first staff at its period limit stops there, marked as the
+// tools mark it: job 0 of the tools' seed 6 needs more than 200 periods at this leave chance.
+TEST(ModuleClarvelJob, StopsAtThePeriodLimit) {
+  const std::uint64_t seed = ct::JobSeed(6, 0, 0);
+  const json reply =
+      Reply(ct_clarvel_job("pyramid", "5%", "0.04", "200", std::to_string(seed).c_str()));
+  ct::organisation::ClarvelSettings settings;
+  settings.leaveChance = 0.04;
+  settings.maxPeriods = 200;
+  auto org = std::make_unique<ct::organisation::Organisation>();
+  const auto result =
+      ct::organisation::ClarvelJobSet::RunJob(*org, settings, seed, ct::NoObserver{});
+  EXPECT_EQ(reply, ct::organisation::ClarvelJobSet::ResultToJson(result));
+  EXPECT_EQ(reply.at("periods"), 200);
+  EXPECT_EQ(reply.at("unfinished"), true);
+}
+
+TEST(ModuleTamsel2Job, RepliesWithTheToolsRecordOfTheModelsOwnJob) {
+  const json reply = Reply(ct_tamsel2_job("20%", "bimodal", "40", kBigSeedText));
 
   auto state = std::make_unique<ct::perception::batch::BatchJobState>();
   ct::RandomSource source(kBigSeed);
@@ -98,64 +130,85 @@ TEST(ModuleTamsel2Job, RepliesWithTheValuesOfTheModelsOwnJob) {
 // The module keeps one scratch state per model across calls: a job must not depend on the
 // jobs before it.
 TEST(ModuleJobs, AJobRepliesTheSameAfterOtherJobs) {
-  const std::string clarvel = ct_clarvel_job("pyramid", 4.58, 0.15, "11");
-  const std::string tamsel2 = ct_tamsel2_job(0.05, "skew", 30, "11");
-  ct_clarvel_job("rectangle", 0.0, 0.6, "12");
-  ct_tamsel2_job(0.4, "bell", 7, "12");
-  EXPECT_EQ(ct_clarvel_job("pyramid", 4.58, 0.15, "11"), clarvel);
-  EXPECT_EQ(ct_tamsel2_job(0.05, "skew", 30, "11"), tamsel2);
+  const std::string clarvel = ct_clarvel_job("pyramid", "4.58", "0.15", "100000", "11");
+  const std::string tamsel2 = ct_tamsel2_job("5%", "skew", "30", "11");
+  ct_clarvel_job("rectangle", "0", "0.6", "100000", "12");
+  ct_tamsel2_job("40%", "bell", "7", "12");
+  EXPECT_EQ(ct_clarvel_job("pyramid", "5%", "0.15", "100000", "11"), clarvel);
+  EXPECT_EQ(ct_tamsel2_job("5%", "skew", "30", "11"), tamsel2);
 }
 
 struct BadCall {
   const char* name;
   std::string (*call)();
-  const char* input;  // the error names it
+  const char* error;  // the whole line, or its start
 };
 
 class ModuleBadInput : public ::testing::TestWithParam<BadCall> {};
 
-TEST_P(ModuleBadInput, GetsAnErrorNamingTheInput) {
+TEST_P(ModuleBadInput, GetsTheLineThatRefusesIt) {
   const json reply = json::parse(GetParam().call());
   ASSERT_TRUE(reply.contains("error")) << reply.dump();
   EXPECT_EQ(reply.size(), 1u);
-  EXPECT_EQ(reply.at("error").get<std::string>().rfind(GetParam().input, 0), 0u) << reply.dump();
+  EXPECT_EQ(reply.at("error").get<std::string>().rfind(GetParam().error, 0), 0u) << reply.dump();
+}
+
+std::string Clarvel(const char* shape, const char* bias, const char* turnover,
+                    const char* maxPeriods, const char* seed) {
+  return ct_clarvel_job(shape, bias, turnover, maxPeriods, seed);
+}
+
+std::string Tamsel2(const char* rate, const char* dist, const char* runs, const char* seed) {
+  return ct_tamsel2_job(rate, dist, runs, seed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ModuleBadInput,
     ::testing::Values(
-        BadCall{"unknownShape", [] { return std::string(ct_clarvel_job("cone", 2.01, 0.15, "1")); },
-                "shape"},
-        BadCall{"noShape", [] { return std::string(ct_clarvel_job(nullptr, 2.01, 0.15, "1")); },
-                "shape"},
-        BadCall{"negativeBias",
-                [] { return std::string(ct_clarvel_job("pyramid", -0.5, 0.15, "1")); }, "bias"},
-        BadCall{"infiniteBias",
-                [] { return std::string(ct_clarvel_job("pyramid", 1e308 * 10, 0.15, "1")); },
-                "bias"},
-        BadCall{"nobodyLeaves",
-                [] { return std::string(ct_clarvel_job("pyramid", 2.01, 0.0, "1")); },
-                "leaveChance"},
-        BadCall{"everyoneLeaves",
-                [] { return std::string(ct_clarvel_job("pyramid", 2.01, 1.0, "1")); },
-                "leaveChance"},
+        BadCall{"unknownShape", [] { return Clarvel("cone", "5%", "0.15", "100000", "1"); },
+                "shape: 'cone' is not allowed; allowed: pyramid, rectangle"},
+        BadCall{"noShape", [] { return Clarvel(nullptr, "5%", "0.15", "100000", "1"); },
+                "shape: '' is not allowed"},
+        BadCall{"negativeBias", [] { return Clarvel("pyramid", "-0.5", "0.15", "100000", "1"); },
+                "bias: '-0.5' is not allowed"},
+        BadCall{"infiniteBias", [] { return Clarvel("pyramid", "1e999", "0.15", "100000", "1"); },
+                "bias: '1e999' is not allowed"},
+        BadCall{"nobodyLeaves", [] { return Clarvel("pyramid", "5%", "0", "100000", "1"); },
+                "turnover: '0' is out of range; allowed: a chance p with 0 < p < 1, e.g. 0.15"},
+        BadCall{"everyoneLeaves", [] { return Clarvel("pyramid", "5%", "1", "100000", "1"); },
+                "turnover: '1' is out of range"},
+        BadCall{"jobsTooLongForTheLimit",
+                [] { return Clarvel("pyramid", "5%", "1e-300", "100000", "1"); },
+                "turnover: '1e-300' is too low for max_periods 100000: most jobs would be stopped "
+                "there before the first staff is replaced; allowed: a chance p with 7.63e-05 <= p "
+                "< 1, or a larger max_periods"},
+        BadCall{"noPeriodLimit", [] { return Clarvel("pyramid", "5%", "0.15", "0", "1"); },
+                "max_periods: '0' is not allowed; allowed: a whole number from 1 to 100000000"},
         BadCall{"clarvelSeedTooBig",
-                [] {
-                  return std::string(ct_clarvel_job("pyramid", 2.01, 0.15, "18446744073709551616"));
-                },
-                "seed"},
-        BadCall{"rateNotOffered", [] { return std::string(ct_tamsel2_job(0.15, "bell", 10, "1")); },
-                "outgroupRate"},
-        BadCall{"unknownDistribution",
-                [] { return std::string(ct_tamsel2_job(0.1, "flat", 10, "1")); }, "distribution"},
-        BadCall{"noRuns", [] { return std::string(ct_tamsel2_job(0.1, "bell", 0, "1")); }, "runs"},
-        BadCall{"tamsel2SeedNegative",
-                [] { return std::string(ct_tamsel2_job(0.1, "bell", 10, "-3")); }, "seed"},
+                [] { return Clarvel("pyramid", "5%", "0.15", "100000", "18446744073709551616"); },
+                "seed: '18446744073709551616' is not allowed; allowed: a whole number from 0 to "
+                "18446744073709551615"},
+        BadCall{"clarvelSeedEmpty", [] { return Clarvel("pyramid", "5%", "0.15", "100000", ""); },
+                "seed: '' is not allowed"},
+        BadCall{"firstFaultNamed", [] { return Clarvel("cone", "-1", "0.15", "100000", "x"); },
+                "shape: 'cone'"},
+        BadCall{"rateNotOffered", [] { return Tamsel2("15%", "bell", "10", "1"); },
+                "rate: '15%' is not allowed; allowed: 5%, 10%, 20%, 40%"},
+        BadCall{"rateAsANumber", [] { return Tamsel2("0.1", "bell", "10", "1"); },
+                "rate: '0.1' is not allowed"},
+        BadCall{"unknownDistribution", [] { return Tamsel2("10%", "flat", "10", "1"); },
+                "dist: 'flat' is not allowed; allowed: bell, skew, bimodal"},
+        BadCall{"noRuns", [] { return Tamsel2("10%", "bell", "0", "1"); },
+                "runs: '0' is not allowed; allowed: a whole number from 1 to 10000000"},
+        BadCall{"tamsel2SeedNegative", [] { return Tamsel2("10%", "bell", "10", "-3"); },
+                "seed: '-3' is not allowed"},
+        BadCall{"notUtf8", [] { return Tamsel2("\xff", "bell", "10", "1"); }, "rate: '"},
         BadCall{"batchSeedNotDigits", [] { return std::string(ct_job_seed("4x", 0, 0)); },
-                "batchSeed"},
+                "seed: '4x' is not allowed"},
         BadCall{"negativeCombination", [] { return std::string(ct_job_seed("4", -1, 0)); },
-                "combination"},
-        BadCall{"negativeJob", [] { return std::string(ct_job_seed("4", 0, -1)); }, "job"}),
+                "combination: counted from 0"},
+        BadCall{"negativeJob", [] { return std::string(ct_job_seed("4", 0, -1)); },
+                "job: counted from 0"}),
     [](const ::testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
 
 }  // namespace

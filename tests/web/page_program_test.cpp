@@ -1,6 +1,7 @@
-// The program pages' side in C++, natively: the layout a page builds its window from, the
-// timer that folds Clarvel's speed pause into the wait for the next tick, and perception
-// jobs advanced slice by slice with the pauses they ask for.
+// The program pages' side in C++, natively: the layout a page builds its window from (with
+// the frame and the radio items' places it needs no arithmetic of its own for), the timer
+// that folds Clarvel's speed pause into the wait for the next tick, Enter as the page hands
+// it on, and perception jobs advanced slice by slice with the pauses they ask for.
 #include "web/page_program.h"
 
 #include <string>
@@ -10,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/fake_window.h"
-#include "web/json_text.h"
 #include "web/layout_json.h"
 #include "web/page_timer.h"
 #include "web/page_timing.h"
@@ -21,12 +21,9 @@ namespace {
 using ct::testing::FakeWindow;
 using nlohmann::json;
 
+// As the page reads it: the JSON text parsed again.
 json LayoutOf(const char* program) {
-  static std::array<char, 32 * 1024> buffer;
-  JsonText text(buffer);
-  WriteLayout(*ProgramLayout(program), text);
-  EXPECT_TRUE(text.ok());
-  return json::parse(text.view());
+  return json::parse(LayoutJson(*ProgramLayout(program)).dump());
 }
 
 const json& Control(const json& layout, const std::string& name) {
@@ -132,6 +129,53 @@ TEST(PageLayout, MapsFacesToServedFamiliesAndColoursToCss) {
   EXPECT_EQ(Control(tamsel2, "Label2").at("background"), "#ffff00");
   EXPECT_EQ(Control(tamsel2, "OutRate").at("columns"), 2);
 }
+
+// The page places the frame and the pictures as the layout says, and computes nothing.
+TEST(PageLayout, GivesTheFrameAndThePictureSize) {
+  const json clarvel = LayoutOf("clarvel");
+  EXPECT_EQ(clarvel.at("frameBorder"), 4);
+  EXPECT_EQ(clarvel.at("titleBarHeight"), 23);
+  EXPECT_EQ(clarvel.at("outerWidth").get<int>() - clarvel.at("clientWidth").get<int>(), 2 * 4);
+  EXPECT_EQ(clarvel.at("outerHeight").get<int>() - clarvel.at("clientHeight").get<int>(),
+            23 + 2 * 4);
+  EXPECT_EQ(clarvel.at("pictureSize"), 18);
+}
+
+struct ItemPlacesCase {
+  const char* program;
+  const char* group;
+  std::vector<std::vector<int>> places;  // left, top, width, height of each item
+};
+
+class PageRadioItems : public ::testing::TestWithParam<ItemPlacesCase> {};
+
+// Below a caption of the font's 13 px and 2, 8 px in, the rest of the 120 x 50 box shared
+// by the rows and columns, each item 2 px narrower than its column: by hand, a column of two
+// is 110 x 16 each ((50 - 15 - 2) / 2), of three 110 x 11, two columns 54 wide.
+TEST_P(PageRadioItems, StandWhereTheCoreSharesTheGroupOut) {
+  const json layout = LayoutOf(GetParam().program);
+  const json& group = Control(layout, GetParam().group);
+  std::vector<std::vector<int>> places;
+  for (const json& place : group.at("itemPlaces")) {
+    places.push_back({place.at("left").get<int>(), place.at("top").get<int>(),
+                      place.at("width").get<int>(), place.at("height").get<int>()});
+  }
+  EXPECT_EQ(places, GetParam().places);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, PageRadioItems,
+    ::testing::Values(
+        ItemPlacesCase{"clarvel", "OrgForm", {{8, 15, 110, 16}, {8, 31, 110, 16}}},
+        ItemPlacesCase{"clarvel", "Discrimination", {{8, 15, 54, 33}, {64, 15, 54, 33}}},
+        ItemPlacesCase{
+            "tamsel2", "DistPop", {{8, 15, 110, 11}, {8, 26, 110, 11}, {8, 37, 110, 11}}},
+        ItemPlacesCase{"tamsel1",
+                       "OutRate",
+                       {{8, 15, 54, 16}, {8, 31, 54, 16}, {64, 15, 54, 16}, {64, 31, 54, 16}}}),
+    [](const auto& info) {
+      return std::string(info.param.program) + "_" + std::string(info.param.group);
+    });
 
 // The wake-ups the browser was asked for, in order; a cancelled one is marked.
 class RecordedWakeUps final : public WakeUps {
@@ -257,6 +301,53 @@ TEST(Tamsel2Page, RunsTheJobInSlicesWithoutPauses) {
   EXPECT_EQ(window.text("Edit1"), "5");
   EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
   EXPECT_FALSE(page->click("StopButton")) << "no such button in Tamsel2";
+}
+
+struct EnterCase {
+  const char* name;
+  const char* program;
+  const char* focused;
+  bool pressedAButton;
+  bool beganJob;
+  bool closed;
+};
+
+class PageEnter : public ::testing::TestWithParam<EnterCase> {};
+
+// Enter presses the focused button, or else End, the default button, which closes the
+// window; in the log it is no button's key, and the page keeps it as a new line.
+TEST_P(PageEnter, PressesTheButtonTheFocusGivesIt) {
+  const EnterCase& c = GetParam();
+  FakeWindow window(*ProgramLayout(c.program));
+  RecordedWakeUps wakeUps;
+  const auto page = PageProgram::Make(c.program, window, wakeUps, nullptr, 3);
+  page->formCreate();
+  const EnterPressed pressed = page->enter(c.focused);
+  EXPECT_EQ(pressed.pressedAButton, c.pressedAButton);
+  EXPECT_EQ(pressed.beganJob, c.beganJob);
+  EXPECT_EQ(window.closed, c.closed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Focus, PageEnter,
+    ::testing::Values(EnterCase{"OnARadioGroupEnds", "tamsel2", "DistPop", true, false, true},
+                      EnterCase{"OnACounterEnds", "clarvel", "Edit2", true, false, true},
+                      EnterCase{"WithoutFocusEnds", "tamsel1", "", true, false, true},
+                      EnterCase{"OnStartBeginsTheJob", "tamsel1", "BitBtn1", true, true, false},
+                      EnterCase{"OnClarvelsStartRunsItsTimer", "clarvel", "BitBtn1", true, false,
+                                false},
+                      EnterCase{"InTheLogIsANewLine", "tamsel2", "Memo1", false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageEnter, WhileEndIsDisabledClosesNothing) {
+  FakeWindow window(*ProgramLayout("clarvel"));
+  RecordedWakeUps wakeUps;
+  const auto page = PageProgram::Make("clarvel", window, wakeUps, nullptr, 3);
+  page->formCreate();
+  page->click("BitBtn1");
+  EXPECT_TRUE(page->enter("Edit1").pressedAButton);
+  EXPECT_EQ(window.closed, 0);
+  EXPECT_EQ(window.text("Edit3"), "simulating");
 }
 
 TEST(PageProgram, KnowsTheThreeProgramsAndNoOther) {

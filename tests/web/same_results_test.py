@@ -34,7 +34,6 @@ JOBS = 2
 CLARVEL_OPTIONS = ["--shape", "pyramid,rectangle", "--bias", "1%,5%,0,7.25",
                    "--turnover", "0.15,0.4"]
 TAMSEL_OPTIONS = ["--rate", "5%,10%,20%,40%", "--dist", "bell,skew,bimodal", "--runs", "60"]
-TAMSEL_RATES = {"5%": 0.05, "10%": 0.1, "20%": 0.2, "40%": 0.4}
 
 PROGRAM_PAGES = {"clarvel.html": "Clarvel", "tamsel2.html": "Tamsel2", "tamsel1.html": "Tamsel1"}
 
@@ -48,7 +47,8 @@ def tool_batch(tool, options, seed):
     return json.loads(done.stdout)
 
 
-def compare_jobs(failures, program, tool_result, page_replies, fields):
+def compare_jobs(failures, program, tool_result, page_replies):
+    """Each page reply is the tool's record of the job but for its number."""
     combinations = tool_result["combinations"]
     failures.check(len(page_replies) == len(combinations),
                    f"{program}: {len(page_replies)} combinations in the page, "
@@ -60,10 +60,14 @@ def compare_jobs(failures, program, tool_result, page_replies, fields):
             if "error" in page:
                 failures.check(False, f"{where}: the page replied {page['error']}")
                 continue
-            for field in fields:
+            record = {field: value for field, value in job.items() if field != "job"}
+            failures.check(page.keys() == record.keys(),
+                           f"{where}: fields {sorted(page)} in the page, {sorted(record)} from "
+                           "the tool")
+            for field in record:
                 # Python reads both texts to the nearest double: equal means every bit equal.
-                failures.check(page[field] == job[field],
-                               f"{where}: {field} {page[field]} in the page, {job[field]} "
+                failures.check(page.get(field) == record[field],
+                               f"{where}: {field} {page.get(field)} in the page, {record[field]} "
                                "from the tool")
 
 
@@ -97,12 +101,9 @@ def main():
 
     clarvel = tool_batch(args.clarvel_cli, CLARVEL_OPTIONS, CLARVEL_SEED)
     tamsel = tool_batch(args.tamsel_cli, TAMSEL_OPTIONS, TAMSEL_SEED)
-    clarvel_settings = [{"shape": c["settings"]["shape"], "bias": c["settings"]["bias"],
-                         "leaveChance": c["settings"]["turnover"]}
-                        for c in clarvel["combinations"]]
-    tamsel_settings = [{"outgroupRate": TAMSEL_RATES[c["settings"]["rate"]],
-                        "distribution": c["settings"]["dist"], "runs": c["settings"]["runs"]}
-                       for c in tamsel["combinations"]]
+    # The page takes the settings as the tools record them.
+    clarvel_settings = [c["settings"] for c in clarvel["combinations"]]
+    tamsel_settings = [c["settings"] for c in tamsel["combinations"]]
 
     failures = Failures()
     try:
@@ -124,10 +125,8 @@ def main():
                 f"selftest.clarvelBatch('{CLARVEL_SEED}', {json.dumps(clarvel_settings)}, {JOBS})")
             page_tamsel = browser.evaluate(
                 f"selftest.tamsel2Batch('{TAMSEL_SEED}', {json.dumps(tamsel_settings)}, {JOBS})")
-            compare_jobs(failures, "Clarvel", clarvel, page_clarvel,
-                         ("periods", "women", "mean_score"))
-            compare_jobs(failures, "Tamsel2", tamsel, page_tamsel,
-                         ("M", "Pd", "Var", "valid_runs"))
+            compare_jobs(failures, "Clarvel", clarvel, page_clarvel)
+            compare_jobs(failures, "Tamsel2", tamsel, page_tamsel)
             check_requests(failures, browser, site.origin)
     except BrowserError as error:
         print(f"FAIL: {error}", flush=True)

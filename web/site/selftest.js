@@ -6,10 +6,8 @@
 // The faces site.css declares; each must load from this site's own fonts/ folder.
 const kFaces = ["Liberation Sans", "Liberation Serif", "IPAGothic", "IPAPGothic"];
 
-// The jobs the native benchmarks time (bench/): a pyramid at "5%" with the standard chance
-// of leaving, and Tamsel2 at 10% with the bell distribution and 1000 runs, both seed 2024.
-const kBenchClarvel = { shape: "pyramid", bias: 4.58, leaveChance: 0.15, seed: "2024" };
-const kBenchTamsel2 = { outgroupRate: 0.1, distribution: "bell", runs: 1000, seed: "2024" };
+// The jobs the native benchmarks time (bench/) are of the standard settings, seed 2024.
+const kBenchSeed = "2024";
 
 // Jobs run before the timed rounds, while the engine still compiles the module.
 const kFirstJobs = 5;
@@ -19,12 +17,18 @@ function nextTask() {
 }
 
 function makeSelftest(models) {
-  const clarvelJobText = (shape, bias, leaveChance, seed) =>
-    models.ccall("ct_clarvel_job", "string", ["string", "number", "number", "string"],
-                 [shape, bias, leaveChance, String(seed)]);
-  const tamsel2JobText = (outgroupRate, distribution, runs, seed) =>
-    models.ccall("ct_tamsel2_job", "string", ["number", "string", "number", "string"],
-                 [outgroupRate, distribution, runs, String(seed)]);
+  // Settings are records as the tools' partial results hold them (shape, bias, turnover and
+  // max_periods; rate, dist and runs); the module reads each value as text, as the tools read
+  // an option.
+  const clarvelJobText = (s, seed) =>
+    models.ccall("ct_clarvel_job", "string", ["string", "string", "string", "string", "string"],
+                 [String(s.shape), String(s.bias), String(s.turnover), String(s.max_periods),
+                  String(seed)]);
+  const tamsel2JobText = (s, seed) =>
+    models.ccall("ct_tamsel2_job", "string", ["string", "string", "string", "string"],
+                 [String(s.rate), String(s.dist), String(s.runs), String(seed)]);
+  // Each setting's standard value, as the tools take it when none is given.
+  const standard = JSON.parse(models.ccall("ct_standard_settings", "string", [], []));
   const jobSeed = (batchSeed, combination, job) => {
     const reply = JSON.parse(models.ccall("ct_job_seed", "string",
                                           ["string", "number", "number"],
@@ -54,16 +58,17 @@ function makeSelftest(models) {
     clarvelJobText,
     tamsel2JobText,
     jobSeed,
+    standard,
 
     // The raw values of every job of a batch as the command-line tools run it: job j of
     // combination c draws from the seed jobSeed(seed, c, j). Replies are the module's text.
     clarvelBatch(seed, combinations, jobs) {
       return combinations.map((s, c) => Array.from({ length: jobs }, (_, j) =>
-        clarvelJobText(s.shape, s.bias, s.leaveChance, jobSeed(seed, c, j))));
+        clarvelJobText(s, jobSeed(seed, c, j))));
     },
     tamsel2Batch(seed, combinations, jobs) {
       return combinations.map((s, c) => Array.from({ length: jobs }, (_, j) =>
-        tamsel2JobText(s.outgroupRate, s.distribution, s.runs, jobSeed(seed, c, j))));
+        tamsel2JobText(s, jobSeed(seed, c, j))));
     },
 
     // Each face of site.css, loaded: its family and whether every face of it loaded.
@@ -80,11 +85,9 @@ function makeSelftest(models) {
     // Whole jobs of one model ("clarvel" or "tamsel2") timed as the native benchmarks time
     // theirs; jobsRun counts the first few as well.
     async timeModel(name, jobs = 50, rounds = 20) {
-      const c = kBenchClarvel;
-      const t = kBenchTamsel2;
       const runOne = name === "clarvel"
-        ? () => clarvelJobText(c.shape, c.bias, c.leaveChance, c.seed)
-        : () => tamsel2JobText(t.outgroupRate, t.distribution, t.runs, t.seed);
+        ? () => clarvelJobText(standard.clarvel, kBenchSeed)
+        : () => tamsel2JobText(standard.tamsel2, kBenchSeed);
       return await timeJobs(runOne, jobs, rounds);
     },
 
@@ -114,17 +117,20 @@ window.selftestReady = createModels().then((models) => {
   runButton.addEventListener("click", () => {
     const seed = seedInput.value.trim();
     show("clarvel-cli --jobs 1 --seed " + seed + " --shard 1/1, job 0:\n" +
-         selftest.clarvelBatch(seed, [kBenchClarvel], 1)[0][0] + "\n\n" +
+         selftest.clarvelBatch(seed, [selftest.standard.clarvel], 1)[0][0] + "\n\n" +
          "tamsel-cli --jobs 1 --seed " + seed + " --shard 1/1, job 0:\n" +
-         selftest.tamsel2Batch(seed, [{ outgroupRate: 0.1, distribution: "bell", runs: 1000 }],
-                               1)[0][0]);
+         selftest.tamsel2Batch(seed, [selftest.standard.tamsel2], 1)[0][0]);
   });
   timeButton.addEventListener("click", async () => {
     timeButton.disabled = true;
     show("Timing…");
     const figures = await selftest.bench();
-    show(`Clarvel job (pyramid, 5%, seed 2024): ${figures.clarvel.msPerJob.toFixed(3)} ms\n` +
-         `Tamsel2 job (10%, bell, 1000 runs, seed 2024): ${figures.tamsel2.msPerJob.toFixed(3)} ms`);
+    const c = selftest.standard.clarvel;
+    const t = selftest.standard.tamsel2;
+    show(`Clarvel job (${c.shape}, ${c.bias}, seed ${kBenchSeed}): ` +
+         `${figures.clarvel.msPerJob.toFixed(3)} ms\n` +
+         `Tamsel2 job (${t.rate}, ${t.dist}, ${t.runs} runs, seed ${kBenchSeed}): ` +
+         `${figures.tamsel2.msPerJob.toFixed(3)} ms`);
     timeButton.disabled = false;
   });
   return true;

@@ -15,7 +15,6 @@
   // display frame; the browser draws the frame with what the last slice showed.
   const kSlicePeriods = 100;
   const kFrameBudgetMs = 6;
-  const kPictureSize = 18;
   // A face that has not loaded by then is drawn by its stand-in, so that a stalled download
   // cannot keep the program from starting.
   const kFaceTimeoutMs = 20000;
@@ -60,11 +59,11 @@
                          "inset 2px 2px #e3e3e3, inset -2px -2px #808080",
   };
 
-  // A button's picture from the shapes' data, as the desktop draws it, at `scale` device
-  // pixels per pixel.
-  function drawPicture(canvas, shapes, scale) {
-    canvas.width = kPictureSize * scale;
-    canvas.height = kPictureSize * scale;
+  // A button's picture from the shapes' data, as the desktop draws it, `size` pixels square
+  // at `scale` device pixels per pixel.
+  function drawPicture(canvas, shapes, size, scale) {
+    canvas.width = size * scale;
+    canvas.height = size * scale;
     const context = canvas.getContext("2d");
     context.scale(scale, scale);
     for (const shape of shapes) {
@@ -105,31 +104,31 @@
     }
   }
 
-  // The greyed twin a disabled button shows, made as the desktop makes it: a white edge one
-  // pixel down and right, under the shape in a narrow band of greys.
-  function drawGreyedPicture(canvas, source, scale) {
-    canvas.width = source.width;
-    canvas.height = source.height;
+  // The greyed twin a disabled button shows, made by the module (as on the desktop) from the
+  // picture as the page drew it.
+  function drawGreyedPicture(canvas, source, scale, module) {
     const width = source.width;
     const height = source.height;
+    canvas.width = width;
+    canvas.height = height;
     const from = source.getContext("2d").getImageData(0, 0, width, height).data;
+    const room = module._ct_page_picture_room(width, height);
+    if (!room) return;
+    // The canvas's R, G, B, A bytes to 0xAARRGGBB words, and back.
+    let words = module.HEAPU32.subarray(room >> 2, (room >> 2) + width * height);
+    for (let i = 0; i < words.length; ++i) {
+      words[i] = ((from[4 * i + 3] << 24) | (from[4 * i] << 16) | (from[4 * i + 1] << 8) |
+                  from[4 * i + 2]) >>> 0;
+    }
+    const greyedWords = module._ct_page_grey_picture(scale);
+    if (!greyedWords) return;
+    words = module.HEAPU32.subarray(greyedWords >> 2, (greyedWords >> 2) + width * height);
     const context = canvas.getContext("2d");
     const greyed = context.createImageData(width, height);
     const to = greyed.data;
-    for (let y = 0; y + scale < height; ++y) {
-      for (let x = 0; x + scale < width; ++x) {
-        const alpha = from[4 * (y * width + x) + 3];
-        if (alpha === 0) continue;
-        const at = 4 * ((y + scale) * width + x + scale);
-        to.set([255, 255, 255, alpha], at);
-      }
-    }
-    for (let i = 0; i < width * height; ++i) {
-      const alpha = from[4 * i + 3];
-      if (alpha === 0) continue;
-      const grey = 112 + Math.floor((from[4 * i] * 11 + from[4 * i + 1] * 16 +
-                                     from[4 * i + 2] * 5) / 32 / 3);
-      to.set([grey, grey, grey, alpha], 4 * i);
+    for (let i = 0; i < words.length; ++i) {
+      const word = words[i];
+      to.set([(word >>> 16) & 0xff, (word >>> 8) & 0xff, word & 0xff, word >>> 24], 4 * i);
     }
     context.putImageData(greyed, 0, 0);
   }
@@ -157,7 +156,8 @@
       const layout = this.layout;
       const frame = document.createElement("div");
       frame.className = "window-frame";
-      frame.style.width = `${layout.clientWidth}px`;  // the frame's 4 px padding around it
+      frame.style.width = `${layout.clientWidth}px`;
+      frame.style.padding = `${layout.frameBorder}px`;
       const titleBar = document.createElement("div");
       titleBar.className = "title-bar";
       titleBar.style.height = `${layout.titleBarHeight}px`;
@@ -249,8 +249,7 @@
       return panel;
     }
 
-    // A group box with its caption, the items filling its columns top to bottom below the
-    // caption, as on the desktop.
+    // A group box with its caption, each item at the place the layout gives it.
     makeRadioGroup(control) {
       const group = document.createElement("fieldset");
       group.className = "radio-group";
@@ -260,20 +259,10 @@
       const legend = document.createElement("legend");
       legend.textContent = control.caption;
       group.append(legend);
-      const items = control.items.length;
-      const rows = Math.ceil(items / control.columns);
-      const top = control.font.pixelHeight + 2;
-      const rowHeight = Math.floor((control.height - top - 2) / rows);
-      const columnWidth = Math.floor((control.width - 8) / control.columns);
       const inputs = control.items.map((caption, index) => {
         const item = document.createElement("label");
         item.className = "radio-item";
-        const column = Math.floor(index / rows);
-        const row = index % rows;
-        Object.assign(item.style, {
-          left: `${8 + column * columnWidth}px`, top: `${top + row * rowHeight}px`,
-          width: `${columnWidth - 2}px`, height: `${rowHeight}px`,
-        });
+        place(item, control.itemPlaces[index]);
         const input = document.createElement("input");
         input.type = "radio";
         input.name = control.name;
@@ -360,24 +349,28 @@
 
     drawPictures() {
       for (const [picture, greyed, shapes] of this.pictures) {
-        drawPicture(picture, shapes, this.scale);
-        drawGreyedPicture(greyed, picture, this.scale);
+        const size = this.layout.pictureSize;
+        drawPicture(picture, shapes, size, this.scale);
+        drawGreyedPicture(greyed, picture, this.scale, this.module);
         for (const canvas of [picture, greyed]) {
-          canvas.style.width = `${kPictureSize}px`;
-          canvas.style.height = `${kPictureSize}px`;
+          canvas.style.width = `${size}px`;
+          canvas.style.height = `${size}px`;
         }
       }
     }
 
-    // Enter clicks the focused button (the browser does that itself), or else the default
-    // button; in the log Enter makes a new line.
+    // Enter goes to the run control with the name of the control that has the focus (a
+    // radio item's is its group's); where it presses no button (in the log) the browser
+    // keeps it, as a new line.
     keyDown(event) {
-      if (event.key !== "Enter" || this.busy) return;
+      if (event.key !== "Enter" || this.busy || this.closed) return;
       const target = event.target;
-      if (target instanceof HTMLButtonElement || target instanceof HTMLTextAreaElement) return;
-      const button = this.controls.get(this.layout.defaultButton);
+      const focused = target.type === "radio" ? target.name : target.id;
+      const began = this.module.ccall("ct_page_enter", "number", ["string"], [focused]);
+      if (began < 0) return;
       event.preventDefault();
-      if (button && !button.disabled) button.click();
+      this.flush();
+      if (began) this.runJob();
     }
 
     // -- events to the run control -----------------------------------------------------

@@ -6,9 +6,6 @@ TForm1::TForm1(const WindowLayout& layout, const RunControlMaker& makeRunControl
                QWidget* parent)
     : ProgramWindow(layout, parent) {
   // The job runs inside Start's handler: input made meanwhile waits in the queue.
-  onClick("BitBtn1", [this] { runControl().BitBtn1Click(); });
-  onClick("BitBtn2", [this] { runControl().BitBtn2Click(); });
-  onClick("DistPop", [this] { runControl().DistPopClick(); });
   start(makeRunControl(*this, pause != nullptr ? *pause : busyPause_, textRasterizer()));
 }
 

@@ -1,5 +1,6 @@
 // A layout's own arithmetic: finding a control, a control's place in the window's client
-// area through its panels, and the controls Tab reaches in order.
+// area through its panels, the client area inside the frame, the controls Tab reaches in
+// order, and the button Enter presses.
 #include <array>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,8 @@ constexpr std::array kControls{
     ControlLayout{.kind = ControlKind::Edit, .name = "Untabbed", .rect = {0, 160, 60, 20}},
 };
 
-constexpr WindowLayout kWindow{.name = "Form1", .controls = kControls};
+constexpr WindowLayout kWindow{
+    .name = "Form1", .outer = {10, 20, 300, 200}, .defaultButton = "Late", .controls = kControls};
 
 TEST(WindowLayout, FindsControlsByName) {
   ASSERT_NE(kWindow.find("Choice"), nullptr);
@@ -63,6 +65,30 @@ TEST(WindowLayout, AControlStandsInTheClientAreaThroughItsPanels) {
 // Equal tab orders keep the controls' own order; a panel's controls come at its place.
 TEST(WindowLayout, TabReachesTheControlsInTheirTabOrderThroughPanels) {
   EXPECT_EQ(kWindow.tabStops(), (std::vector<std::string_view>{"Log", "Field", "Choice", "Late"}));
+}
+
+// A 4 px border on each side and a 23 px title bar above.
+TEST(WindowLayout, TheClientAreaIsTheOuterSizeLessTheFrame) {
+  EXPECT_EQ(kWindow.clientWidth(), 300 - 8);
+  EXPECT_EQ(kWindow.clientHeight(), 200 - 31);
+}
+
+struct EnterCase {
+  std::string_view focused;
+  std::string_view pressed;
+};
+
+// A focused button itself; the default button from anywhere else, a radio group, an edit
+// field, a paint box, no focus at all; nothing in a memo, which takes Enter as a new line.
+TEST(WindowLayout, EnterPressesTheFocusedButtonOrTheDefaultOneButNothingInAMemo) {
+  constexpr EnterCase kCases[] = {{"Late", "Late"},  {"Choice", "Late"},  {"Field", "Late"},
+                                  {"Chart", "Late"}, {"", "Late"},        {"Nothing", "Late"},
+                                  {"Log", ""},       {"Untabbed", "Late"}};
+  for (const EnterCase& c : kCases)
+    EXPECT_EQ(kWindow.enterButton(c.focused), c.pressed) << "focus on " << c.focused;
+  constexpr WindowLayout kNoDefault{.controls = kControls};
+  EXPECT_EQ(kNoDefault.enterButton("Field"), "");
+  EXPECT_EQ(kNoDefault.enterButton("Late"), "Late");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // font, colours and frame, the window's title, place and size, the tab order, the default
 // button and the focus at start. The layout data themselves are checked in the core's
 // tests; this checks that the desktop shows exactly what they say.
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +23,23 @@
 #include <gtest/gtest.h>
 
 #include "common/ui/font_faces.h"
+#include "common/ui/window_event.h"
 #include "common/ui/window_layout.h"
 #include "desktop/common/desktop_window.h"
 #include "desktop/common/paint_box.h"
 #include "desktop/common/window_controls.h"
 #include "organisation/ui/clarvel_layout.h"
 #include "perception/ui/perception_layout.h"
+
+namespace ct {
+
+// Found by GoogleTest beside the type.
+static void PrintTo(const WindowEvent& event, std::ostream* out) {
+  static constexpr const char* kKinds[] = {"click", "enter", "tick"};
+  *out << kKinds[static_cast<int>(event.kind)] << ' ' << event.source;
+}
+
+}  // namespace ct
 
 namespace {
 
@@ -37,11 +49,15 @@ QString qtString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The window alone; what it hands its run control is noted.
 class LaidOutWindow final : public DesktopWindow {
  public:
   explicit LaidOutWindow(const WindowLayout& layout) : DesktopWindow(layout) {}
 
+  std::vector<WindowEvent> forwarded;
+
  protected:
+  void forward(const WindowEvent& event) override { forwarded.push_back(event); }
   void outerSizeChanged(QSize) override {}
   void chartScaleChanged(int) override {}
 };
@@ -216,6 +232,30 @@ TEST_P(LayoutRendering, FocusAtStart) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   if (layout().initialFocus.empty()) return;
   EXPECT_EQ(QApplication::focusWidget(), window.control(layout().initialFocus));
+}
+
+// A click on a button or on a radio group's item, and Enter with the focus anywhere but in
+// the log, reach the run control by the control's name; the default button takes Enter
+// itself when it has the focus.
+TEST(WindowEvents, ClicksAndEnterReachTheRunControlByTheControlsName) {
+  LaidOutWindow window(organisation::ClarvelLayout());
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* discrimination = qobject_cast<RadioGroup*>(window.control("Discrimination"));
+  QWidget* item = discrimination->itemButton(0);
+  qobject_cast<QPushButton*>(window.control("StopButton"))->click();
+  QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(6, item->height() / 2));
+  for (QWidget* focused :
+       {window.control("Edit2"), item, window.control("BitBtn1"), window.control("ScrollBar1"),
+        window.control("BitBtn2"), window.control("Memo1")}) {
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_Return);
+  }
+  EXPECT_EQ(window.forwarded, (std::vector<WindowEvent>{
+                                  Click("StopButton"), Click("Discrimination"), EnterKey("Edit2"),
+                                  EnterKey("Discrimination"), EnterKey("BitBtn1"),
+                                  EnterKey("ScrollBar1"), Click("BitBtn2")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -86,7 +86,7 @@ TEST(HiDpiCharts, ClarvelChartsAreCrispAtTwiceTheResolution) {
   using namespace organisation;
   auto org = std::make_unique<Organisation>();
   RandomSource source(3);
-  StartJob(*org, OrganisationSettings{}, source);
+  StartClarvelJob(*org, OrganisationSettings{}, source);
   std::unique_ptr<OrganisationCharts> charts;
   const auto draw = [&](TextRasterizer* text, int scale) {
     charts = std::make_unique<OrganisationCharts>(text);

@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +27,7 @@
 #include "desktop/organisation/clarvel_window.h"
 #include "organisation/ui/organisation_charts.h"
 #include "tests/organisation/ui/chart_pixels.h"
+#include "tests/support/window_closings.h"
 
 namespace {
 
@@ -310,10 +310,10 @@ TEST_F(ClarvelWindowTest, TheSpeedBarSetsThePauseOfTheNextPeriod) {
 }
 
 TEST_F(ClarvelWindowTest, EnterInAnEditFieldClicksEnd) {
-  QSignalSpy endClicked(end, &QPushButton::clicked);
+  ct::testing::WindowClosings endClicked(&form);
   edit1->setFocus();
   QTest::keyClick(edit1, Qt::Key_Return);
-  EXPECT_EQ(endClicked.count(), 1);
+  EXPECT_EQ(endClicked.count, 1);
   EXPECT_FALSE(form.isVisible());
 }
 
@@ -326,10 +326,10 @@ TEST_F(ClarvelWindowTest, EnterWhileEndIsDisabledClosesNothing) {
 }
 
 TEST_F(ClarvelWindowTest, EnterOnAFocusedButtonClicksThatButton) {
-  QSignalSpy endClicked(end, &QPushButton::clicked);
+  ct::testing::WindowClosings endClicked(&form);
   start->setFocus();
   QTest::keyClick(start, Qt::Key_Return);
-  EXPECT_EQ(endClicked.count(), 0);
+  EXPECT_EQ(endClicked.count, 0);
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(edit3->text(), QStringLiteral("simulating"));
   EXPECT_TRUE(form.timerEnabled());
@@ -337,12 +337,12 @@ TEST_F(ClarvelWindowTest, EnterOnAFocusedButtonClicksThatButton) {
 }
 
 TEST_F(ClarvelWindowTest, EnterInTheLogAddsANewLine) {
-  QSignalSpy endClicked(end, &QPushButton::clicked);
+  ct::testing::WindowClosings endClicked(&form);
   memo1->setFocus();
   QTest::keyClicks(memo1, QStringLiteral("note"));
   QTest::keyClick(memo1, Qt::Key_Return);
   EXPECT_EQ(memo1->toPlainText(), QStringLiteral("note\n"));
-  EXPECT_EQ(endClicked.count(), 0);
+  EXPECT_EQ(endClicked.count, 0);
   EXPECT_TRUE(form.isVisible());
 }
 

@@ -27,6 +27,7 @@
 #include "perception/batch/tamsel2_run_control.h"
 #include "perception/single/tamsel1_run_control.h"
 #include "perception/ui/perception_layout.h"
+#include "tests/support/window_closings.h"
 
 namespace ct::perception {
 namespace {
@@ -38,8 +39,8 @@ class CountingJob final : public PerceptionRunControl {
  public:
   CountingJob(const WindowLayout& layout, WindowPort& window, Pause& pause, TextRasterizer* text)
       : PerceptionRunControl(layout, window, pause, text, std::nullopt) {}
-  void StartJob() override { ++runs; }
-  JobProgress AdvanceJob(std::int64_t) override { return {true, {}}; }
+  void SetUpJob() override { ++runs; }
+  JobProgress RunSlice(std::int64_t) override { return {true, {}}; }
   int runs = 0;
 };
 
@@ -153,9 +154,9 @@ TEST_P(Handlers, EnterOnARadioGroupOrCounterEndsTheProgram) {
     SCOPED_TRACE(target->objectName().toStdString());
     form->show();
     target->setFocus();
-    QSignalSpy endClicks(control<QPushButton>(*form, "BitBtn2"), &QPushButton::clicked);
+    ct::testing::WindowClosings endClicks(form.get());
     QTest::keyClick(target, Qt::Key_Return);
-    EXPECT_EQ(endClicks.count(), 1);
+    EXPECT_EQ(endClicks.count, 1);
     EXPECT_FALSE(form->isVisible()) << "End closes the window";
   }
   EXPECT_EQ(job->runs, 0);

@@ -23,7 +23,7 @@ class PeriodCycleTest : public testing::Test {
  protected:
   void SetUp() override {
     ct::RandomSource source(2024);
-    StartJob(org, OrganisationSettings{}, source);  // pyramid, "5%"
+    StartClarvelJob(org, OrganisationSettings{}, source);  // pyramid, "5%"
   }
 
   int FindEmployee(int employeeNo) const {
@@ -278,7 +278,7 @@ TEST(WholeJob, FinishesAfterThePeriodInWhichTheLastFirstStaffMemberLeft) {
   for (const Shape shape : {Shape::Pyramid, Shape::Rectangle}) {
     Organisation org;
     ct::RandomSource source(shape == Shape::Pyramid ? 77 : 78);
-    StartJob(org, {shape, kOnePercentBias, kStandardLeaveChance}, source);
+    StartClarvelJob(org, {shape, kOnePercentBias, kStandardLeaveChance}, source);
     int lastHire = org.HireCount;
     while (!org.Finished) {
       ASSERT_LT(org.PeriodNo, 1000) << "job never finished";

@@ -234,8 +234,8 @@ TEST(Reordering, WholeJobIsTheSameWithEitherSort) {
     Organisation fast;
     Organisation literal;
     const OrganisationSettings settings{shape, kFivePercentBias, kStandardLeaveChance};
-    StartJob<FastReordering>(fast, settings, fastSource);
-    StartJob<ExchangeReordering>(literal, settings, literalSource);
+    StartClarvelJob<FastReordering>(fast, settings, fastSource);
+    StartClarvelJob<ExchangeReordering>(literal, settings, literalSource);
     while (!fast.Finished) {
       ASSERT_LT(fast.PeriodNo, 1000);
       SimulatePeriod<FastReordering>(fast, fastSource);
@@ -258,8 +258,8 @@ TEST(Reordering, ShapeChangesDuringAJobAreTheSameWithEitherSort) {
   Organisation fast;
   Organisation literal;
   const OrganisationSettings settings{Shape::Pyramid, kOnePercentBias, kStandardLeaveChance};
-  StartJob<FastReordering>(fast, settings, fastSource);
-  StartJob<ExchangeReordering>(literal, settings, literalSource);
+  StartClarvelJob<FastReordering>(fast, settings, fastSource);
+  StartClarvelJob<ExchangeReordering>(literal, settings, literalSource);
   for (int period = 1; period <= 12; ++period) {
     if (period % 4 == 0) {
       const Shape shape = period % 8 == 0 ? Shape::Pyramid : Shape::Rectangle;

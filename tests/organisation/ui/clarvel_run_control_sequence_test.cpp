@@ -1,10 +1,12 @@
 // Clarvel's run control under long seeded random sequences of everything a user and the
-// window can do: Start, Stop, Go and End when they are enabled, timer ticks while the timer
-// is on, shape and bias picks, speed changes, repaints and resizes. After every step the
-// window must show what the run control's state table says for the state the steps so far
-// lead to (timer, buttons, status), the job's counters must have moved as its periods did and
-// never back, the log must hold one line per start and per completion, and End must close.
-// At the end of each sequence a running job is ticked on until it completes.
+// window can do, handed to it as the front ends do, through its one entry point: Start, Stop,
+// Go and End (acting when they are enabled, doing nothing when they are not), timer ticks
+// (acting while the timer is on), shape and bias picks, speed changes, repaints and resizes.
+// After every step the window must show what the run control's state table says for the
+// state the steps so far lead to (timer, buttons, status), the job's counters must have moved
+// as its periods did and never back, the log must hold one line per start and per
+// completion, and End must close. At the end of each sequence a running job is ticked on
+// until it completes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +19,7 @@
 
 #include "common/random_source.h"
 #include "common/ui/busy_pause.h"
+#include "common/ui/window_event.h"
 #include "organisation/model/organisation.h"
 #include "organisation/ui/clarvel_layout.h"
 #include "organisation/ui/clarvel_run_control.h"
@@ -65,23 +68,29 @@ class ClarvelRunControlSequence {
                                  : 8;
     switch (kind) {
       case 0:
-        if (!window_.isEnabled("BitBtn1")) return Check("Start is disabled");
-        control_.BitBtn1Click();
+        if (!window_.isEnabled("BitBtn1")) {
+          control_.handle(ct::Click("BitBtn1"));
+          return Check("Start is disabled");
+        }
+        control_.handle(ct::Click("BitBtn1"));
         Started();
         if (control_.model().Bias !=
             kDiscriminationBiases[static_cast<std::size_t>(window_.itemIndex("Discrimination"))])
           return ::testing::AssertionFailure() << "Start did not read the bias";
         return Check("Start");
       case 1:
-        control_.StopButtonClick();  // always enabled
+        control_.handle(ct::Click("StopButton"));  // always enabled
         expected_.timer = false;
         expected_.start = expected_.end = true;
         expected_.go = expected_.go || control_.model().PeriodNo > 0;
         expected_.status = "stop";
         return Check("Stop");
       case 2:
-        if (!window_.isEnabled("GoButton")) return Check("Go is disabled");
-        control_.GoButtonClick();
+        if (!window_.isEnabled("GoButton")) {
+          control_.handle(ct::Click("GoButton"));
+          return Check("Go is disabled");
+        }
+        control_.handle(ct::Click("GoButton"));
         expected_.timer = true;
         expected_.start = expected_.end = false;
         expected_.status = "simulating";
@@ -89,13 +98,14 @@ class ClarvelRunControlSequence {
       case 3: {
         const int item = static_cast<int>(choices_.below(2));
         window_.select("OrgForm", item);
-        control_.OrgFormClick();
+        control_.handle(ct::Click("OrgForm"));
         if (control_.model().LevelSize != LevelSizesOf(kOrgFormShapes[item]))
           return ::testing::AssertionFailure() << "a shape pick does not act at once";
         return Check("shape pick");
       }
       case 4:
         window_.select("Discrimination", static_cast<int>(choices_.below(2)));
+        control_.handle(ct::Click("Discrimination"));  // no handler
         return Check("bias pick");
       case 5:
         window_.slide("ScrollBar1", static_cast<int>(choices_.below(101)));
@@ -104,8 +114,12 @@ class ClarvelRunControlSequence {
         return Repaint();
       case 7:
         // End is rare, so that sequences are long; it must close the window at once.
-        if (choices_.below(20) != 0 || !window_.isEnabled("BitBtn2")) return Check("no End");
-        control_.BitBtn2Click();
+        if (choices_.below(20) != 0) return Check("no End");
+        if (!window_.isEnabled("BitBtn2")) {
+          control_.handle(ct::Click("BitBtn2"));
+          return Check("End is disabled");
+        }
+        control_.handle(ct::Click("BitBtn2"));
         if (window_.closed != 1) return ::testing::AssertionFailure() << "End did not close";
         closed_ = true;
         return ::testing::AssertionSuccess();
@@ -116,10 +130,13 @@ class ClarvelRunControlSequence {
 
   // The timer ticks only while it is on, as a window's timer does.
   ::testing::AssertionResult Tick() {
-    if (!timer_.enabled) return Check("no tick while the timer is off");
+    if (!timer_.enabled) {
+      control_.handle(ct::Tick("Timer1"));  // a tick no timer gives: nothing happens
+      return Check("no tick while the timer is off");
+    }
     const int speed = window_.position("ScrollBar1");
     pause_.pauses.clear();
-    control_.timer1timer();
+    control_.handle(ct::Tick("Timer1"));
     const Organisation& org = control_.model();
     if (!expected_.jobBegun) return ::testing::AssertionFailure() << "a period without a job";
     ++expected_.periods;

@@ -15,6 +15,7 @@
 #include "common/ui/canvas.h"
 #include "common/ui/colours.h"
 #include "common/ui/image.h"
+#include "common/ui/window_event.h"
 #include "organisation/model/clarvel_job.h"
 #include "organisation/ui/clarvel_layout.h"
 #include "organisation/ui/clarvel_run_control.h"
@@ -82,11 +83,12 @@ void RunToCompletion(ClarvelRunControlTest& t) {
   ASSERT_EQ(t.window.text("Edit3"), "completed");
 }
 
-// The run control's states: how each is reached, and the timer, the four buttons and the
-// status text it shows. Stop is enabled in every state.
+// The run control's states: how each is reached, the state it is, and the timer, the four
+// buttons and the status text it shows. Stop is enabled in every state.
 struct RunControlState {
   const char* name;
   void (*reach)(ClarvelRunControlTest&);
+  ClarvelState state;
   bool timer;
   bool startEnabled;
   bool endEnabled;
@@ -95,16 +97,18 @@ struct RunControlState {
 };
 
 const RunControlState kRunControlStates[] = {
-    {"IdleAfterCreation", [](ClarvelRunControlTest&) {}, false, true, true, false, ""},
-    {"RunningBegunByStart", [](ClarvelRunControlTest& t) { t.control.BitBtn1Click(); }, true, false,
-     false, false, "simulating"},
-    {"StoppedAfterAPeriod", StartAndStopAfterAPeriod, false, true, true, true, "stop"},
+    {"IdleAfterCreation", [](ClarvelRunControlTest&) {}, ClarvelState::Idle, false, true, true,
+     false, ""},
+    {"RunningBegunByStart", [](ClarvelRunControlTest& t) { t.control.BitBtn1Click(); },
+     ClarvelState::Running, true, false, false, false, "simulating"},
+    {"StoppedAfterAPeriod", StartAndStopAfterAPeriod, ClarvelState::Stopped, false, true, true,
+     true, "stop"},
     {"RunningResumedByGo",
      [](ClarvelRunControlTest& t) {
        StartAndStopAfterAPeriod(t);
        t.control.GoButtonClick();
      },
-     true, false, false, true, "simulating"},
+     ClarvelState::Resumed, true, false, false, true, "simulating"},
     {"GoAgainWhileResumedChangesNothing",
      [](ClarvelRunControlTest& t) {
        StartAndStopAfterAPeriod(t);
@@ -112,8 +116,9 @@ const RunControlState kRunControlStates[] = {
        t.window.texts["Edit3"].clear();
        t.control.GoButtonClick();  // sets the status again
      },
-     true, false, false, true, "simulating"},
-    {"CompletedJobBegunByStart", RunToCompletion, false, true, true, false, "completed"},
+     ClarvelState::Resumed, true, false, false, true, "simulating"},
+    {"CompletedJobBegunByStart", RunToCompletion, ClarvelState::Completed, false, true, true, false,
+     "completed"},
     {"CompletedJobResumedByGoKeepsGo",
      [](ClarvelRunControlTest& t) {
        t.window.slide("ScrollBar1", 100);
@@ -121,21 +126,21 @@ const RunControlState kRunControlStates[] = {
        t.control.GoButtonClick();
        ASSERT_TRUE(t.RunWhileTimerOn());
      },
-     false, true, true, true, "completed"},
-    {"StopBeforeAnyJob", [](ClarvelRunControlTest& t) { t.control.StopButtonClick(); }, false, true,
-     true, false, "stop"},
+     ClarvelState::CompletedAfterGo, false, true, true, true, "completed"},
+    {"StopBeforeAnyJob", [](ClarvelRunControlTest& t) { t.control.StopButtonClick(); },
+     ClarvelState::StoppedBeforeAPeriod, false, true, true, false, "stop"},
     {"StopBeforeTheFirstTick",
      [](ClarvelRunControlTest& t) {
        t.control.BitBtn1Click();
        t.control.StopButtonClick();  // no tick in between: period 0
      },
-     false, true, true, false, "stop"},
+     ClarvelState::StoppedBeforeAPeriod, false, true, true, false, "stop"},
     {"StopAfterCompletion",
      [](ClarvelRunControlTest& t) {
        RunToCompletion(t);
        t.control.StopButtonClick();
      },
-     false, true, true, true, "stop"},
+     ClarvelState::Stopped, false, true, true, true, "stop"},
 };
 
 void PrintTo(const RunControlState& state, std::ostream* out) {
@@ -149,6 +154,7 @@ TEST_P(RunControlStates, StateShowsTimerButtonsAndStatus) {
   const RunControlState& state = GetParam();
   state.reach(*this);
   if (HasFatalFailure()) return;
+  EXPECT_EQ(control.state(), state.state);
   EXPECT_EQ(timer.enabled, state.timer);
   EXPECT_EQ(window.isEnabled("BitBtn1"), state.startEnabled);
   EXPECT_EQ(window.isEnabled("BitBtn2"), state.endEnabled);
@@ -161,6 +167,83 @@ INSTANTIATE_TEST_SUITE_P(States, RunControlStates, ::testing::ValuesIn(kRunContr
                          [](const ::testing::TestParamInfo<RunControlState>& info) {
                            return info.param.name;
                          });
+
+// The one entry point the front ends call: a click reaches the handler named after its
+// control only where the state enables the control, a tick only while the timer runs, and
+// Enter presses the button the focus gives it.
+struct EntryCase {
+  const char* name;
+  void (*reach)(ClarvelRunControlTest&);
+  ct::WindowEvent event;
+  ClarvelState after;
+  int starts;   // "Start of Job" lines
+  int periods;  // the job's periods so far
+  bool closed;
+};
+
+void Started(ClarvelRunControlTest& t) {
+  t.control.BitBtn1Click();
+}
+
+const EntryCase kEntryCases[] = {
+    {"StartWhenIdle", [](ClarvelRunControlTest&) {}, ct::Click("BitBtn1"), ClarvelState::Running, 1,
+     0, false},
+    {"StartWhileRunningIsDisabled", Started, ct::Click("BitBtn1"), ClarvelState::Running, 1, 0,
+     false},
+    {"TickWhileRunning", Started, ct::Tick("Timer1"), ClarvelState::Running, 1, 1, false},
+    {"TickWhileStoppedNeverComes", StartAndStopAfterAPeriod, ct::Tick("Timer1"),
+     ClarvelState::Stopped, 1, 1, false},
+    {"StopWhileRunning", Started, ct::Click("StopButton"), ClarvelState::StoppedBeforeAPeriod, 1, 0,
+     false},
+    {"GoWhenIdleIsDisabled", [](ClarvelRunControlTest&) {}, ct::Click("GoButton"),
+     ClarvelState::Idle, 0, 0, false},
+    {"GoWhenStopped", StartAndStopAfterAPeriod, ct::Click("GoButton"), ClarvelState::Resumed, 1, 1,
+     false},
+    {"EndWhileRunningIsDisabled", Started, ct::Click("BitBtn2"), ClarvelState::Running, 1, 0,
+     false},
+    {"EndWhenIdle", [](ClarvelRunControlTest&) {}, ct::Click("BitBtn2"), ClarvelState::Idle, 0, 0,
+     true},
+    {"AClickWithoutAHandler", [](ClarvelRunControlTest&) {}, ct::Click("Discrimination"),
+     ClarvelState::Idle, 0, 0, false},
+    {"EnterOnAnEditPressesEnd", [](ClarvelRunControlTest&) {}, ct::EnterKey("Edit1"),
+     ClarvelState::Idle, 0, 0, true},
+    {"EnterOnStartPressesStart", [](ClarvelRunControlTest&) {}, ct::EnterKey("BitBtn1"),
+     ClarvelState::Running, 1, 0, false},
+    {"EnterOnARadioGroupWhileEndIsDisabled", Started, ct::EnterKey("OrgForm"),
+     ClarvelState::Running, 1, 0, false},
+    {"EnterInTheLogPressesNothing", [](ClarvelRunControlTest&) {}, ct::EnterKey("Memo1"),
+     ClarvelState::Idle, 0, 0, false},
+};
+
+void PrintTo(const EntryCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EntryPoint : public ClarvelRunControlTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(EntryPoint, HandsEachEventToItsHandlerWhereTheStateTakesIt) {
+  const EntryCase& c = GetParam();
+  c.reach(*this);
+  if (HasFatalFailure()) return;
+  control.handle(c.event);
+  EXPECT_EQ(control.state(), c.after);
+  EXPECT_EQ(LogLines("Start of Job"), c.starts);
+  EXPECT_EQ(control.model().PeriodNo, c.periods);
+  EXPECT_EQ(window.closed, c.closed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, EntryPoint, ::testing::ValuesIn(kEntryCases),
+                         [](const ::testing::TestParamInfo<EntryCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST_F(ClarvelRunControlTest, APickedShapeReachesItsHandlerInEveryState) {
+  control.BitBtn1Click();
+  window.select("OrgForm", 1);
+  control.handle(ct::Click("OrgForm"));
+  EXPECT_EQ(control.model().LevelSize, RectangleSizes);
+  EXPECT_EQ(window.log.back(), "repaint OrgMap");
+}
 
 TEST_F(ClarvelRunControlTest, CreationSwitchesTheTimerOffAtFiftyMillisecondsAndDisablesGo) {
   EXPECT_EQ(timer.calls, (std::vector<std::string>{"off", "interval 50"}));

@@ -49,7 +49,7 @@ TEST_P(SlicedBatchJob, EndsExactlyAsTheWholeJob) {
 
   auto sliced = std::make_unique<BatchJobState>();
   ct::RandomSource slicedSource(2026);
-  StartJob(*sliced, kTwentyPercentBimodal);
+  StartBatchJob(*sliced, kTwentyPercentBimodal);
   int calls = 0;
   while (!AdvanceBatchJob(*sliced, slicedSource, GetParam()))
     ++calls;

@@ -40,10 +40,10 @@ void expectTotalsZero(const BatchJobState& state) {
   }
 }
 
-TEST(BatchSteps, StartJobReadsTheRateAndStartsFromZero) {
+TEST(BatchSteps, StartBatchJobReadsTheRateAndStartsFromZero) {
   BatchJobState state;
   dirty(state);
-  StartJob(state, {0.4, PopulationDistribution::Bell});
+  StartBatchJob(state, {0.4, PopulationDistribution::Bell});
   EXPECT_EQ(state.OutgroupRate, 0.4);
   EXPECT_EQ(state.OutgroupSize, 8);
   EXPECT_EQ(state.RunNo, 0);
@@ -77,7 +77,7 @@ TEST(BatchSteps, LoopsEndAfterFivePeriodsAndAThousandRuns) {
   } while (!LastPeriodOfRun(state));
   EXPECT_EQ(periods, 5);
   EXPECT_EQ(state.PeriodNo, 5);
-  StartJob(state, {0.1, PopulationDistribution::Bell});
+  StartBatchJob(state, {0.1, PopulationDistribution::Bell});
   int runs = 0;
   do {
     StartRun(state);
@@ -88,7 +88,7 @@ TEST(BatchSteps, LoopsEndAfterFivePeriodsAndAThousandRuns) {
 
 TEST(BatchSteps, AMissingCellAddsToNoTotalAndTheOtherGroupIsUnaffected) {
   BatchJobState state;
-  StartJob(state, {0.1, PopulationDistribution::Bell});
+  StartBatchJob(state, {0.1, PopulationDistribution::Bell});
   StartRun(state);
   state.MeasureM[kIngroup][3] = 4.0;
   state.MeasurePd[kIngroup][3] = 0.5;
@@ -117,7 +117,7 @@ TEST(BatchSteps, AMissingCellAddsToNoTotalAndTheOtherGroupIsUnaffected) {
 class ThousandRuns : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartJob(state, {0.1, PopulationDistribution::Bell});
+    StartBatchJob(state, {0.1, PopulationDistribution::Bell});
     do {
       StartRun(state);
       const int run = state.RunNo;

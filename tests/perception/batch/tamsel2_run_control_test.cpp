@@ -74,25 +74,37 @@ class Tamsel2RunControlTest : public ::testing::Test {
 };
 
 // The counters are set for what is shown: a run counter that rises from 1 to 1000 and is
-// never 0, a period counter from 1 to 5, and the job's end: run 1000, period 5.
+// never 0, a period counter from 1 to 5, and the job's end: run 1000, period 5. A slice
+// shows its last period at its end; a display frame that falls due inside a slice (on a
+// busy machine) may show one more period in between.
 TEST_F(Tamsel2RunControlTest, CountsAThousandRunsOfFivePeriodsAndWritesTheEndLine) {
   control.StartJob();
+  std::vector<std::string> runTexts;
+  std::vector<std::string> periodTexts;
   JobProgress progress;
   do {
-    progress = control.AdvanceJob(37);  // shown after every slice
+    progress = control.AdvanceJob(37);
+    runTexts.push_back(window.text("Edit2"));
+    periodTexts.push_back(window.text("Edit1"));
   } while (!progress.ended);
   EXPECT_EQ(window.text("Edit2"), "1000");
   EXPECT_EQ(window.text("Edit1"), "5");
   EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
-  const std::vector<std::string> runTexts = TextsOf("Edit2");
-  const std::vector<std::string> periodTexts = TextsOf("Edit1");
   ASSERT_EQ(runTexts.size(), 5000u / 37 + 1);
-  ASSERT_EQ(periodTexts.size(), runTexts.size());
   for (std::size_t i = 0; i < runTexts.size(); ++i) {
     // After slice i, 37 (i + 1) periods have run, or all 5000.
     const std::size_t periods = std::min<std::size_t>(37 * (i + 1), 5000);
     ASSERT_EQ(runTexts[i], std::to_string((periods - 1) / 5 + 1)) << "slice " << i;
     ASSERT_EQ(periodTexts[i], std::to_string((periods - 1) % 5 + 1)) << "slice " << i;
+  }
+  int lastRun = 0;
+  for (const std::string& shown : TextsOf("Edit2")) {
+    ASSERT_GE(std::stoi(shown), std::max(lastRun, 1)) << "the run counter went back or showed 0";
+    lastRun = std::stoi(shown);
+  }
+  for (const std::string& shown : TextsOf("Edit1")) {
+    ASSERT_GE(std::stoi(shown), 1);
+    ASSERT_LE(std::stoi(shown), 5);
   }
   EXPECT_TRUE(pause.pauses.empty()) << "Tamsel2 never pauses";
 }
@@ -128,7 +140,7 @@ TEST_F(Tamsel2RunControlTest, EveryPictureShownIsThePeriodAsDrawingEveryPeriodLe
   eager.GraphPerception().setPenColor(clNavy);
   auto state = std::make_unique<batch::BatchJobState>();
   ct::RandomSource source(kSeed);
-  batch::StartJob(*state, {0.05, PopulationDistribution::Bell});
+  batch::StartBatchJob(*state, {0.05, PopulationDistribution::Bell});
   std::size_t next = 0;
   batch::AdvanceBatchJob(*state, source, batch::kWholeJob, [&](const batch::BatchJobState& now) {
     if (now.PeriodNo == 1) eager.ClearGraphProcess();

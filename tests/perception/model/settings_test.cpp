@@ -1,7 +1,9 @@
 // Reading the settings, and the start of a run: the outgroup size each share gives, the
 // distribution kept for the job, and what a new run clears.
 #include <gtest/gtest.h>
+#include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "perception/model/job_state.h"
 #include "perception/model/run.h"
@@ -29,6 +31,27 @@ TEST(ReadSettings, OutgroupShareGivesTheOutgroupSize) {
 
 TEST(ReadSettings, TheOfferedSharesAreTheFourOfTheWindows) {
   EXPECT_EQ(kOutgroupRates, (std::array<double, 4>{0.05, 0.1, 0.2, 0.4}));
+}
+
+// The tools name the rates without the window's leading space, and take no other rate.
+TEST(SettingTables, TheWindowsItemsAndTheToolsNamesStandForTheSameValues) {
+  EXPECT_EQ(CaptionsOf(kOutgroupRateNames),
+            (std::array<std::string_view, 4>{" 5%", "10%", "20%", "40%"}));
+  EXPECT_EQ(kOutgroupRateSetting.Read("5%"), 0.05);
+  EXPECT_EQ(kOutgroupRateSetting.Read("40%"), 0.4);
+  EXPECT_FALSE(kOutgroupRateSetting.Read(" 5%"));
+  EXPECT_FALSE(kOutgroupRateSetting.Read("0.1"));
+  EXPECT_EQ(CaptionsOf(kDistributionNames),
+            (std::array<std::string_view, 3>{"bell", "skew", "bimodal"}));
+  EXPECT_EQ(kDistributionSetting.Read("bimodal"), PopulationDistribution::Bimodal);
+  const TamselSettings standard;
+  EXPECT_EQ(standard.outgroupRate, 0.1);
+  EXPECT_EQ(standard.distribution, PopulationDistribution::Bell);
+  EXPECT_EQ(standard.runs, 1000);
+  EXPECT_EQ(kRunsSetting.Refusal("--runs", "0"),
+            "--runs: '0' is not allowed; allowed: a whole number from 1 to 10000000");
+  EXPECT_EQ(kOutgroupRateSetting.Refusal("--rate", "15%"),
+            "--rate: '15%' is not allowed; allowed: 5%, 10%, 20%, 40%");
 }
 
 // A state as a previous run leaves it: periods counted, memory filled, some flags set.

@@ -1,7 +1,8 @@
 // What the run control of both perception windows does on its own, without any widget:
 // the charts as the window is made, the population chart following DistPop, End, the log
-// line, the settings as the radio items stand, and how a whole job is run from its slices
-// with the pauses they ask for.
+// line, the settings as the radio items stand, how a whole job is run from its slices with
+// the pauses they ask for, and the window's events through the one entry point, which takes
+// none while a job begun by Start runs in slices.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ui/colours.h"
+#include "common/ui/window_event.h"
 #include "perception/ui/chart_sizes.h"
 #include "perception/ui/perception_charts.h"
 #include "perception/ui/perception_layout.h"
@@ -26,11 +28,12 @@ using ct::testing::RecordingPause;
 // A job that hands out slices from a script, for checking how they are run.
 class ScriptedJob final : public PerceptionRunControl {
  public:
-  ScriptedJob(WindowPort& window, Pause& pause, TextRasterizer* text)
-      : PerceptionRunControl(Tamsel2Layout(), window, pause, text, std::nullopt) {}
+  ScriptedJob(WindowPort& window, Pause& pause, TextRasterizer* text,
+              JobPacing pacing = JobPacing::WholeInStart)
+      : PerceptionRunControl(Tamsel2Layout(), window, pause, text, std::nullopt, pacing) {}
 
-  void StartJob() override { calls.push_back("start"); }
-  JobProgress AdvanceJob(std::int64_t periods) override {
+  void SetUpJob() override { calls.push_back("start"); }
+  JobProgress RunSlice(std::int64_t periods) override {
     calls.push_back(periods == kAllPeriods ? "advance all" : "advance some");
     const JobProgress next = script.at(step++);
     return next;
@@ -123,6 +126,50 @@ TEST_F(PerceptionRunControlTest, StartRunsTheSlicesWithTheirPausesUntilTheEnd) {
   EXPECT_EQ(job.calls, (std::vector<std::string>{"start", "advance all", "pause", "advance all",
                                                  "advance all", "pause", "advance all"}));
   EXPECT_EQ(pause.pauses, (std::vector<PauseSteps>{pauseSteps, pauseSteps}));
+}
+
+TEST_F(PerceptionRunControlTest, StartThroughTheEntryPointRunsTheWholeJobAndEndsIdle) {
+  job.script = {{false, {}}, {true, {}}};
+  job.handle(Click("BitBtn1"));
+  EXPECT_EQ(job.calls, (std::vector<std::string>{"start", "advance all", "advance all"}));
+  EXPECT_EQ(job.state(), PerceptionState::Idle);
+  EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
+}
+
+// A page advances the job itself; until its last slice the window takes no click and no
+// Enter, and a slice with no job in progress ends at once without running anything.
+TEST_F(PerceptionRunControlTest, ASlicedJobTakesNoInputUntilItsLastSlice) {
+  ScriptedJob sliced{window, pause, &text, JobPacing::SlicedByFrontEnd};
+  sliced.FormCreate();
+  sliced.script = {{false, {}}, {true, {}}};
+  sliced.handle(Click("BitBtn1"));
+  EXPECT_EQ(sliced.calls, (std::vector<std::string>{"start"}));
+  EXPECT_EQ(sliced.state(), PerceptionState::Running);
+  const Image population = sliced.canvas("GraphPop")->image();
+  window.select("DistPop", 2);
+  sliced.handle(Click("DistPop"));
+  sliced.handle(Click("BitBtn1"));
+  sliced.handle(Click("BitBtn2"));
+  sliced.handle(EnterKey("Edit1"));
+  EXPECT_EQ(sliced.canvas("GraphPop")->image(), population);
+  EXPECT_EQ(sliced.calls, (std::vector<std::string>{"start"}));
+  EXPECT_EQ(window.closed, 0);
+
+  EXPECT_FALSE(sliced.AdvanceJob(5).ended);
+  EXPECT_TRUE(window.lines.empty());
+  EXPECT_TRUE(sliced.AdvanceJob(5).ended);
+  EXPECT_EQ(sliced.state(), PerceptionState::Idle);
+  EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
+  EXPECT_TRUE(sliced.AdvanceJob(5).ended);
+  EXPECT_EQ(sliced.calls.size(), 3u) << "no slice without a job";
+  EXPECT_EQ(window.lines.size(), 1u);
+
+  sliced.handle(Click("DistPop"));
+  EXPECT_NE(sliced.canvas("GraphPop")->image(), population) << "idle again: DistPop acts";
+  sliced.handle(EnterKey("Memo1"));
+  EXPECT_EQ(window.closed, 0) << "Enter in the log is a new line";
+  sliced.handle(EnterKey("DistPop"));
+  EXPECT_EQ(window.closed, 1) << "Enter on a radio group presses End";
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// clarvel-cli's command line: its own options, each read through its setting's table
+// (--shape, --bias and --turnover, each a comma-separated list, shape varying slowest, then
+// bias, then turnover; --max-periods, the bound of every job; --series, see
+// clarvel_series.h), and the run options both tools share. With Clarvel's job set
+// (organisation/batch) these are clarvel-cli's traits.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/clarvel/clarvel_series.h"
+#include "cli/common/options.h"
+#include "organisation/batch/clarvel_job_set.h"
+
+namespace CLI {
+class App;
+}
+
+namespace ct::cli::clarvel {
+
+// clarvel-cli's own options as typed, with their standard values.
+struct ClarvelOptions {
+  std::string shape = ct::organisation::kShapeSetting.StandardText();
+  std::string bias = ct::organisation::kBiasSetting.StandardText();
+  std::string leaveChance = ct::organisation::kLeaveChanceSetting.StandardText();
+  std::string maxPeriods = ct::organisation::kMaxPeriodsSetting.StandardText();
+  RunOptionTexts run;
+  std::optional<std::string> series;  // none: no series
+};
+
+struct ClarvelCommandLine {
+  using Options = ClarvelOptions;
+  using Series = ClarvelSeries;
+
+  static constexpr std::string_view kDescription =
+      "Runs whole Clarvel jobs (staffing, then periods until every member of the first "
+      "staff has been replaced) and reports, for every combination of the settings, "
+      "the periods per job and each level's size, women's share and mean score.";
+
+  static void AddOptions(CLI::App& app, Options& options);
+  static JobSet<ClarvelSettings> ReadJobSet(const Options& options);
+  static Series OpenSeries(const Options& options, const JobSet<ClarvelSettings>& jobSet);
+};
+
+struct ClarvelTool : ct::organisation::ClarvelJobSet, ClarvelCommandLine {};
+
+}  // namespace ct::cli::clarvel

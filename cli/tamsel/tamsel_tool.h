@@ -1,0 +1,46 @@
+// tamsel-cli's command line: its own options, each read through its setting's table (--rate
+// and --dist, each a comma-separated list, rate varying slowest; --runs), and the run options
+// both tools share. With Tamsel2's job set (perception/batch) these are tamsel-cli's traits;
+// it records no series.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/common/job_pool.h"
+#include "cli/common/options.h"
+#include "perception/batch/tamsel_job_set.h"
+
+namespace CLI {
+class App;
+}
+
+namespace ct::cli::tamsel {
+
+using ct::perception::TamselSettings;
+
+// tamsel-cli's own options as typed, with their standard values.
+struct TamselOptions {
+  std::string outgroupRate = ct::perception::kOutgroupRateSetting.StandardText();
+  std::string distribution = ct::perception::kDistributionSetting.StandardText();
+  std::string runs = ct::perception::kRunsSetting.StandardText();
+  RunOptionTexts run;
+};
+
+struct TamselCommandLine {
+  using Options = TamselOptions;
+  using Series = NoSeries;
+
+  static constexpr std::string_view kDescription =
+      "Runs whole Tamsel2 jobs (runs of 5 periods, the measures averaged over the "
+      "runs) and reports, for every combination of the settings, M, Pd and Var of "
+      "each group and period across the jobs.";
+
+  static void AddOptions(CLI::App& app, Options& options);
+  static JobSet<TamselSettings> ReadJobSet(const Options& options);
+  static Series OpenSeries(const Options&, const JobSet<TamselSettings>&) { return {}; }
+};
+
+struct TamselTool : ct::perception::batch::TamselJobSet, TamselCommandLine {};
+
+}  // namespace ct::cli::tamsel

@@ -1,0 +1,36 @@
+// What a set of jobs gave: each job's raw result, in job order, for every combination of a
+// tool's settings, from which the reports compute their statistics; and the shard of the job
+// set that one run or one file holds.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ct::report {
+
+// One shard of a job set, "--shard K/N": the jobs j (counted from 0) with j mod N = K - 1.
+// The whole job set is the single shard 1/1.
+struct Shard {
+  int index = 1;  // K, 1..count
+  int count = 1;  // N
+
+  bool Runs(int job) const { return job % count == index - 1; }
+};
+
+template <class Settings, class JobResult>
+struct CombinationResults {
+  Settings settings;
+  std::vector<JobResult> jobs;  // in job order; default where another shard runs the job
+};
+
+template <class Settings, class JobResult>
+struct JobSetResults {
+  std::uint64_t seed = 0;
+  std::vector<CombinationResults<Settings, JobResult>> combinations;
+};
+
+// The results of a job set of a tool's traits.
+template <class Tool>
+using ToolResults = JobSetResults<typename Tool::Settings, typename Tool::JobResult>;
+
+}  // namespace ct::report

@@ -1,0 +1,74 @@
+// A set of Clarvel jobs as the command-line tool and the browser run, record and report it:
+// one whole job of a combination's settings (ClarvelSettings: the model's and the period
+// limit) on the model's own loop, a job's raw result as a record of a partial result, and a
+// combination's report in each form. With its command line (cli/clarvel) these are
+// clarvel-cli's traits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "common/job_set_settings.h"
+#include "common/random_source.h"
+#include "common/report/job_set_results.h"
+#include "common/report/record_reader.h"
+#include "organisation/model/clarvel_job.h"
+#include "organisation/model/organisation.h"
+#include "organisation/model/settings.h"
+
+namespace ct::organisation {
+
+// What a job leaves, from which the statistics are computed in job order.
+struct ClarvelJobResult {
+  int periods = 0;
+  std::array<int, kLevels + 1> women{};         // by level 1..8 at the end of the job
+  std::array<double, kLevels + 1> meanScore{};  // by level 1..8 at the end of the job
+  bool finished = true;  // false: stopped at the period limit, left out of the statistics
+};
+
+struct ClarvelJobSet {
+  using Settings = ClarvelSettings;
+  using JobResult = ClarvelJobResult;
+  using Scratch = Organisation;  // a worker's, overwritten by each job
+  using Combination = ct::report::CombinationResults<Settings, JobResult>;
+
+  static constexpr std::string_view kProgram = "clarvel-cli";
+  static constexpr WholeSetting<int> kJobs = kJobsSetting.WithStandard(100);
+
+  // Staffing, then periods until every member of the first staff has been replaced, or
+  // until the period limit; periodDone(org) after each period.
+  template <class PeriodDone>
+  static JobResult RunJob(Scratch& org, const Settings& settings, std::uint64_t seed,
+                          PeriodDone&& periodDone) {
+    ct::RandomSource source(seed);
+    RunClarvelJob(org, settings, source, periodDone, settings.maxPeriods);
+    return JobResult{org.PeriodNo, org.FemaleCount, org.MeanScore, org.Finished};
+  }
+  static double ExpectedPeriods(const Settings& settings);
+
+  // The records of a partial result. A job's raw values, without its number, are what the
+  // browser's module replies with.
+  static nlohmann::json SettingsToJson(const Settings& settings);
+  static nlohmann::json ResultToJson(const JobResult& result);
+  static nlohmann::json JobToJson(int job, const JobResult& result);
+  // Native only: throw RecordError on a record the tool would not have written.
+  static Settings SettingsFromJson(const ct::report::Record& record);
+  static JobResult JobFromJson(const ct::report::Record& record);
+
+  // The report: for each combination the settings, the seed, the number of jobs, how many of
+  // them were stopped at the period limit, the periods per job and, per level, its size, the
+  // women's share at the end of the job and the mean score, each as mean and sd across the
+  // finished jobs.
+  static std::string CsvHeader();
+  static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
+                              const Combination& combination);
+  static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination);
+  static nlohmann::json JsonFields(const Combination& combination);
+};
+
+}  // namespace ct::organisation

@@ -1,0 +1,75 @@
+// A set of Tamsel2 jobs as the command-line tool and the browser run, record and report it:
+// one whole job of a combination's settings (TamselSettings: the model's and the number of
+// runs) on Tamsel2's own job loop, a job's raw result as a record of a partial result, and a
+// combination's report in each form. With its command line (cli/tamsel) these are
+// tamsel-cli's traits.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "common/job_set_settings.h"
+#include "common/random_source.h"
+#include "common/report/job_set_results.h"
+#include "common/report/record_reader.h"
+#include "perception/batch/batch_job.h"
+#include "perception/batch/batch_job_state.h"
+#include "perception/model/settings.h"
+
+namespace ct::perception::batch {
+
+// What a job leaves: its averages, by group 1..2 and period 1..5.
+struct TamselJobResult {
+  GroupPeriodTable<double> M{};
+  GroupPeriodTable<double> Pd{};
+  GroupPeriodTable<double> Var{};
+  GroupPeriodTable<std::int32_t> ValidRuns{};
+};
+
+struct TamselJobSet {
+  using Settings = TamselSettings;
+  using JobResult = TamselJobResult;
+  using Scratch = BatchJobState;  // a worker's, overwritten by each job
+  using Combination = ct::report::CombinationResults<Settings, JobResult>;
+
+  static constexpr std::string_view kProgram = "tamsel-cli";
+  static constexpr WholeSetting<int> kJobs = kJobsSetting.WithStandard(20);
+
+  // The runs of the job, each run's measures added into the totals, the totals averaged;
+  // periodDone(state) after each period. The window's job always makes 1000 runs; here the
+  // count is a setting.
+  template <class PeriodDone>
+  static JobResult RunJob(Scratch& state, const Settings& settings, std::uint64_t seed,
+                          PeriodDone&& periodDone) {
+    ct::RandomSource source(seed);
+    RunBatchJob(state, settings, settings.runs, source, periodDone);
+    return JobResult{state.TotalM, state.TotalPd, state.TotalVar, state.ValidRuns};
+  }
+  // A job always runs all its runs of 5 periods.
+  static double ExpectedPeriods(const Settings& settings);
+
+  // The records of a partial result; cells are listed group by group, periods 1 to 5 within
+  // each group. A job's raw values, without its number, are what the browser's module replies
+  // with.
+  static nlohmann::json SettingsToJson(const Settings& settings);
+  static nlohmann::json ResultToJson(const JobResult& result);
+  static nlohmann::json JobToJson(int job, const JobResult& result);
+  // Native only: throw RecordError on a record the tool would not have written.
+  static Settings SettingsFromJson(const ct::report::Record& record);
+  static JobResult JobFromJson(const ct::report::Record& record);
+
+  // The report: for each combination the settings, the seed, the number of jobs and, for
+  // each group and period, M, Pd and Var (mean and sd across the jobs of each job's averages)
+  // and the mean number of valid runs.
+  static std::string CsvHeader();
+  static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
+                              const Combination& combination);
+  static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination);
+  static nlohmann::json JsonFields(const Combination& combination);
+};
+
+}  // namespace ct::perception::batch
