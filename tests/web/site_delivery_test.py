@@ -330,7 +330,7 @@ def window_pictures(browser, origin, scale):
             "x": box[0], "y": box[1], "width": box[2], "height": box[3], "scale": 1}})["data"]
 
     for program in PROGRAMS:
-        browser.open(f"{origin}/{program}.html?seed=8")
+        browser.open(f"{origin}/{program}.html?seed=8&size=100")
         browser.evaluate("programPage.ready.then(() => document.activeElement.blur())")
         shoot(program, ".window-frame")
         if program == "tamsel2":
