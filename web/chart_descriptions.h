@@ -21,7 +21,7 @@ struct ChartDescription {
 };
 
 // Clarvel's three charts: the shape's head-counts, the women's share and the mean score per
-// level, top level first. `periods`: the periods run so far (0: the initial charts).
+// level, top level first; before the first period the charts' initial state.
 std::vector<ChartDescription> DescribeClarvelCharts(const organisation::Organisation& org,
                                                     organisation::Shape shape);
 

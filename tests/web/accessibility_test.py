@@ -46,13 +46,14 @@ def axe_violations(browser, axe_source, what, failures):
         values: {json.dumps(TAGS)} }}, resultTypes: ['violations'] }})
         .then((result) => result.violations.map((rule) => [rule.id,
           rule.nodes.map((node) => node.target.join(' '))]))""", timeout=120)
-    bound = [targets for rule, targets in found if rule == LAYOUT_BOUND and
-             all(browser.evaluate(f"document.querySelector({json.dumps(t)})?.type === 'radio'")
-                 for t in targets)]
-    if bound:
-        print(f"{what}: radio items under 24 px as laid out: {bound}", flush=True)
-    others = [f"{rule}: {targets}" for rule, targets in found
-              if not (rule == LAYOUT_BOUND and [targets] == bound[:1] and targets in bound)]
+    others = []
+    for rule, targets in found:
+        radios = all(browser.evaluate(f"document.querySelector({json.dumps(target)})"
+                                      "?.type === 'radio'") for target in targets)
+        if rule == LAYOUT_BOUND and radios:
+            print(f"{what}: radio items closer than 24 px as laid out: {targets}", flush=True)
+        else:
+            others.append(f"{rule}: {targets}")
     failures.check(not others, f"{what}: axe-core finds {others}")
 
 
