@@ -175,7 +175,6 @@
       this.announceTimer = null;
       this.describeTimer = null;
       this.lastDescribed = 0;
-      this.focusParked = null;     // a control that had the focus when it was disabled
       this.module = null;
       this.wakeUp = null;
       this.busy = false;
@@ -203,7 +202,7 @@
       form.style.width = `${layout.clientWidth}px`;
       form.style.height = `${layout.clientHeight}px`;
       form.style.background = layout.colour;
-      form.tabIndex = -1;  // holds the focus while the control that had it is disabled
+      form.tabIndex = -1;  // holds the focus when no control can
       form.setAttribute("role", "group");
       form.setAttribute("aria-label", layout.title);
       applyFont(form, layout.font);
@@ -721,23 +720,19 @@
       return view;
     }
 
-    // A control disabled while it has the focus hands it to the window, and takes it back
-    // when enabled again, so the focus never leaves the window during or after a job.
+    // A control disabled while it has the focus hands it on to the next tab stop of the
+    // window, as the desktop's window does, so the focus never leaves the window during or
+    // after a job.
     setEnabled(name, enabled) {
       const element = this.controls.get(name);
-      if (!enabled && element.contains(document.activeElement)) {
-        this.focusParked = element;
-        element.disabled = true;
-        this.form.focus({ preventScroll: true });
-        return;
-      }
+      const hadFocus = !enabled && element.contains(document.activeElement);
       element.disabled = !enabled;
-      if (enabled && this.focusParked === element) {
-        this.focusParked = null;
-        if (document.activeElement === this.form || document.activeElement === document.body) {
-          element.focus({ preventScroll: true });
-        }
-      }
+      if (!hadFocus) return;
+      const stops = [...this.form.querySelectorAll("button, input, textarea")].filter((stop) =>
+        stop.tabIndex >= 0 && !stop.disabled && (stop.type !== "radio" || stop.checked));
+      const next = stops.find((stop) =>
+        element.compareDocumentPosition(stop) & Node.DOCUMENT_POSITION_FOLLOWING) || stops[0];
+      (next || this.form).focus({ preventScroll: true });
     }
 
     // -- what the run control asks of the window (Module.page) ---------------------------
