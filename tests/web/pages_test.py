@@ -254,9 +254,14 @@ def check_window(failures, page, case, layout):
         failures.check(got == want, f"{program}: {control['name']} is styled {got}, laid out "
                                     f"{want}")
 
-    items = page.js("""[...document.querySelectorAll('.radio-item')].map(i => i.textContent)""")
-    want_items = [item for c in layout["controls"] for item in c["items"]]
-    failures.check(items == want_items, f"{program}: radio items {items}, laid out {want_items}")
+    # Each group's items (the groups themselves stand in the page in the tab order).
+    for control in layout["controls"]:
+        if not control["items"]:
+            continue
+        items = page.js(f"""[...document.querySelectorAll('#{control["name"]} .radio-item')]
+                            .map(i => i.textContent)""")
+        failures.check(items == control["items"],
+                       f"{program}: {control['name']}'s items {items}, laid out {control['items']}")
 
     failures.check(page.focused_control() == "BitBtn1", f"{program}: Start has the focus")
     visited = ["BitBtn1"]
