@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/common/option_values.h"
@@ -23,7 +24,8 @@ void Merge(const std::vector<std::string>& texts) {
     const nlohmann::json root = ct::cli::shard_file::Parse(files.back(), text);
     shards.push_back(ct::cli::shard_file::ReadContents<Tool>(files.back(), root));
   }
-  const ct::report::ToolResults<Tool> results = ct::cli::MergeContents<Tool>(files, shards);
+  const ct::report::ToolResults<Tool> results =
+      ct::cli::MergeContents<Tool>(files, std::move(shards));
   for (const auto format : {ct::report::OutputFormat::Table, ct::report::OutputFormat::Csv,
                             ct::report::OutputFormat::Json})
     ct::report::FormatResults<Tool>(results, format);

@@ -89,16 +89,18 @@ ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
   struct Task {
     int combination;
     int job;
+    int slot;  // of the job in its combination's results
   };
   std::vector<Task> tasks;
   ToolResults<Tool> results{run.seed, {}};
+  const int shardJobs = run.shard.JobCount(run.jobs);
+  tasks.reserve(jobSet.combinations.size() * static_cast<std::size_t>(shardJobs));
   for (std::size_t c = 0; c < jobSet.combinations.size(); ++c) {
     results.combinations.push_back(
         {jobSet.combinations[c],
-         std::vector<typename Tool::JobResult>(static_cast<std::size_t>(run.jobs))});
-    for (int job = 0; job < run.jobs; ++job) {
-      if (run.shard.Runs(job)) tasks.push_back(Task{static_cast<int>(c), job});
-    }
+         std::vector<typename Tool::JobResult>(static_cast<std::size_t>(shardJobs))});
+    for (int slot = 0; slot < shardJobs; ++slot)
+      tasks.push_back(Task{static_cast<int>(c), run.shard.Job(slot), slot});
   }
   const int taskCount = static_cast<int>(tasks.size());
   const int workers = std::max(1, std::min(run.threads, taskCount));
@@ -109,6 +111,7 @@ ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
   for (std::size_t c = 0; c < jobSet.combinations.size(); ++c)
     expectedPeriods[c] = Tool::ExpectedPeriods(jobSet.combinations[c]);
   std::vector<double> taskPeriods;
+  taskPeriods.reserve(tasks.size());
   for (const Task& task : tasks)
     taskPeriods.push_back(expectedPeriods[static_cast<std::size_t>(task.combination)]);
   WorkProgress progress(std::move(taskPeriods), workers);
@@ -119,7 +122,7 @@ ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
         const Task& task = tasks[static_cast<std::size_t>(taskIndex)];
         auto& combination = results.combinations[static_cast<std::size_t>(task.combination)];
         auto observer = series.PeriodObserver(task.combination, task.job);
-        combination.jobs[static_cast<std::size_t>(task.job)] =
+        combination.jobs[static_cast<std::size_t>(task.slot)] =
             Tool::RunJob(*scratch[static_cast<std::size_t>(worker)], combination.settings,
                          JobSeed(run.seed, static_cast<std::uint64_t>(task.combination),
                                  static_cast<std::uint64_t>(task.job)),

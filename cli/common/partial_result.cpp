@@ -1,9 +1,12 @@
 #include "cli/common/partial_result.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <limits>
-#include <sstream>
 
 #include "common/job_set_settings.h"
 #include "common/report/version.h"
@@ -15,6 +18,27 @@ using nlohmann::json;
 namespace {
 
 const std::string kAllowed = "allowed: the partial results of all shards of one batch";
+
+[[noreturn]] void RefuseUnreadable(const std::string& file, int error) {
+  Refuse(file, std::string("cannot be read: ") + std::strerror(error));
+}
+
+[[noreturn]] void RefuseOtherJobSet(const std::string& file, const std::string& difference) {
+  Refuse(file, "is of another batch: " + difference);
+}
+
+// A single value as the refusals of records show it: a name in single quotes, a number as
+// written.
+std::string ValueText(const json& value) {
+  if (!value.is_string()) return value.dump();
+  std::string text(1, '\'');
+  text.append(value.get_ref<const std::string&>()).push_back('\'');
+  return text;
+}
+
+std::string ItemsText(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " item" : " items");
+}
 
 }  // namespace
 
@@ -30,13 +54,30 @@ json Parse(const std::string& file, std::string_view text) {
   }
 }
 
+// A file the system will not give is refused with the system's reason, so that a user on a
+// cluster sees at once whether a shard is missing, unreadable or a folder. A wait that a
+// signal ends goes on, unless the signal asked the merge to stop.
 json Read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) Refuse(file, "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) Refuse(file, "cannot be read");
-  return Parse(file, text.str());
+  int fd = -1;
+  while ((fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR)
+    StopIfInterrupted();
+  if (fd < 0) RefuseUnreadable(file, errno);
+  std::string text;
+  char buffer[1 << 16];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    const int error = errno;
+    if (error == EINTR && !InterruptionRequested()) continue;
+    ::close(fd);
+    StopIfInterrupted();
+    RefuseUnreadable(file, error);
+  }
+  ::close(fd);
+  return Parse(file, text);
 }
 
 Head ReadHead(std::string_view program, const std::string& file, const Record& root) {
@@ -71,12 +112,52 @@ void CheckSameJobSet(const std::string& file, const Head& head, std::size_t comb
   if (std::find(seen.begin(), seen.end(), head.shard.index) != seen.end())
     Refuse(file, "repeats shard " + std::to_string(head.shard.index));
   seen.push_back(head.shard.index);
-  if (head.seed != first.seed || head.jobs != first.jobs || combinations != firstCombinations)
-    RefuseOtherJobSet(file);
+  if (head.seed != first.seed)
+    RefuseOtherJobSet(
+        file, FirstDifference(json(head.seed), json(first.seed), std::string(kSeedSetting.field)));
+  if (head.jobs != first.jobs)
+    RefuseOtherJobSet(
+        file, FirstDifference(json(head.jobs), json(first.jobs), std::string(kJobsSetting.field)));
+  if (combinations != firstCombinations) {
+    RefuseOtherJobSet(file, "field combinations has " + ItemsText(combinations) +
+                                ", the first file's " + std::to_string(firstCombinations));
+  }
 }
 
-void RefuseOtherJobSet(const std::string& file) {
-  Refuse(file, "is of another batch (seed, jobs or settings differ from the first file)");
+void CheckSameSettings(const std::string& file, std::size_t c, const json& settings,
+                       const json& firstSettings) {
+  if (settings != firstSettings) {
+    RefuseOtherJobSet(file, FirstDifference(settings, firstSettings,
+                                            "combinations[" + std::to_string(c) + "].settings"));
+  }
+}
+
+// Objects are compared field by field in the order of their names and lists item by item,
+// down to the first value that differs; that value is shown where it is a single one.
+std::string FirstDifference(const json& record, const json& first, const std::string& path) {
+  if (record.is_object() && first.is_object()) {
+    for (const auto& [name, value] : first.items()) {
+      const auto other = record.find(name);
+      if (other == record.end()) return "field " + path + "." + name + " is missing";
+      if (*other != value) return FirstDifference(*other, value, path + "." + name);
+    }
+    for (const auto& [name, value] : record.items()) {
+      if (!first.contains(name)) return "field " + path + "." + name + " is not in the first file";
+    }
+  }
+  if (record.is_array() && first.is_array()) {
+    if (record.size() != first.size()) {
+      return "field " + path + " has " + ItemsText(record.size()) + ", the first file's " +
+             std::to_string(first.size());
+    }
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      if (record[i] != first[i])
+        return FirstDifference(record[i], first[i], path + "[" + std::to_string(i) + "]");
+    }
+  }
+  if (record.is_primitive() && first.is_primitive())
+    return "field " + path + " is " + ValueText(record) + ", the first file's " + ValueText(first);
+  return "field " + path + " differs from the first file's";
 }
 
 // Every shard given is one of 1..shards and none is given twice, so all are there when as

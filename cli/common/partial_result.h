@@ -62,10 +62,17 @@ void CheckNoJobTwice(const std::string& file, std::vector<std::pair<int, JobResu
       Refuse(file, "holds job " + std::to_string(jobs[i].first) + " twice");
   }
 }
-// The file must be another shard of the first file's job set, each shard given once.
+// The file must be another shard of the first file's job set, each shard given once. A file
+// of another job set is refused naming the first field that differs: its seed, its jobs, its
+// number of combinations, or a setting of combination c as written.
 void CheckSameJobSet(const std::string& file, const Head& head, std::size_t combinations,
                      const Head& first, std::size_t firstCombinations, std::vector<int>& seen);
-[[noreturn]] void RefuseOtherJobSet(const std::string& file);
+void CheckSameSettings(const std::string& file, std::size_t c, const nlohmann::json& settings,
+                       const nlohmann::json& firstSettings);
+// Where two records that differ first differ, as a field of the file at `path`: "field
+// combinations[1].settings.bias is 2, the first file's 4.58".
+std::string FirstDifference(const nlohmann::json& record, const nlohmann::json& first,
+                            const std::string& path);
 void CheckEveryShardGiven(std::vector<int> seen, int shards);
 [[noreturn]] void RefuseMissingJob(std::size_t job);
 
@@ -96,6 +103,7 @@ Contents<Tool> ReadContents(const std::string& file, const nlohmann::json& root)
       combination.settingsRecord = record.Field("settings").json();
       combination.settings = Tool::SettingsFromJson(record.Field("settings"));
       const Record jobs = record.Field("jobs");
+      combination.jobs.reserve(jobs.Length());  // what the file holds, no more
       for (std::size_t j = 0; j < jobs.Length(); ++j) {
         const Record job = jobs.Item(j);
         const int number = ReadJobNumber(file, contents.head, job);
@@ -116,16 +124,32 @@ Contents<Tool> ReadContents(const std::string& file, const nlohmann::json& root)
   return contents;
 }
 
+// The lowest job of combination c that none of the shards holds, where one is missing.
+template <class Tool>
+std::size_t FirstMissingJob(const std::vector<Contents<Tool>>& shards, std::size_t c) {
+  std::vector<int> numbers;
+  for (const auto& shard : shards) {
+    for (const auto& job : shard.combinations[c].jobs)
+      numbers.push_back(job.first);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  std::size_t missing = 0;
+  while (missing < numbers.size() && numbers[missing] == static_cast<int>(missing))
+    ++missing;
+  return missing;
+}
+
 }  // namespace shard_file
 
 // The partial results of all N shards of one job set make the whole job set's results, the
 // shards' contents read from the files named, in that order. Throws UsageError naming
 // "merge" and the file on a file from another job set, or on a missing or repeated shard or
 // job. Nothing is allocated for jobs that the files do not hold, so a file that claims more
-// than it holds costs no more than its size.
+// than it holds costs no more than its size; and each job's result is handed from its shard
+// to the whole table and let go there, so the merge holds at most two copies of a result.
 template <RecordedTool Tool>
 ToolResults<Tool> MergeContents(const std::vector<std::string>& files,
-                                const std::vector<shard_file::Contents<Tool>>& shards) {
+                                std::vector<shard_file::Contents<Tool>> shards) {
   const shard_file::Contents<Tool>& first = shards.front();
   std::vector<int> seen;
   for (std::size_t i = 0; i < shards.size(); ++i) {
@@ -133,28 +157,29 @@ ToolResults<Tool> MergeContents(const std::vector<std::string>& files,
     shard_file::CheckSameJobSet(files[i], shard.head, shard.combinations.size(), first.head,
                                 first.combinations.size(), seen);
     for (std::size_t c = 0; c < first.combinations.size(); ++c) {
-      if (shard.combinations[c].settingsRecord != first.combinations[c].settingsRecord)
-        shard_file::RefuseOtherJobSet(files[i]);
+      shard_file::CheckSameSettings(files[i], c, shard.combinations[c].settingsRecord,
+                                    first.combinations[c].settingsRecord);
     }
   }
   shard_file::CheckEveryShardGiven(seen, first.head.shard.count);
 
   ToolResults<Tool> results{first.head.seed, {}};
+  const auto jobs = static_cast<std::size_t>(first.head.jobs);
   for (std::size_t c = 0; c < first.combinations.size(); ++c) {
-    // Each shard holds only jobs of its own, so no job comes twice.
-    std::vector<std::pair<int, typename Tool::JobResult>> jobs;
-    for (const auto& shard : shards) {
-      const auto& held = shard.combinations[c].jobs;
-      jobs.insert(jobs.end(), held.begin(), held.end());
-    }
-    std::sort(jobs.begin(), jobs.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Each shard holds only jobs of its own, each once, so all are there when the shards
+    // hold as many as the job set has.
+    std::size_t held = 0;
+    for (const auto& shard : shards)
+      held += shard.combinations[c].jobs.size();
+    if (held != jobs) shard_file::RefuseMissingJob(shard_file::FirstMissingJob(shards, c));
     auto& whole = results.combinations.emplace_back();
     whole.settings = first.combinations[c].settings;
-    for (std::size_t job = 0; job < static_cast<std::size_t>(first.head.jobs); ++job) {
-      if (job >= jobs.size() || jobs[job].first != static_cast<int>(job))
-        shard_file::RefuseMissingJob(job);
-      whole.jobs.push_back(jobs[job].second);
+    whole.jobs.resize(jobs);
+    for (auto& shard : shards) {
+      auto& own = shard.combinations[c].jobs;
+      for (auto& [number, result] : own)
+        whole.jobs[static_cast<std::size_t>(number)] = std::move(result);
+      own = {};
     }
   }
   return results;
@@ -171,7 +196,7 @@ ToolResults<Tool> MergePartialResults(const std::vector<std::string>& files) {
     for (const std::string& name : files)
       shards.push_back(shard_file::ReadContents<Tool>(name, shard_file::Read(name)));
   }
-  return MergeContents<Tool>(files, shards);
+  return MergeContents<Tool>(files, std::move(shards));
 }
 
 }  // namespace ct::cli

@@ -15,12 +15,18 @@ struct Shard {
   int count = 1;  // N
 
   bool Runs(int job) const { return job % count == index - 1; }
+  // How many of a job set of `jobs` jobs are this shard's, and the i-th of them (from 0): a
+  // shard keeps the results of its own jobs alone, job Job(i) in slot i.
+  int JobCount(int jobs) const { return jobs < index ? 0 : (jobs - index) / count + 1; }
+  int Job(int i) const { return index - 1 + i * count; }
 };
 
 template <class Settings, class JobResult>
 struct CombinationResults {
   Settings settings;
-  std::vector<JobResult> jobs;  // in job order; default where another shard runs the job
+  // The jobs of the run's shard (every job when unsharded) in job order: Shard::Job(i) in
+  // slot i, so a shard holds no more than its own jobs.
+  std::vector<JobResult> jobs;
 };
 
 template <class Settings, class JobResult>

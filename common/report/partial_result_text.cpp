@@ -5,7 +5,14 @@
 
 namespace ct::report::shard_file {
 
-std::string Text(std::string_view program, const Head& head, nlohmann::json combinations) {
+SplitDump SplitAtList(const std::string& dump, std::string_view key) {
+  std::string list = "\"";
+  list.append(key).append("\":[]");
+  const std::size_t at = dump.find(list) + list.size() - 1;  // at the list's "]"
+  return {dump.substr(0, at), dump.substr(at)};
+}
+
+SplitDump Frame(std::string_view program, const Head& head) {
   const nlohmann::json partial = {
       {"partial",
        {{"program", program},
@@ -14,9 +21,9 @@ std::string Text(std::string_view program, const Head& head, nlohmann::json comb
         {"shards", head.shard.count}}},
       {kSeedSetting.field, head.seed},
       {kJobsSetting.field, head.jobs},
-      {"combinations", std::move(combinations)},
+      {"combinations", nlohmann::json::array()},
   };
-  return partial.dump() + "\n";
+  return SplitAtList(partial.dump() + "\n", "combinations");
 }
 
 }  // namespace ct::report::shard_file

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -35,25 +34,44 @@ struct Head {
   int jobs = 0;
 };
 
-// The file: the head, and each combination's settings and job records.
-std::string Text(std::string_view program, const Head& head, nlohmann::json combinations);
+// The file is the compact JSON dump of the head and each combination's settings and job
+// records. It is written a record at a time into the dumps of its frame and of each
+// combination, so that no tree of all the shard's records stands in memory; the bytes are
+// those of a dump of the whole tree.
+// A compact dump in which `key` has an empty list, split inside that list.
+struct SplitDump {
+  std::string before;
+  std::string after;
+};
+SplitDump SplitAtList(const std::string& dump, std::string_view key);
+// The file's frame, split where the combinations go.
+SplitDump Frame(std::string_view program, const Head& head);
 
 }  // namespace shard_file
 
-// The file a shard writes: its own jobs of each combination.
+// The file a shard writes: its own jobs of each combination, job Shard::Job(i) in slot i.
 template <WrittenRecords Tool>
 std::string PartialResultText(const Shard& shard, int jobs, const ToolResults<Tool>& results) {
-  nlohmann::json combinations = nlohmann::json::array();
-  for (const auto& combination : results.combinations) {
-    nlohmann::json records = nlohmann::json::array();
-    for (int job = 0; job < jobs; ++job) {
-      if (shard.Runs(job))
-        records.push_back(Tool::JobToJson(job, combination.jobs[static_cast<std::size_t>(job)]));
+  const shard_file::SplitDump frame =
+      shard_file::Frame(Tool::kProgram, {shard, results.seed, jobs});
+  std::string text = frame.before;
+  for (std::size_t c = 0; c < results.combinations.size(); ++c) {
+    const auto& combination = results.combinations[c];
+    const shard_file::SplitDump entry = shard_file::SplitAtList(
+        nlohmann::json{{"settings", Tool::SettingsToJson(combination.settings)},
+                       {"jobs", nlohmann::json::array()}}
+            .dump(),
+        "jobs");
+    if (c > 0) text += ',';
+    text += entry.before;
+    for (std::size_t slot = 0; slot < combination.jobs.size(); ++slot) {
+      if (slot > 0) text += ',';
+      text += Tool::JobToJson(shard.Job(static_cast<int>(slot)), combination.jobs[slot]).dump();
     }
-    combinations.push_back(
-        {{"settings", Tool::SettingsToJson(combination.settings)}, {"jobs", std::move(records)}});
+    text += entry.after;
   }
-  return shard_file::Text(Tool::kProgram, {shard, results.seed, jobs}, std::move(combinations));
+  text += frame.after;
+  return text;
 }
 
 }  // namespace ct::report

@@ -127,7 +127,7 @@ TEST(JobBound, ShardsWithStoppedJobsMergeIntoTheUnshardedReport) {
       kClarvel.executable, {"merge", folder + "/part1", folder + "/part2", "--format", "json"});
   ASSERT_EQ(merged.exitCode, 0) << merged.err;
   EXPECT_EQ(json::parse(merged.out)["results"][0], Report(arguments));
-  // Shards of the same jobs with another limit are of another job set.
+  // Shards of the same jobs with another limit are of another job set, the limit named.
   ASSERT_EQ(RunTool(kClarvel.executable,
                     Join(otherLimit, {"--shard", "2/2", "--output", folder + "/other2"}))
                 .exitCode,
@@ -135,7 +135,10 @@ TEST(JobBound, ShardsWithStoppedJobsMergeIntoTheUnshardedReport) {
   const ToolRun mixed =
       RunTool(kClarvel.executable, {"merge", folder + "/part1", folder + "/other2"});
   EXPECT_EQ(mixed.exitCode, 2);
-  EXPECT_NE(mixed.err.find("is of another batch"), std::string::npos) << mixed.err;
+  EXPECT_NE(mixed.err.find("/other2': is of another batch: field "
+                           "combinations[0].settings.max_periods is 300, the first file's 200;"),
+            std::string::npos)
+      << mixed.err;
 }
 
 // Job 0 of seed 6 needs more than 200 periods: with it alone there is nothing to average.

@@ -84,21 +84,36 @@ TEST(RunJobs, EveryJobRunsOnceWithItsOwnSeedInItsOwnSlotWhateverTheThreads) {
   }
 }
 
-TEST(RunJobs, AShardRunsOnlyItsOwnJobs) {
-  const auto results = RunJobs<CountingTool>(TwoCombinations(5, 2, Shard{2, 3}), "");
-  for (const auto& combination : results.combinations) {
-    std::vector<bool> ran;
-    for (const auto& job : combination.jobs)
-      ran.push_back(job.ran);
-    EXPECT_EQ(ran, (std::vector<bool>{false, true, false, false, true}));
-  }
-}
-
-TEST(RunJobs, AShardWithoutJobsRunsNone) {
-  const auto results = RunJobs<CountingTool>(TwoCombinations(2, 2, Shard{3, 3}), "");
-  for (const auto& combination : results.combinations) {
-    for (const auto& job : combination.jobs)
-      EXPECT_FALSE(job.ran);
+// A shard keeps its own jobs alone, in job order, each with the seed of its number in the
+// whole job set.
+TEST(RunJobs, AShardRunsAndHoldsOnlyItsOwnJobs) {
+  struct Case {
+    int jobs;
+    Shard shard;
+    std::vector<std::uint64_t> ownJobs;
+  };
+  const std::vector<Case> cases = {
+      {5, {1, 1}, {0, 1, 2, 3, 4}},
+      {5, {1, 3}, {0, 3}},
+      {5, {2, 3}, {1, 4}},
+      {5, {3, 3}, {2}},
+      {2, {3, 3}, {}},
+      {7, {7, 7}, {6}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& one = cases[i];
+    const auto results = RunJobs<CountingTool>(TwoCombinations(one.jobs, 2, one.shard), "");
+    for (std::size_t c = 0; c < 2; ++c) {
+      std::vector<std::uint64_t> seeds;
+      for (const auto& job : results.combinations[c].jobs) {
+        EXPECT_TRUE(job.ran) << "case " << i;
+        seeds.push_back(job.seed);
+      }
+      std::vector<std::uint64_t> expected;
+      for (const std::uint64_t job : one.ownJobs)
+        expected.push_back(JobSeed(99, c, job));
+      EXPECT_EQ(seeds, expected) << "case " << i << ", combination " << c;
+    }
   }
 }
 

@@ -122,6 +122,25 @@ TEST(Shard, ReadsKOverNAndSplitsTheJobs) {
   EXPECT_EQ(ParseShard("2147483647/2147483647").count, 2147483647);
 }
 
+// A shard's slots count exactly the jobs it runs, in job order, for every small job set.
+TEST(Shard, ItsSlotsAreTheJobsItRuns) {
+  for (int count = 1; count <= 5; ++count) {
+    for (int index = 1; index <= count; ++index) {
+      const Shard shard{index, count};
+      for (int jobs = 0; jobs <= 11; ++jobs) {
+        std::vector<int> runs;
+        std::vector<int> slots;
+        for (int job = 0; job < jobs; ++job) {
+          if (shard.Runs(job)) runs.push_back(job);
+        }
+        for (int slot = 0; slot < shard.JobCount(jobs); ++slot)
+          slots.push_back(shard.Job(slot));
+        EXPECT_EQ(slots, runs) << index << "/" << count << " of " << jobs << " jobs";
+      }
+    }
+  }
+}
+
 // main's frame: exit status 2 for a usage error in the command line or in the run, 1 for any
 // other failure, 0 otherwise.
 TEST(RunTool, ExitStatusSaysWhatWentWrong) {

@@ -53,8 +53,9 @@ static_assert(RecordedTool<LetterTool>);
 JobSetResults<char, double> Results(int jobs, const Shard& shard) {
   JobSetResults<char, double> results{5, {{'a', {}}, {'b', {}}}};
   for (std::size_t c = 0; c < 2; ++c) {
-    for (int job = 0; job < jobs; ++job)
-      results.combinations[c].jobs.push_back(shard.Runs(job) ? 10.0 * c + job : 0.0);
+    for (int job = 0; job < jobs; ++job) {
+      if (shard.Runs(job)) results.combinations[c].jobs.push_back(10.0 * c + job);
+    }
   }
   return results;
 }
@@ -111,15 +112,35 @@ TEST_F(PartialResultTest, AFileHoldsItsShardsJobsOnlyAndNamesItsWriter) {
                             "jobs": [{"job": 1, "value": 11.0}, {"job": 4, "value": 14.0}]})"));
 }
 
+// Written a record at a time, a file is byte for byte the compact dump of its whole tree,
+// also for a shard without jobs.
+TEST_F(PartialResultTest, AFileIsTheDumpOfItsWholeTree) {
+  for (const Shard shard : {Shard{1, 1}, Shard{2, 3}, Shard{3, 3}, Shard{4, 4}}) {
+    const std::string text = PartialResultText<LetterTool>(shard, 3, Results(3, shard));
+    EXPECT_EQ(text, json::parse(text).dump() + "\n") << shard.index << "/" << shard.count;
+  }
+  EXPECT_EQ(PartialResultText<LetterTool>(Shard{4, 4}, 3, Results(3, Shard{4, 4})),
+            R"({"combinations":[{"jobs":[],"settings":{"letter":"a"}},)"
+            R"({"jobs":[],"settings":{"letter":"b"}}],"jobs":3,)"
+            R"("partial":{"program":"letter-cli","shard":4,"shards":4,"version":"1.0.0"},"seed":5})"
+            "\n");
+}
+
 TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
   const std::string one = WriteShard(1, 2);
   const std::string two = WriteShard(2, 2);
   const std::string text = ct::cli::testing::ReadFile(two);
-  auto edited = [&](const std::string& name, const std::string& from, const std::string& to) {
+  // The second shard's file with `from` replaced by `to` (and a second pair, if given).
+  auto edited = [&](const std::string& name, const std::string& from, const std::string& to,
+                    const std::string& from2 = "", const std::string& to2 = "") {
     std::string changed = text;
-    const auto at = changed.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return Write(name, changed.replace(at, from.size(), to));
+    for (const auto& [old, now] : {std::pair{from, to}, std::pair{from2, to2}}) {
+      if (old.empty()) continue;
+      const auto at = changed.find(old);
+      EXPECT_NE(at, std::string::npos) << old;
+      changed.replace(at, old.size(), now);
+    }
+    return Write(name, changed);
   };
   const std::string allowed = "; allowed: the partial results of all shards of one batch";
   struct Case {
@@ -133,7 +154,10 @@ TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
       {"RepeatedShard", {one, one, two}, "merge: '" + one + "': repeats shard 1" + allowed},
       {"Unreadable",
        {one, folder_ + "/none"},
-       "merge: '" + folder_ + "/none': cannot be read" + allowed},
+       "merge: '" + folder_ + "/none': cannot be read: No such file or directory" + allowed},
+      {"AFolder",
+       {one, folder_},
+       "merge: '" + folder_ + "': cannot be read: Is a directory" + allowed},
       {"NotJson",
        {one, Write("broken", "{\"partial\": ")},
        "merge: '" + folder_ + "/broken': is not JSON" + allowed},
@@ -145,13 +169,41 @@ TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
        "merge: '" + folder_ + "/old': was written by version 0.9" + allowed},
       {"OtherSeed",
        {one, edited("seed", "\"seed\":5", "\"seed\":6")},
+       "merge: '" + folder_ + "/seed': is of another batch: field seed is 6, the first file's 5" +
+           allowed},
+      {"OtherJobs",
+       {one, edited("jobs", "\"jobs\":5", "\"jobs\":4")},
+       "merge: '" + folder_ + "/jobs': is of another batch: field jobs is 4, the first file's 5" +
+           allowed},
+      {"SeedNamedBeforeJobs",
+       {one, edited("seed-and-jobs", "\"jobs\":5,\"partial\"", "\"jobs\":4,\"partial\"",
+                    "\"seed\":5", "\"seed\":7")},
        "merge: '" + folder_ +
-           "/seed': is of another batch (seed, jobs or settings differ from the first file)" +
+           "/seed-and-jobs': is of another batch: field seed is 7, the first file's 5" + allowed},
+      {"FewerCombinations",
+       {one, edited("one-combination",
+                    ",{\"jobs\":[{\"job\":1,\"value\":11.0},{\"job\":3,\"value\":13.0}],"
+                    "\"settings\":{\"letter\":\"b\"}}",
+                    "")},
+       "merge: '" + folder_ +
+           "/one-combination': is of another batch: field combinations has 1 item, the first "
+           "file's 2" +
            allowed},
       {"OtherSettings",
        {one, edited("settings", "\"b\"", "\"c\"")},
        "merge: '" + folder_ +
-           "/settings': is of another batch (seed, jobs or settings differ from the first file)" +
+           "/settings': is of another batch: field combinations[1].settings.letter is 'c', the "
+           "first file's 'b'" +
+           allowed},
+      {"SettingsWithAFieldMore",
+       {one, edited("more", "{\"letter\":\"a\"}", "{\"letter\":\"a\",\"note\":1}")},
+       "merge: '" + folder_ +
+           "/more': is of another batch: field combinations[0].settings.note is not in the "
+           "first file" +
+           allowed},
+      {"SettingsWithAFieldLess",
+       {edited("first-more", "{\"letter\":\"b\"}", "{\"letter\":\"b\",\"note\":1}"), one},
+       "merge: '" + one + "': is of another batch: field combinations[1].settings.note is missing" +
            allowed},
       {"OtherShardCount",
        {one, WriteShard(2, 3)},
@@ -165,6 +217,9 @@ TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
       {"JobMissing",
        {one, edited("short", ",{\"job\":3,\"value\":3.0}", "")},
        "merge: job 3 is in none of the files" + allowed},
+      {"LowestOfJobsMissingNamed",
+       {edited("empty", "[{\"job\":1,\"value\":1.0},{\"job\":3,\"value\":3.0}]", "[]"), one},
+       "merge: job 1 is in none of the files" + allowed},
       {"NotAnObject",
        {one, Write("list", "[1, 2]")},
        "merge: '" + folder_ + "/list': is not a partial result (no object of fields)" + allowed},
@@ -202,6 +257,38 @@ TEST_F(PartialResultTest, RefusesWhatIsNotAllShardsOfOneJobSet) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Refusal(c.files), c.message) << c.name;
+}
+
+// Two records that differ are told apart by the first field that differs, objects field by
+// field in the order of their names, lists item by item; a single value is shown as written.
+TEST(FirstDifference, NamesTheFirstFieldThatDiffers) {
+  struct Case {
+    const char* name;
+    const char* record;
+    const char* first;
+    std::string difference;
+  };
+  const std::vector<Case> cases = {
+      {"Number", R"({"bias": 2, "shape": "pyramid"})", R"({"bias": 4.58, "shape": "pyramid"})",
+       "field s.bias is 2, the first file's 4.58"},
+      {"Name", R"({"bias": 2, "shape": "pyramid"})", R"({"bias": 2, "shape": "rectangle"})",
+       "field s.shape is 'pyramid', the first file's 'rectangle'"},
+      {"FirstByName", R"({"max_periods": 9, "bias": 1})", R"({"max_periods": 8, "bias": 2})",
+       "field s.bias is 1, the first file's 2"},
+      {"Nested", R"({"a": {"b": [1, {"c": true}]}})", R"({"a": {"b": [1, {"c": false}]}})",
+       "field s.a.b[1].c is true, the first file's false"},
+      {"ListLength", R"({"a": [1]})", R"({"a": [1, 2]})",
+       "field s.a has 1 item, the first file's 2"},
+      {"Missing", R"({"a": 1})", R"({"a": 1, "b": 2})", "field s.b is missing"},
+      {"Extra", R"({"a": 1, "b": 2})", R"({"a": 1})", "field s.b is not in the first file"},
+      {"OtherKinds", R"({"a": [1]})", R"({"a": 1})", "field s.a differs from the first file's"},
+      {"Whole", R"(5)", R"(6)", "field s is 5, the first file's 6"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shard_file::FirstDifference(json::parse(c.record), json::parse(c.first), "s"),
+              c.difference)
+        << c.name;
+  }
 }
 
 // Stopping a merge while it reads: a stop asked before the reading begins reads nothing (a

@@ -108,16 +108,23 @@ TEST_P(ToolTest, MergeRefusesShardsThatDoNotMakeOneJobSet) {
                 .exitCode,
             0);
 
-  const std::vector<Args> cases = {{"a1"},           {"a1", "a1", "a2"}, {"a1", "b2"},
-                                   {"a1", "broken"}, {"a1", "other2"},   {"a1", "none"}};
-  for (const Args& files : cases) {
+  // Each mixture and what its one line says.
+  const std::vector<std::pair<Args, std::string>> cases = {
+      {{"a1"}, "merge: shard 2/2 is missing;"},
+      {{"a1", "a1", "a2"}, "a1': repeats shard 1;"},
+      {{"a1", "b2"}, "b2': is of another batch: field seed is 2, the first file's 1;"},
+      {{"a1", "broken"}, "broken': is not JSON;"},
+      {{"a1", "other2"}, "other2': is a result of " + other.name + "-cli;"},
+      {{"a1", "none"}, "none': cannot be read: No such file or directory;"},
+  };
+  for (const auto& [files, says] : cases) {
     Args arguments{"merge"};
     for (const std::string& file : files)
       arguments.push_back(folder + "/" + file);
     const std::string output = folder + "/merged";
     const ToolRun merge = Run(Join(arguments, {"--output", output}));
     EXPECT_EQ(merge.exitCode, 2) << files.back();
-    EXPECT_NE(merge.err.find("merge"), std::string::npos) << merge.err;
+    EXPECT_NE(merge.err.find(says), std::string::npos) << merge.err;
     EXPECT_EQ(std::count(merge.err.begin(), merge.err.end(), '\n'), 1) << merge.err;
     EXPECT_FALSE(FileExists(output)) << files.back();
   }

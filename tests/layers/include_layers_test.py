@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a header of a higher layer.
 
-The layers, lowest first: the helpers every model shares (common/); the models and what
-the batches make of them (organisation/model, perception/model, the job loops and their
-records and reports); the UI core (common/ui, the charts, layouts and run controls); the
+The layers, lowest first: the helpers every model shares (common/: the random source,
+rounding, the settings' tables); the models and what the batches make of them
+(organisation/model and batch, perception/model and batch, the job loops, their records and
+the reports, common/report); the UI core (common/ui, the charts, layouts and run controls); the
 front ends and tools (desktop/, web/, cli/); and last benchmarks, fuzzers and tests, which
 may include anything. A file may include its own part and any lower layer, with two more
 rules: Clarvel's organisation and the perception programs never include each other, and a
@@ -30,7 +31,7 @@ PARTS = [
     # pattern                                  part                    layer  subsystem
     ("perception/batch/tamsel2_run_control",   "perception UI",        2,     "perception"),
     ("common/ui/",                             "UI core",              2,     None),
-    ("common/batch/",                          "batch reports",        1,     None),
+    ("common/report/",                         "reports",              1,     None),
     ("common/",                                "helpers",              0,     None),
     ("organisation/ui/",                       "organisation UI",      2,     "organisation"),
     ("organisation/",                          "organisation model",   1,     "organisation"),

@@ -116,7 +116,7 @@ def main():
     for path in (os.path.join(args.site, "clarvel.html"),
                  os.path.join(args.site, "clarvel-tamsel.html"), args.axe):
         if not os.path.isfile(path):
-            print(f"no {path}: build the browser edition with `./dev build web`, which "
+            print(f"skipped: no {path}: build the browser edition with `./dev build web`, which "
                   "installs axe-core", flush=True)
             return 77
     with open(args.axe, encoding="utf-8") as source:

@@ -406,8 +406,10 @@ def main():
 
     for name in ("clarvel.html", "window_page.js", "windows.js", "windows.wasm"):
         if not os.path.isfile(os.path.join(args.site, name)):
-            raise SystemExit(f"{args.site} has no {name}: build the browser edition with "
-                             "`./dev build web` (`./dev test` does)")
+            # Skipped, not failed: a tree built without the site has nothing to open.
+            print(f"skipped: {args.site} has no {name}: build the browser edition with "
+                  "`./dev build web` (`./dev test` does)", flush=True)
+            sys.exit(77)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
 
     failures = Failures()

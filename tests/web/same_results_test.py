@@ -93,8 +93,10 @@ def main():
 
     for name in ("index.html", "selftest.html", "models.js", "models.wasm"):
         if not os.path.isfile(os.path.join(args.site, name)):
-            raise SystemExit(f"{args.site} has no {name}: build the browser edition with "
-                             "`./dev build web` (`./dev test` does)")
+            # Skipped, not failed: a tree built without the site has nothing to open.
+            print(f"skipped: {args.site} has no {name}: build the browser edition with "
+                  "`./dev build web` (`./dev test` does)", flush=True)
+            sys.exit(77)
 
     # A stop from CTest or the keyboard still ends Chromium and the server.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))

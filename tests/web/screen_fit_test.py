@@ -178,7 +178,7 @@ def main():
     args = parser.parse_args()
     for name in ("clarvel.html", "window_page.js", "windows.wasm"):
         if not os.path.isfile(os.path.join(args.site, name)):
-            print(f"{args.site} has no {name}: build the browser edition with "
+            print(f"skipped: {args.site} has no {name}: build the browser edition with "
                   "`./dev build web`", flush=True)
             return 77
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))

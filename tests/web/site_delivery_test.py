@@ -382,8 +382,9 @@ def main():
     args = parser.parse_args()
     for name in ("clarvel.html", "service_worker.js", OFFLINE_FILE, "windows.wasm"):
         if not os.path.isfile(os.path.join(args.site, name)):
-            raise SystemExit(f"{args.site} has no {name}: build the browser edition with "
-                             "`./dev build web` (`./dev test` does)")
+            print(f"skipped: {args.site} has no {name}: build the browser edition with "
+                  "`./dev build web` (`./dev test` does)", flush=True)
+            return 77
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     failures = Failures()
     try:
