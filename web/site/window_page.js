@@ -188,6 +188,19 @@
 
     build(host) {
       const layout = this.layout;
+      // The window's place first, empty: its size is chosen from the room it has before any
+      // control is made, so the window is laid out once, at that size.
+      this.view = document.createElement("div");
+      this.view.className = "window-view";
+      this.chartData = document.createElement("details");
+      this.chartData.className = "chart-data";
+      const summary = document.createElement("summary");
+      summary.textContent = "The charts' data as tables";
+      this.chartData.append(summary);
+      host.replaceChildren(this.view, this.chartData);
+      this.zoom = this.size === "fit" ? this.fitZoom() : 1;
+      this.scale = this.zoom * window.devicePixelRatio;
+
       const frame = document.createElement("div");
       frame.className = "window-frame";
       frame.style.width = `${layout.clientWidth}px`;
@@ -238,15 +251,8 @@
           }
         }, true);
       }
-      this.view = document.createElement("div");
-      this.view.className = "window-view";
+      if (this.zoom !== 1) frame.style.zoom = String(this.zoom);
       this.view.append(frame);
-      this.chartData = document.createElement("details");
-      this.chartData.className = "chart-data";
-      const summary = document.createElement("summary");
-      summary.textContent = "The charts' data as tables";
-      this.chartData.append(summary);
-      host.replaceChildren(this.view, this.chartData);
     }
 
     // Every control that takes input or shows a value gets a name: a counter its label's
@@ -913,7 +919,6 @@
       .ccall("ct_page_layout", "string", ["string"], [program]));
     if (layout.error) throw new Error(layout.error);
     const page = new WindowPage(layout, hostElement);
-    page.applySize();
     page.followViewport();
     page.setBusy(true);
     const module = await modulePromise;
