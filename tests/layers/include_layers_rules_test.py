@@ -74,27 +74,22 @@ class IncludeLayers(unittest.TestCase):
                 if refused:
                     self.assertIn(f'{includer}:2:', result.stdout)
 
-    def test_an_include_relative_to_the_file_is_read_as_the_file_it_names(self):
-        def plant(root):
-            with open(os.path.join(root, "organisation/model/organisation.h"), "a") as file:
-                file.write('#include "../ui/clarvel_layout.h"\n')
-        result = run_check(self.tree(plant))
-        self.assertEqual(result.returncode, 1, result.stdout)
-        self.assertIn("a higher layer", result.stdout)
-
-    def test_an_include_of_no_file_of_the_project_is_a_fault(self):
-        def plant(root):
-            with open(os.path.join(root, "common/rounding.h"), "a") as file:
-                file.write('#include "common/gone.h"\n')
-        result = run_check(self.tree(plant))
-        self.assertEqual(result.returncode, 1, result.stdout)
-        self.assertIn("is no file of the project", result.stdout)
-
-    def test_a_system_include_is_not_read(self):
-        def plant(root):
-            with open(os.path.join(root, "common/rounding.h"), "a") as file:
-                file.write("#include <organisation/ui/clarvel_layout.h>\n")
-        self.assertEqual(run_check(self.tree(plant)).returncode, 0)
+    def test_includes_the_check_reads_as_files_or_passes_over(self):
+        # (file, planted line, refused, the reason's words)
+        cases = [
+            ("organisation/model/organisation.h", '#include "../ui/clarvel_layout.h"',
+             True, "a higher layer"),
+            ("common/rounding.h", '#include "common/gone.h"', True, "is no file of the project"),
+            ("common/rounding.h", "#include <organisation/ui/clarvel_layout.h>", False, ""),
+        ]
+        for path, line, refused, reason in cases:
+            with self.subTest(path=path, line=line):
+                def plant(root):
+                    with open(os.path.join(root, path), "a", encoding="utf-8") as file:
+                        file.write(line + "\n")
+                result = run_check(self.tree(plant))
+                self.assertEqual(result.returncode, 1 if refused else 0, result.stdout)
+                self.assertIn(reason, result.stdout)
 
 
 if __name__ == "__main__":
