@@ -1,5 +1,7 @@
 #include "web/page_program.h"
 
+#include <type_traits>
+
 #include "organisation/ui/clarvel_layout.h"
 #include "organisation/ui/clarvel_run_control.h"
 #include "perception/batch/tamsel2_run_control.h"
@@ -31,6 +33,10 @@ class ClarvelPage final : public PageProgram {
     if (timer_.wokenUp()) control_.handle(Tick(timer1_.name));
   }
 
+  std::vector<ChartDescription> describeCharts() const override {
+    return DescribeClarvelCharts(control_.model(), control_.selectedShape());
+  }
+
  private:
   RunControl& control() override { return control_; }
   const RunControl& control() const override { return control_; }
@@ -42,10 +48,19 @@ class ClarvelPage final : public PageProgram {
 };
 
 // Tamsel2 and Tamsel1: Start begins the job, which the page then advances slice by slice.
+template <class Control>
 class PerceptionPage final : public PageProgram {
  public:
-  explicit PerceptionPage(std::unique_ptr<PerceptionRunControl> control)
-      : control_(std::move(control)) {}
+  explicit PerceptionPage(std::unique_ptr<Control> control) : control_(std::move(control)) {}
+
+  std::vector<ChartDescription> describeCharts() const override {
+    const perception::PopulationDistribution shown = control_->settings().distribution;
+    if constexpr (std::is_same_v<Control, perception::Tamsel2RunControl>) {
+      return DescribeTamsel2Charts(control_->state(), shown);
+    } else {
+      return DescribePerceptionCharts(control_->state(), shown);
+    }
+  }
 
   JobSlice advanceJob(std::int64_t periods) override {
     const perception::JobProgress progress = control_->AdvanceJob(periods);
@@ -55,9 +70,11 @@ class PerceptionPage final : public PageProgram {
  private:
   RunControl& control() override { return *control_; }
   const RunControl& control() const override { return *control_; }
-  bool jobInSlices() const override { return control_->state() == PerceptionState::Running; }
+  bool jobInSlices() const override {
+    return control_->PerceptionRunControl::state() == PerceptionState::Running;
+  }
 
-  std::unique_ptr<PerceptionRunControl> control_;
+  std::unique_ptr<Control> control_;
 };
 
 // A slice never waits inside the job: the pause it asks for is returned to the page.
@@ -85,12 +102,14 @@ std::unique_ptr<PageProgram> PageProgram::Make(std::string_view program, WindowP
                                                std::optional<std::uint64_t> seed) {
   if (program == "clarvel") return std::make_unique<ClarvelPage>(window, wakeUps, text, seed);
   if (program == "tamsel2") {
-    return std::make_unique<PerceptionPage>(std::make_unique<perception::Tamsel2RunControl>(
-        window, SlicedJobPause(), text, seed, JobPacing::SlicedByFrontEnd));
+    return std::make_unique<PerceptionPage<perception::Tamsel2RunControl>>(
+        std::make_unique<perception::Tamsel2RunControl>(window, SlicedJobPause(), text, seed,
+                                                        JobPacing::SlicedByFrontEnd));
   }
   if (program == "tamsel1") {
-    return std::make_unique<PerceptionPage>(std::make_unique<perception::Tamsel1RunControl>(
-        window, SlicedJobPause(), text, seed, JobPacing::SlicedByFrontEnd));
+    return std::make_unique<PerceptionPage<perception::Tamsel1RunControl>>(
+        std::make_unique<perception::Tamsel1RunControl>(window, SlicedJobPause(), text, seed,
+                                                        JobPacing::SlicedByFrontEnd));
   }
   return nullptr;
 }

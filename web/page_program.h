@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "common/ui/canvas.h"
 #include "common/ui/run_control.h"
@@ -17,6 +18,7 @@
 #include "common/ui/window_event.h"
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
+#include "web/chart_descriptions.h"
 #include "web/page_timer.h"
 
 namespace ct::web {
@@ -61,7 +63,9 @@ class PageProgram {
   // The picture a paint box shows; null for a name that is not a paint box.
   const Canvas* canvas(std::string_view paintBox) const { return control().canvas(paintBox); }
   // Device pixels per box pixel of the screen that shows the page.
-  void setScale(int scale) { control().setScale(scale); }
+  void setScale(double scale) { control().setScale(scale); }
+  // What each chart shows now, in the order of the window's paint boxes.
+  virtual std::vector<ChartDescription> describeCharts() const = 0;
 
  protected:
   virtual RunControl& control() = 0;

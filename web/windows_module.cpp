@@ -12,6 +12,7 @@
 #include "common/ui/button_pictures.h"
 #include "common/ui/image.h"
 #include "web/canvas_text_rasterizer.h"
+#include "web/chart_descriptions.h"
 #include "web/dom_window.h"
 #include "web/entry_text.h"
 #include "web/layout_json.h"
@@ -53,7 +54,7 @@ const char* ct_page_layout(const char* program) {
   return Reply(ct::web::LayoutJson(*layout));
 }
 
-const char* ct_page_open(const char* program, const char* seed, int scale) {
+const char* ct_page_open(const char* program, const char* seed, double scale) {
   PageState& state = State();
   std::optional<std::uint64_t> parsedSeed;
   if (!Text(seed).empty()) {
@@ -104,7 +105,20 @@ const std::uint32_t* ct_page_picture(const char* paintBox) {
   return state.picture.data();
 }
 
-void ct_page_set_scale(int scale) {
+const char* ct_page_chart_descriptions() {
+  nlohmann::json charts = nlohmann::json::array();
+  if (State().program) {
+    for (const ct::web::ChartDescription& chart : State().program->describeCharts()) {
+      charts.push_back({{"paintBox", chart.paintBox},
+                        {"summary", chart.summary},
+                        {"columns", chart.columns},
+                        {"rows", chart.rows}});
+    }
+  }
+  return Reply(charts);
+}
+
+void ct_page_set_scale(double scale) {
   if (State().program) State().program->setScale(scale);
 }
 

@@ -16,7 +16,7 @@ const char* ct_page_layout(const char* program);
 // Makes the program's window, its charts drawn at `scale` device pixels per box pixel. seed:
 // decimal digits, or empty to reseed every job from the clock. Returns "" or an error text,
 // valid until the next call.
-const char* ct_page_open(const char* program, const char* seed, int scale);
+const char* ct_page_open(const char* program, const char* seed, double scale);
 
 // The window's creation: controls' initial states and the charts.
 void ct_page_form_create();
@@ -41,8 +41,12 @@ double ct_page_advance(int periods);
 // as three 32-bit words; null for a name that is not a paint box.
 const std::uint32_t* ct_page_picture(const char* paintBox);
 
+// What each chart shows now, as JSON: [{"paintBox", "summary", "columns", "rows"}, ...] in the
+// order of the window's paint boxes. Valid until the next call.
+const char* ct_page_chart_descriptions();
+
 // The charts drawn anew at another scale (the page moved to another screen, or zoomed).
-void ct_page_set_scale(int scale);
+void ct_page_set_scale(double scale);
 
 // A button's greyed picture (button_pictures.h) from the picture as the page drew it: the
 // page writes width x height 0xAARRGGBB words (not premultiplied) into the room this gives,

@@ -69,16 +69,38 @@ Span ellipseRow(const EllipseArea& area, long long y) {
 
 }  // namespace
 
-Canvas::Canvas(int width, int height, TextRasterizer* text, int scale)
+double Canvas::limitedScale(double scale) {
+  // Not a number counts as 1; anything else is held within the limits.
+  if (std::isnan(scale)) return 1.0;
+  return std::clamp(scale, kMinimumScale, kMaximumScale);
+}
+
+Canvas::Canvas(int width, int height, TextRasterizer* text, double scale)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      scale_(std::max(scale, 1)),
-      image_(width_ * scale_, height_ * scale_, clWindow),
+      scale_(limitedScale(scale)),
       text_(text),
       penColor_(opaque(clBlack)),
       brushColor_(opaque(clWindow)) {
+  image_ = Image(devicePixels(width_), devicePixels(height_), clWindow);
   record_.reserve(kRecordCapacity);
   record({Operation::Kind::Size, width_, height_});
+}
+
+// The edge nearest x * scale; on a tie the lower one, so that each device pixel shows the box
+// pixel under its centre (a centre on a box pixel edge belongs to the pixel after it).
+long long Canvas::deviceEdge(long long x) const {
+  return static_cast<long long>(std::ceil(static_cast<double>(x) * scale_ - 0.5));
+}
+
+int Canvas::devicePixels(int boxPixels) const {
+  return static_cast<int>(deviceEdge(boxPixels));
+}
+
+Rgb Canvas::pixel(int x, int y) const {
+  const long long column = std::min<long long>(deviceEdge(x), image_.width() - 1);
+  const long long row = std::min<long long>(deviceEdge(y), image_.height() - 1);
+  return image_.pixel(static_cast<int>(column), static_cast<int>(row));
 }
 
 void Canvas::record(Operation operation) {
@@ -118,7 +140,7 @@ void Canvas::setSize(int width, int height) {
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
   record({Operation::Kind::Size, width, height});
-  Image resized(width * scale_, height * scale_, clWindow);
+  Image resized(devicePixels(width), devicePixels(height), clWindow);
   const int keptRows = std::min(resized.height(), image_.height());
   const int keptColumns = std::min(resized.width(), image_.width());
   for (int y = 0; y < keptRows; ++y)
@@ -128,11 +150,11 @@ void Canvas::setSize(int width, int height) {
   height_ = height;
 }
 
-void Canvas::setScale(int scale) {
-  scale = std::max(scale, 1);
+void Canvas::setScale(double scale) {
+  scale = limitedScale(scale);
   if (scale == scale_) return;
   const Image old = image_;
-  const int oldScale = scale_;
+  const double oldScale = scale_;
   scale_ = scale;
   textCells_.clear();
   if (recordComplete_) {
@@ -141,13 +163,16 @@ void Canvas::setScale(int scale) {
     return;
   }
   // Without a whole record, each device pixel takes the colour under its centre.
-  image_ = Image(width_ * scale_, height_ * scale_, clWindow);
+  image_ = Image(devicePixels(width_), devicePixels(height_), clWindow);
+  if (old.isNull()) return;
+  const auto oldPixel = [&](int device, int oldSize) {
+    const double box = (device + 0.5) / scale_;
+    return std::clamp(static_cast<int>(std::floor(box * oldScale)), 0, oldSize - 1);
+  };
   for (int y = 0; y < image_.height(); ++y) {
-    for (int x = 0; x < image_.width(); ++x) {
-      const int oldX = std::min((2 * x + 1) * oldScale / (2 * scale_), old.width() - 1);
-      const int oldY = std::min((2 * y + 1) * oldScale / (2 * scale_), old.height() - 1);
-      image_.setPixel(x, y, old.pixel(oldX, oldY));
-    }
+    const int oldY = oldPixel(y, old.height());
+    for (int x = 0; x < image_.width(); ++x)
+      image_.setPixel(x, y, old.pixel(oldPixel(x, old.width()), oldY));
   }
 }
 
@@ -161,7 +186,7 @@ void Canvas::replay(const std::vector<Operation>& operations) {
   currentY_ = 0;
   fontName_.clear();
   fontBold_ = false;
-  image_ = Image(width_ * scale_, height_ * scale_, clWindow);
+  image_ = Image(devicePixels(width_), devicePixels(height_), clWindow);
   for (const Operation& op : operations) {
     using enum Operation::Kind;
     switch (op.kind) {
@@ -227,10 +252,11 @@ void Canvas::fillSpan(long long y, long long from, long long to, Rgb color) {
   from = std::max(from, 0LL);
   to = std::min(to, static_cast<long long>(width_) - 1);
   if (from > to) return;
-  const long long s = scale_;
-  for (long long row = y * s; row < (y + 1) * s; ++row) {
+  const long long left = deviceEdge(from);
+  const long long right = deviceEdge(to + 1);
+  for (long long row = deviceEdge(y); row < deviceEdge(y + 1); ++row) {
     Rgb* pixels = image_.row(static_cast<int>(row));
-    std::fill(pixels + from * s, pixels + (to + 1) * s, color);
+    std::fill(pixels + left, pixels + right, color);
   }
 }
 
@@ -386,10 +412,9 @@ void Canvas::textOut(int x, int y, std::string_view text) {
   record({Operation::Kind::Text, x, y, intern(text)});
   if (text_ == nullptr || image_.isNull()) return;
   const Image& cell = textCell(text);
-  // Copy the cell, clipped to the picture, with its top left corner on the box pixel.
-  const long long s = scale_;
-  const long long cellX = static_cast<long long>(x) * s;
-  const long long cellY = static_cast<long long>(y) * s;
+  // Copy the cell, clipped to the picture, with its top left corner on the box pixel's.
+  const long long cellX = deviceEdge(x);
+  const long long cellY = deviceEdge(y);
   const long long left = std::max(cellX, 0LL);
   const long long right = std::min(cellX + cell.width(), static_cast<long long>(image_.width()));
   const long long top = std::max(cellY, 0LL);
@@ -412,7 +437,7 @@ const Image& Canvas::textCell(std::string_view text) {
       return cached.cell;
     }
   }
-  const FontRequest font{fontName_, kDefaultFontPixels * scale_, fontBold_, false};
+  const FontRequest font{fontName_, devicePixels(kDefaultFontPixels), fontBold_, false};
   Image cell = text_->rasterize(text, font, clWindowText, brushColor_);
   textCells_.push_back({fontName_, fontBold_, brushColor_, std::string(text), std::move(cell)});
   return textCells_.back().cell;

@@ -11,10 +11,15 @@
 // given point on a background of the brush colour.
 //
 // Coordinates are the box's pixels. A canvas for a screen with `scale` device pixels per
-// box pixel draws every shape by the same rules and writes each box pixel as a scale x
-// scale block of the picture; texts are rasterized at the device resolution. The canvas
-// keeps a record of its drawing since it was last cleared, so that a change of scale (the
-// box shown on another screen) draws the same picture anew at the new resolution.
+// box pixel (any real scale: a HiDPI screen, a zoomed page, a window shown larger) draws
+// every shape by the same rules on the box's pixels and puts each box pixel edge x on the
+// device pixel edge nearest x * scale: each device pixel shows the box pixel under its
+// centre, so a box pixel becomes a block of whole device pixels in one colour, no device
+// pixel blends two colours, and every edge lies on the device pixel nearest its exact
+// place. At a whole-number scale the blocks are all scale x scale. Texts are rasterized at
+// the device resolution, their cells' corners on the same edges. The canvas keeps a record
+// of its drawing since it was last cleared, so that a change of scale (the box shown on
+// another screen) draws the same picture anew at the new resolution.
 #pragma once
 
 #include <cstdint>
@@ -33,22 +38,27 @@ class Canvas {
   // A box of the given size, all of it in the window colour; pen black one pixel wide,
   // brush in the window colour, the default font, current point (0, 0). Texts are
   // rasterized by `text`; without one they draw nothing.
-  Canvas(int width, int height, TextRasterizer* text = nullptr, int scale = 1);
+  Canvas(int width, int height, TextRasterizer* text = nullptr, double scale = 1.0);
 
   // Resizes the box. The picture is reallocated only when the size changes; pixels where
   // the old and new box overlap are kept, new area is in the window colour.
   void setSize(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
-  int scale() const { return scale_; }
-  // Device pixels per box pixel. The picture is drawn anew at the new scale from the
-  // record; when the record did not hold everything drawn since the last clearing, the
-  // pixels are enlarged or reduced instead.
-  void setScale(int scale);
-  // The picture in device pixels: (width x scale) by (height x scale).
+  double scale() const { return scale_; }
+  // Device pixels per box pixel, kept within kMinimumScale..kMaximumScale. The picture is
+  // drawn anew at the new scale from the record; when the record did not hold everything
+  // drawn since the last clearing, each device pixel takes the colour under its centre.
+  void setScale(double scale);
+  static constexpr double kMinimumScale = 0.25;
+  static constexpr double kMaximumScale = 8.0;
+  // The device pixel edge of box pixel edge x: round(x * scale), halves downwards.
+  long long deviceEdge(long long x) const;
+  // The picture in device pixels: deviceEdge(width) by deviceEdge(height).
   const Image& image() const { return image_; }
-  // The colour of box pixel (x, y).
-  Rgb pixel(int x, int y) const { return image_.pixel(x * scale_, y * scale_); }
+  // The colour of box pixel (x, y): of the first device pixel of its block (below a scale
+  // of 1 a box pixel may have no block of its own; then the next one's).
+  Rgb pixel(int x, int y) const;
 
   void setTextRasterizer(TextRasterizer* text);
 
@@ -103,6 +113,10 @@ class Canvas {
   // recording allocates nothing while a job runs.
   static constexpr std::size_t kRecordCapacity = 8192;
 
+  static double limitedScale(double scale);
+  // A length of box pixels from the origin, in device pixels.
+  int devicePixels(int boxPixels) const;
+
   void record(Operation operation);
   // The index of a face or text among those drawn; each is stored once.
   int intern(std::string_view text);
@@ -124,7 +138,7 @@ class Canvas {
 
   int width_;
   int height_;
-  int scale_;
+  double scale_;
   Image image_;
   TextRasterizer* text_;
   Rgb penColor_;

@@ -22,7 +22,7 @@ void ChartSet::setWindowSize(int width, int height) {
   windowHeight_ = height;
 }
 
-void ChartSet::setScale(int scale) {
+void ChartSet::setScale(double scale) {
   for (Chart& chart : charts_)
     chart.canvas.setScale(scale);
 }

@@ -32,7 +32,7 @@ class ChartSet {
   // The main window's current outer size; the clearing rectangle reaches to it.
   void setWindowSize(int width, int height);
   // Device pixels per box pixel of the screen that shows the charts.
-  void setScale(int scale);
+  void setScale(double scale);
 
  protected:
   ChartSet(std::initializer_list<Box> boxes, TextRasterizer* text, int windowWidth,

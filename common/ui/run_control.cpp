@@ -26,7 +26,7 @@ void RunControl::setWindowSize(int outerWidth, int outerHeight) {
   charts_.setWindowSize(outerWidth, outerHeight);
 }
 
-void RunControl::setScale(int scale) {
+void RunControl::setScale(double scale) {
   charts_.setScale(scale);
 }
 

@@ -42,7 +42,7 @@ class RunControl {
   // The window's current outer size; the charts' clearing rectangle reaches to it.
   void setWindowSize(int outerWidth, int outerHeight);
   // Device pixels per box pixel of the screen that shows the window's charts.
-  void setScale(int scale);
+  void setScale(double scale);
   // The picture a paint box shows; null for a name that is not a paint box.
   const Canvas* canvas(std::string_view paintBox) const;
 

@@ -14,10 +14,11 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
   fail "Architecture is '$(field Architecture)'"
 
-# Libraries found by dpkg-shlibdeps, and what the windows load at run time.
+# Libraries found by dpkg-shlibdeps, what the windows load at run time, and what opens the
+# offline file.
 depends=$(field Depends)
 for needed in libqt6widgets6 libqt6gui6 libstdc++6 libc6 qt6-qpa-plugins fonts-ipafont-gothic \
-  fonts-liberation; do
+  fonts-liberation sensible-utils; do
   grep -Eq "(^|, )${needed//+/\\+}( |,|\$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 

@@ -6,7 +6,7 @@
 // (width, height, its 0xAARRGGBB words little-endian in base64), the edit fields' texts and
 // the log's lines.
 //
-//   web_expected_charts --program clarvel|tamsel2|tamsel1 --cells FILE [--scale N]
+//   web_expected_charts --program clarvel|tamsel2|tamsel1 --cells FILE [--scale X]
 //                       [--item GROUP=INDEX ...] [--position BAR=VALUE ...] [--job --seed S]
 #include <cstdint>
 #include <cstdio>
@@ -140,7 +140,7 @@ std::string Base64(const ct::Image& image) {
 struct Options {
   std::string program;
   std::string cellsFile;
-  int scale = 1;
+  double scale = 1.0;
   std::map<std::string, int> items;
   std::map<std::string, int> positions;
   bool job = false;
@@ -150,7 +150,7 @@ struct Options {
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "web_expected_charts: " << problem
             << "\nusage: web_expected_charts --program clarvel|tamsel2|tamsel1 --cells FILE "
-               "[--scale N] [--item GROUP=INDEX]... [--position BAR=VALUE]... [--job --seed S]\n";
+               "[--scale X] [--item GROUP=INDEX]... [--position BAR=VALUE]... [--job --seed S]\n";
   std::exit(2);
 }
 
@@ -173,7 +173,7 @@ Options Parse(int argc, char** argv) {
     } else if (argument == "--cells") {
       options.cellsFile = value();
     } else if (argument == "--scale") {
-      options.scale = std::stoi(value());
+      options.scale = std::stod(value());
     } else if (argument == "--item") {
       options.items.insert(Assignment(value()));
     } else if (argument == "--position") {

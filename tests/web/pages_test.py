@@ -48,8 +48,9 @@ PROGRAMS = [
         "places": {"BitBtn1": (200, 400, 75, 23, "Start"), "OrgMap": (59, 82, 250, 200, ""),
                    "OrgForm": (64, 368, 120, 50, "OrgForm"),
                    "Label2": (192, 320, 69, 13, "N perlaced")},
-        "tab": ["BitBtn1", "BitBtn2", "Discrimination", "OrgForm", "Edit1", "Memo1",
-                "StopButton", "ScrollBar1", "Edit2", "Edit3"],  # Go is disabled at start
+        # Go is disabled at start; the counters are outputs, no tab stops.
+        "tab": ["BitBtn1", "BitBtn2", "Discrimination", "OrgForm", "Memo1", "StopButton",
+                "ScrollBar1"],
         "end_texts": ["Edit1", "Edit2", "Edit3"],
     },
     {
@@ -58,7 +59,7 @@ PROGRAMS = [
         "places": {"GraphProcess": (35, 302, 640, 200, ""), "BitBtn2": (528, 560, 75, 24, "End"),
                    "OutRate": (392, 536, 120, 50, "Outgroup Rate"),
                    "Label2": (640, 520, 25, 13, "Run")},
-        "tab": ["BitBtn1", "BitBtn2", "OutRate", "DistPop", "Edit1", "Memo1", "Edit2"],
+        "tab": ["BitBtn1", "BitBtn2", "OutRate", "DistPop", "Memo1"],
         "end_texts": ["Edit1", "Edit2"],
     },
     {
@@ -66,7 +67,7 @@ PROGRAMS = [
         "picks": [("DistPop", 2), ("OutRate", 0)],
         "places": {"Edit1": (640, 544, 40, 20, ""), "GraphPop": (35, 82, 200, 200, ""),
                    "StaticText2": (576, 48, 100, 24, "demo version")},
-        "tab": ["BitBtn1", "BitBtn2", "OutRate", "DistPop", "Edit1", "Memo1"],
+        "tab": ["BitBtn1", "BitBtn2", "OutRate", "DistPop", "Memo1"],
         "end_texts": ["Edit1"],
         # Tried while the job runs: must not act.
         "during_job": ("DistPop", 0),
@@ -253,9 +254,14 @@ def check_window(failures, page, case, layout):
         failures.check(got == want, f"{program}: {control['name']} is styled {got}, laid out "
                                     f"{want}")
 
-    items = page.js("""[...document.querySelectorAll('.radio-item')].map(i => i.textContent)""")
-    want_items = [item for c in layout["controls"] for item in c["items"]]
-    failures.check(items == want_items, f"{program}: radio items {items}, laid out {want_items}")
+    # Each group's items (the groups themselves stand in the page in the tab order).
+    for control in layout["controls"]:
+        if not control["items"]:
+            continue
+        items = page.js(f"""[...document.querySelectorAll('#{control["name"]} .radio-item')]
+                            .map(i => i.textContent)""")
+        failures.check(items == control["items"],
+                       f"{program}: {control['name']}'s items {items}, laid out {control['items']}")
 
     failures.check(page.focused_control() == "BitBtn1", f"{program}: Start has the focus")
     visited = ["BitBtn1"]
@@ -349,7 +355,7 @@ def set_offline(browser, offline):
 def open_page(browser, origin, program, seed, scale=1):
     browser.send("Emulation.setDeviceMetricsOverride", {**VIEWPORT, "deviceScaleFactor": scale,
                                                         "mobile": False})
-    browser.open(f"{origin}/{program}.html?seed={seed}")
+    browser.open(f"{origin}/{program}.html?seed={seed}&size=100")
     browser.evaluate("programPage.ready.then(() => true)")
     set_offline(browser, True)  # everything the page needs is loaded
 

@@ -1,7 +1,17 @@
 #!/usr/bin/python3
-"""Times whole jobs of both models in headless Chromium (what `./dev web --bench` runs).
+"""Times the browser edition's pages and jobs in headless Chromium (what `./dev web --bench`
+runs).
 
-The jobs are those of the native benchmarks (`./dev bench`: BM_ClarvelJob<FastReordering>
+Page loads: each program page opened on a first visit (a fresh profile) from a plain static
+server, with Chromium's network throttling at 10 Mbit/s: the bytes it transferred and the time
+from the start of the navigation to its first chart (the window shown with its charts drawn).
+Given Lighthouse (--lighthouse, 12.2.3 from npm, run on the system Chromium), its mobile
+performance score of each program page, the median of --lighthouse-runs runs, with the
+metrics of that run and Lighthouse's benchmark index of the machine: Lighthouse slows the
+page's work down four times to stand for a phone, taking the machine as otherwise idle; on a
+busy machine (a lower index) the same page scores lower.
+
+Jobs: the jobs are those of the native benchmarks (`./dev bench`: BM_ClarvelJob<FastReordering>
 and BM_TamselJob): a pyramid at "5%" with chance of leaving 0.15, and Tamsel2 at 10% with
 the bell distribution and 1000 runs, both seeded 2024. The self-test page runs a few jobs
 first, then rounds of repeated jobs timed with performance.now(). Printed per job: the
@@ -24,12 +34,13 @@ import resource
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import urllib.parse
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from headless_chromium import BrowserError, Chromium, SiteServer  # noqa: E402
+from headless_chromium import CHROMIUM, BrowserError, Chromium, SiteServer  # noqa: E402
 
 # The experiment page against clarvel-cli: 4 combinations x 500 jobs, whole, on every core.
 EXPERIMENT_OPTIONS = {"shape": "pyramid,rectangle", "bias": "1%,5%", "turnover": "0.15",
@@ -60,6 +71,74 @@ def browser_figures(site_folder, jobs, rounds):
     return figures
 
 
+PROGRAMS = ["clarvel", "tamsel2", "tamsel1"]
+LINK_BYTES_PER_SECOND = 10_000_000 / 8  # 10 Mbit/s
+
+
+def page_loads(site_folder):
+    """Per program page: bytes transferred and milliseconds to the first chart at 10 Mbit/s."""
+    figures = {}
+    for program in PROGRAMS:
+        with Chromium() as browser, SiteServer(site_folder, cache_control=None) as site:
+            for domain in ("Page", "Network"):
+                browser.send(f"{domain}.enable")
+            browser.send("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": LINK_BYTES_PER_SECOND,
+                "uploadThroughput": LINK_BYTES_PER_SECOND})
+            browser.send("Page.navigate", {"url": f"{site.origin}/{program}.html"})
+            first_chart = browser.evaluate(
+                """new Promise((resolve) => {
+                     (function wait() {
+                       if (window.programPage && window.programPage.ready) {
+                         window.programPage.ready.then(() => resolve(performance.now()));
+                       } else setTimeout(wait, 5);
+                     })(); })""", timeout=600)
+            transferred = sum(e["params"]["encodedDataLength"] for e in browser.events
+                              if e["method"] == "Network.loadingFinished")
+            figures[program] = (first_chart, transferred)
+    return figures
+
+
+LIGHTHOUSE_METRICS = [
+    ("first-contentful-paint", "FCP"), ("largest-contentful-paint", "LCP"),
+    ("total-blocking-time", "TBT"), ("cumulative-layout-shift", "CLS"),
+    ("speed-index", "SI"),
+]
+
+
+def lighthouse_figures(site_folder, lighthouse, runs):
+    """Per program page: the median run's performance score and its metrics."""
+    figures = {}
+    environment = {**os.environ, "CHROME_PATH": CHROMIUM}
+    with SiteServer(site_folder, cache_control=None) as site, \
+            tempfile.TemporaryDirectory(prefix="ct-lighthouse-") as folder:
+        for program in PROGRAMS:
+            reports = []
+            for run in range(runs):
+                out = os.path.join(folder, f"{program}-{run}.json")
+                done = subprocess.run(
+                    [lighthouse, f"{site.origin}/{program}.html", "--only-categories=performance",
+                     "--output=json", f"--output-path={out}", "--quiet",
+                     "--chrome-flags=--headless=new --no-sandbox"],
+                    env=environment, capture_output=True, text=True, timeout=600)
+                if done.returncode != 0:
+                    raise BrowserError(f"lighthouse failed ({done.returncode}): {done.stderr}")
+                with open(out, encoding="utf-8") as report_file:
+                    report = json.load(report_file)
+                reports.append(report)
+            reports.sort(key=lambda r: r["categories"]["performance"]["score"])
+            median = reports[len(reports) // 2]
+            figures[program] = {
+                "score": round(median["categories"]["performance"]["score"] * 100),
+                "scores": [round(r["categories"]["performance"]["score"] * 100) for r in reports],
+                "metrics": {label: median["audits"][audit]["displayValue"]
+                            for audit, label in LIGHTHOUSE_METRICS},
+                "version": median["lighthouseVersion"],
+                "benchmarkIndex": median["environment"]["benchmarkIndex"],
+            }
+    return figures
+
+
 def native_figures(bench_program, repetitions):
     """Per job in microseconds, from Google Benchmark's JSON report: the fastest repetition
     by the clock, and the median CPU time."""
@@ -77,6 +156,22 @@ def native_figures(bench_program, repetitions):
         cpu = sorted(c for _, c in times)
         figures[name] = (min(r for r, _ in times), cpu[len(cpu) // 2])
     return figures
+
+
+def print_jobs(figures, native, rounds):
+    print(figures["userAgent"])
+    for name, (label, benchmark) in MODELS.items():
+        f = figures[name]
+        print(f"{label}, {f['jobsRun']} jobs in the browser:")
+        print(f"  browser: {f['msPerJob'] * 1000:.0f} us per job (median round of "
+              f"{f['jobs']}), {f['fastestMsPerJob'] * 1000:.0f} us (fastest round), "
+              f"{f['cpuMsPerJob'] * 1000:.0f} us CPU")
+        if benchmark in native:
+            fastest, cpu = native[benchmark]
+            print(f"  native {benchmark}: {fastest:.0f} us (fastest of {rounds}), "
+                  f"{cpu:.0f} us CPU (median)")
+            print(f"  browser / native: {f['fastestMsPerJob'] * 1000 / fastest:.2f} fastest "
+                  f"to fastest, {f['cpuMsPerJob'] * 1000 / cpu:.2f} by CPU time")
 
 
 def experiment_figures(site_folder, clarvel_cli, repetitions):
@@ -138,34 +233,44 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True, help="the built edition (build/web)")
     parser.add_argument("--native-bench", help="ct_bench, to time the same jobs natively")
+    parser.add_argument("--lighthouse", help="Lighthouse's command, to score the pages")
+    parser.add_argument("--lighthouse-runs", type=int, default=3)
+    parser.add_argument("--only", choices=["loads", "lighthouse", "jobs", "experiment"],
+                        help="one part of the bench")
     parser.add_argument("--jobs", type=int, default=50, help="jobs per timed round")
     parser.add_argument("--rounds", type=int, default=20)
     parser.add_argument("--clarvel-cli", help="to time the experiment page's batch natively")
     parser.add_argument("--experiment-repetitions", type=int, default=5)
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+    wanted = lambda part: args.only in (None, part)  # noqa: E731
     try:
-        figures = browser_figures(args.site, args.jobs, args.rounds)
-        experiment = experiment_figures(args.site, args.clarvel_cli,
-                                        args.experiment_repetitions)
+        if wanted("loads"):
+            print("Program pages on a first visit at 10 Mbit/s:")
+            for program, (first_chart, transferred) in page_loads(args.site).items():
+                print(f"  {program}: {transferred / 1024:.0f} KB transferred, first chart after "
+                      f"{first_chart / 1000:.2f} s")
+        if wanted("lighthouse") and args.lighthouse:
+            figures = lighthouse_figures(args.site, args.lighthouse, args.lighthouse_runs)
+            version = next(iter(figures.values()))["version"]
+            print(f"Lighthouse {version}, mobile, performance (median of "
+                  f"{args.lighthouse_runs} runs):")
+            for program, f in figures.items():
+                metrics = ", ".join(f"{label} {value}" for label, value in f["metrics"].items())
+                print(f"  {program}: {f['score']} (runs {f['scores']}); {metrics}; "
+                      f"machine's benchmark index {f['benchmarkIndex']:.0f}")
+        if wanted("jobs"):
+            figures = browser_figures(args.site, args.jobs, args.rounds)
+            native = native_figures(args.native_bench, args.rounds) if args.native_bench else {}
+            print_jobs(figures, native, args.rounds)
+        if wanted("experiment"):
+            experiment = experiment_figures(args.site, args.clarvel_cli,
+                                            args.experiment_repetitions)
+            print_experiment(experiment, args.experiment_repetitions)
     except BrowserError as error:
         sys.exit(f"browser_bench: {error}")
-    native = native_figures(args.native_bench, args.rounds) if args.native_bench else {}
-
-    print(figures["userAgent"])
-    for name, (label, benchmark) in MODELS.items():
-        f = figures[name]
-        print(f"{label}, {f['jobsRun']} jobs in the browser:")
-        print(f"  browser: {f['msPerJob'] * 1000:.0f} us per job (median round of "
-              f"{f['jobs']}), {f['fastestMsPerJob'] * 1000:.0f} us (fastest round), "
-              f"{f['cpuMsPerJob'] * 1000:.0f} us CPU")
-        if benchmark in native:
-            fastest, cpu = native[benchmark]
-            print(f"  native {benchmark}: {fastest:.0f} us (fastest of {args.rounds}), "
-                  f"{cpu:.0f} us CPU (median)")
-            print(f"  browser / native: {f['fastestMsPerJob'] * 1000 / fastest:.2f} fastest "
-                  f"to fastest, {f['cpuMsPerJob'] * 1000 / cpu:.2f} by CPU time")
-    print_experiment(experiment, args.experiment_repetitions)
+    except subprocess.TimeoutExpired as error:
+        sys.exit(f"browser_bench: {error}")
     return 0
 
 

@@ -17,6 +17,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -37,11 +38,19 @@ class _SiteHandler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".js": "text/javascript",
         ".ttf": "font/ttf",
+        ".woff2": "font/woff2",
+        ".webmanifest": "application/manifest+json",
     }
 
+    def setup(self):
+        super().setup()
+        self.wfile = _CountingWriter(self.wfile, self.server)
+
     def end_headers(self):
-        # A rebuilt module must never come from the browser's cache.
-        self.send_header("Cache-Control", "no-store")
+        # A rebuilt module must never come from the browser's cache, unless the server is
+        # a plain one, as a static host is.
+        if self.server.cache_control:
+            self.send_header("Cache-Control", self.server.cache_control)
         super().end_headers()
 
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
@@ -49,15 +58,50 @@ class _SiteHandler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
-class SiteServer:
-    """A static server for one folder, on 127.0.0.1 only."""
+class _CountingWriter:
+    """The connection's writes, counted into the server's bytes_sent."""
 
-    def __init__(self, folder, port=0, log_requests=False):
+    def __init__(self, stream, server):
+        self._stream = stream
+        self._server = server
+
+    def write(self, data):
+        written = self._stream.write(data)
+        with self._server.count_lock:
+            self._server.bytes_sent += len(data)
+        return written
+
+    def __getattr__(self, name):
+        return getattr(self._stream, name)
+
+
+class _QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that closes while it still loads (a service worker filling its cache,
+        # say) is no fault of the server's.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
+class SiteServer:
+    """A static server for one folder, on 127.0.0.1 only. cache_control=None serves without
+    a Cache-Control header, as a plain static host does; bytes_sent counts every byte of
+    every reply, headers included."""
+
+    def __init__(self, folder, port=0, log_requests=False, cache_control="no-store"):
         handler = functools.partial(_SiteHandler, directory=os.fspath(folder))
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self._server = _QuietServer(("127.0.0.1", port), handler)
         self._server.daemon_threads = True
         self._server.log_requests = log_requests
+        self._server.cache_control = cache_control
+        self._server.bytes_sent = 0
+        self._server.count_lock = threading.Lock()
         self._thread = None
+
+    @property
+    def bytes_sent(self):
+        with self._server.count_lock:
+            return self._server.bytes_sent
 
     @property
     def origin(self):

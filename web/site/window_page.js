@@ -3,9 +3,11 @@
 // event of a control handed to the run control by the control's name, and what the run
 // control asks of the window done on the page's elements (windows_module.h).
 //
-// The page's element with data-program names the program; `?seed=N` in the address makes
-// every job draw the same numbers. window.programPage.ready resolves once the window is
-// shown, for the browser test.
+// The page's element with data-program names the program and with data-faces the faces its
+// window draws; `?seed=N` in the address makes every job draw the same numbers.
+// window.programPage.ready resolves once the window is shown, for the browser test. A page
+// that holds the module's code itself (the offline file) gives it in
+// window.programPageModuleOptions.wasmBinary.
 "use strict";
 
 (() => {
@@ -13,9 +15,22 @@
   // display frame; the browser draws the frame with what the last slice showed.
   const kSlicePeriods = 100;
   const kFrameBudgetMs = 6;
+  // A face that has not loaded by then is drawn by its stand-in, so that a stalled download
+  // cannot keep the program from starting.
+  const kFaceTimeoutMs = 20000;
+  // The counters are announced at most this often while a job runs.
+  const kAnnounceEveryMs = 5000;
+  // The charts' descriptions are made anew at most this often while a job runs.
+  const kDescribeEveryMs = 1000;
+  // Where the choice between "fit" and "100 %" is remembered.
+  const kSizeKey = "clarvel-tamsel.window-size";
 
   const hostElement = document.querySelector("[data-program]");
   const statusElement = document.getElementById("page-status");
+  if (!hostElement) return;  // a page without a program (the offline file's index)
+  const faces = JSON.parse(hostElement.dataset.faces || "[]");
+  // The generic family that stands in for a face that could not be loaded.
+  const standIns = new Map(faces.map((face) => [face.family, face.generic]));
 
   function say(text) {
     statusElement.textContent = text;
@@ -26,8 +41,29 @@
            `"${font.family}", ${font.generic}`;
   }
 
-  function screenScale() {
-    return Math.max(1, Math.ceil(window.devicePixelRatio - 1e-6));
+  // The window's size, "fit" or "100": `?size=` in the address, else the choice remembered.
+  function sizeChoice() {
+    const asked = new URLSearchParams(location.search).get("size");
+    if (asked === "fit" || asked === "100") return asked;
+    try {
+      return localStorage.getItem(kSizeKey) === "100" ? "100" : "fit";
+    } catch {
+      return "fit";
+    }
+  }
+
+  function rememberSize(choice) {
+    try {
+      localStorage.setItem(kSizeKey, choice);
+    } catch {
+      // a browser that keeps nothing for this page: the choice lasts as long as the page
+    }
+  }
+
+  // The device pixel edge of box pixel edge x, as the module's canvas puts it: x * scale
+  // rounded, halves downwards.
+  function deviceEdge(x, scale) {
+    return Math.ceil(x * scale - 0.5);
   }
 
   function place(element, control) {
@@ -53,10 +89,10 @@
   // A button's picture from the shapes' data, as the desktop draws it, `size` pixels square
   // at `scale` device pixels per pixel.
   function drawPicture(canvas, shapes, size, scale) {
-    canvas.width = size * scale;
-    canvas.height = size * scale;
+    canvas.width = Math.max(1, Math.round(size * scale));
+    canvas.height = Math.max(1, Math.round(size * scale));
     const context = canvas.getContext("2d");
-    context.scale(scale, scale);
+    context.scale(canvas.width / size, canvas.height / size);
     for (const shape of shapes) {
       context.beginPath();
       const [first, second] = shape.points;
@@ -131,7 +167,14 @@
       this.radios = new Map();     // radio group name -> its inputs, in item order
       this.pictures = [];          // [button picture canvas, greyed twin, shapes]
       this.dirty = new Set();      // paint boxes whose canvas must show the picture anew
-      this.scale = screenScale();
+      this.size = sizeChoice();
+      this.zoom = 1;               // CSS pixels per layout pixel
+      this.scale = window.devicePixelRatio;  // device pixels per layout pixel
+      this.layoutOf = new Map(layout.controls.map((control) => [control.name, control]));
+      this.lastAnnounced = 0;
+      this.announceTimer = null;
+      this.describeTimer = null;
+      this.lastDescribed = 0;
       this.module = null;
       this.wakeUp = null;
       this.busy = false;
@@ -145,11 +188,24 @@
 
     build(host) {
       const layout = this.layout;
+      // The window's place first, empty: its size is chosen from the room it has before any
+      // control is made, so the window is laid out once, at that size.
+      this.view = document.createElement("div");
+      this.view.className = "window-view";
+      this.chartData = document.createElement("details");
+      this.chartData.className = "chart-data";
+      const summary = document.createElement("summary");
+      summary.textContent = "The charts' data as tables";
+      this.chartData.append(summary);
+      host.replaceChildren(this.view, this.chartData);
+      this.zoom = this.size === "fit" ? this.fitZoom() : 1;
+      this.scale = this.zoom * window.devicePixelRatio;
+
       const frame = document.createElement("div");
       frame.className = "window-frame";
       frame.style.width = `${layout.clientWidth}px`;
       frame.style.padding = `${layout.frameBorder}px`;
-      const titleBar = document.createElement("div");
+      const titleBar = document.createElement("h1");
       titleBar.className = "title-bar";
       titleBar.style.height = `${layout.titleBarHeight}px`;
       titleBar.textContent = layout.title;
@@ -159,6 +215,9 @@
       form.style.width = `${layout.clientWidth}px`;
       form.style.height = `${layout.clientHeight}px`;
       form.style.background = layout.colour;
+      form.tabIndex = -1;  // holds the focus when no control can
+      form.setAttribute("role", "group");
+      form.setAttribute("aria-label", layout.title);
       applyFont(form, layout.font);
       frame.append(titleBar, form);
       this.frame = frame;
@@ -173,6 +232,8 @@
         (parent || form).append(element);
         this.controls.set(control.name, element);
       }
+      this.name();
+      this.orderByTabs(form);
 
       // While a job runs, no input reaches the window (the desktop window handles none).
       this.cover = document.createElement("div");
@@ -190,7 +251,75 @@
           }
         }, true);
       }
-      host.replaceChildren(frame);
+      if (this.zoom !== 1) frame.style.zoom = String(this.zoom);
+      this.view.append(frame);
+    }
+
+    // Every control that takes input or shows a value gets a name: a counter its label's
+    // (the Label or StaticText just left of it or just above it), the speed bar likewise,
+    // the log "Log", the counter without a label the run state it shows.
+    name() {
+      const texts = this.layout.controls.filter((control) =>
+        (control.kind === "Label" || control.kind === "StaticText") && control.caption);
+      const labelOf = (control) => {
+        let best = null;
+        let bestGap = Infinity;
+        for (const text of texts) {
+          if (text.parent !== control.parent) continue;
+          const rowsMeet = text.top < control.top + control.height &&
+                           control.top < text.top + text.height;
+          const columnsMeet = text.left < control.left + control.width &&
+                              control.left < text.left + text.width;
+          let gap = Infinity;
+          if (rowsMeet && text.left + text.width <= control.left + 2) {
+            gap = control.left - (text.left + text.width);
+          } else if (columnsMeet && text.top + text.height <= control.top + 2) {
+            gap = control.top - (text.top + text.height);
+          }
+          if (gap < 40 && gap < bestGap) {
+            best = text;
+            bestGap = gap;
+          }
+        }
+        return best;
+      };
+      for (const control of this.layout.controls) {
+        const element = this.controls.get(control.name);
+        if (control.kind === "Edit" || control.kind === "ScrollBar") {
+          const label = labelOf(control);
+          if (label) {
+            element.setAttribute("aria-labelledby", label.name);
+            if (control.kind === "Edit") element.dataset.counter = label.caption.trim();
+          } else {
+            element.setAttribute("aria-label", control.kind === "Edit" ? "Status" : "Speed");
+          }
+        } else if (control.kind === "Memo") {
+          element.setAttribute("aria-label", "Log");
+        }
+      }
+    }
+
+    // The controls in the layout's tab order by their place in the page, so the browser's
+    // own order is the layout's; each keeps its place among its neighbours on the screen.
+    orderByTabs(parent) {
+      const children = [...parent.children].filter((child) => this.layoutOf.has(child.id));
+      const key = (element) => {
+        const control = this.layoutOf.get(element.id);
+        if (control.tabIndex > 0 && element.tabIndex >= 0) return control.tabIndex;
+        if (element.tagName === "FIELDSET") return control.tabIndex || Infinity;
+        let least = Infinity;
+        for (const child of element.children) {
+          if (this.layoutOf.has(child.id)) least = Math.min(least, key(child));
+        }
+        return least;
+      };
+      children.forEach((child, index) => { child.style.zIndex = String(index); });
+      const ordered = children.map((child, index) => [key(child), index, child])
+        .sort((a, b) => a[0] - b[0] || a[1] - b[1]);
+      for (const [, , child] of ordered) {
+        parent.append(child);
+        if (child.tagName !== "FIELDSET") this.orderByTabs(child);
+      }
     }
 
     makeControl(control) {
@@ -208,16 +337,18 @@
       throw new Error(`${control.name}: no control of kind ${control.kind}`);
     }
 
+    // A control with a tab stop in the layout takes the focus in document order; others
+    // take none from the keyboard.
     focusOrder(element, control) {
-      element.tabIndex = control.tabIndex > 0 ? control.tabIndex : -1;
+      element.tabIndex = control.tabIndex > 0 ? 0 : -1;
     }
 
     makePaintBox(control) {
       const canvas = document.createElement("canvas");
-      canvas.width = control.width * this.scale;
-      canvas.height = control.height * this.scale;
+      canvas.width = deviceEdge(control.width, this.scale);
+      canvas.height = deviceEdge(control.height, this.scale);
       canvas.setAttribute("role", "img");
-      canvas.setAttribute("aria-label", `${this.layout.title}: the ${control.chart} chart`);
+      canvas.setAttribute("aria-label", `The ${control.chart} chart`);
       return canvas;
     }
 
@@ -299,13 +430,15 @@
     }
 
     makeEdit(control) {
+      // The window's edit fields are counters the run control writes: outputs, no tab stops.
       const edit = document.createElement("input");
       edit.type = "text";
       edit.className = "edit";
+      edit.readOnly = true;
+      edit.tabIndex = -1;
       edit.spellcheck = false;
       edit.autocomplete = "off";
       applyFont(edit, control.font);
-      this.focusOrder(edit, control);
       return edit;
     }
 
@@ -342,7 +475,7 @@
       for (const [picture, greyed, shapes] of this.pictures) {
         const size = this.layout.pictureSize;
         drawPicture(picture, shapes, size, this.scale);
-        drawGreyedPicture(greyed, picture, this.scale, this.module);
+        drawGreyedPicture(greyed, picture, Math.max(1, Math.round(this.scale)), this.module);
         for (const canvas of [picture, greyed]) {
           canvas.style.width = `${size}px`;
           canvas.style.height = `${size}px`;
@@ -386,6 +519,7 @@
         this.flush();
         if (wait < 0) {
           this.setBusy(false);
+          this.describeCharts();
           ++this.jobsEnded;
         } else if (wait > 0) {
           setTimeout(() => requestAnimationFrame(slices), wait);
@@ -404,6 +538,7 @@
 
     // Every paint box asked to be repainted shows its chart's picture now.
     flush() {
+      if (this.dirty.size) this.describeCharts();
       for (const name of this.dirty) this.present(name);
       this.dirty.clear();
     }
@@ -418,6 +553,7 @@
         canvas.width = width;
         canvas.height = height;
       }
+      this.placeChart(canvas, this.layoutOf.get(name));
       const context = canvas.getContext("2d");
       const image = context.createImageData(width, height);
       const to = new Uint32Array(image.data.buffer);
@@ -430,23 +566,179 @@
       context.putImageData(image, 0, 0);
     }
 
-    // The charts at the resolution of the screen that shows the page; asked anew whenever
-    // the device pixel ratio changes (another screen, or the page zoomed).
-    followScreenScale() {
-      const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
-      query.addEventListener("change", () => {
-        const scale = screenScale();
-        if (scale !== this.scale && !this.closed) {
-          this.scale = scale;
-          this.module._ct_page_set_scale(scale);
-          this.drawPictures();
-          for (const control of this.layout.controls) {
-            if (control.kind === "PaintBox") this.dirty.add(control.name);
-          }
-          this.flush();
+    // A chart's canvas covers exactly the device pixels its picture holds, from the device
+    // pixel edge nearest its box's corner: each canvas pixel is one pixel of the screen.
+    placeChart(canvas, control) {
+      const scale = this.scale;
+      const left = deviceEdge(control.left, scale);
+      const top = deviceEdge(control.top, scale);
+      Object.assign(canvas.style, {
+        left: `${left / scale}px`, top: `${top / scale}px`,
+        width: `${canvas.width / scale}px`, height: `${canvas.height / scale}px`,
+      });
+    }
+
+    // -- the window's size -------------------------------------------------------------
+
+    // CSS pixels per layout pixel at which the whole window (frame, title bar and client
+    // area) fills the room the viewport leaves it, in 64ths.
+    fitZoom() {
+      const layout = this.layout;
+      const width = layout.clientWidth + 2 * layout.frameBorder;
+      const height = layout.clientHeight + layout.titleBarHeight + 2 * layout.frameBorder;
+      const roomWidth = this.view.clientWidth;
+      const above = this.view.getBoundingClientRect().top + window.scrollY;
+      const roomHeight = window.innerHeight - above - 8;
+      const zoom = Math.min(roomWidth / width, roomHeight / height);
+      return Math.max(0.25, Math.floor(zoom * 64) / 64);
+    }
+
+    // Shows the window at the size chosen and its charts at the device pixels of that size,
+    // drawn anew by the module when the scale changed.
+    applySize() {
+      if (this.closed) return;
+      this.zoom = this.size === "fit" ? this.fitZoom() : 1;
+      this.frame.style.zoom = this.zoom === 1 ? "" : String(this.zoom);
+      const scale = this.zoom * window.devicePixelRatio;
+      if (scale === this.scale) return;
+      this.scale = scale;
+      if (!this.module) {
+        for (const control of this.layout.controls) {
+          if (control.kind !== "PaintBox") continue;
+          const canvas = this.controls.get(control.name);
+          canvas.width = deviceEdge(control.width, scale);
+          canvas.height = deviceEdge(control.height, scale);
+          this.placeChart(canvas, control);
         }
-        this.followScreenScale();
-      }, { once: true });
+        return;
+      }
+      this.module._ct_page_set_scale(scale);
+      this.drawPictures();
+      for (const control of this.layout.controls) {
+        if (control.kind === "PaintBox") this.dirty.add(control.name);
+      }
+      this.flush();
+    }
+
+    // The size follows the viewport (a turned phone, a resized window, the page zoomed)
+    // and the screen (its device pixel ratio), once per frame at most.
+    followViewport() {
+      let asked = false;
+      const ask = () => {
+        if (asked) return;
+        asked = true;
+        requestAnimationFrame(() => {
+          asked = false;
+          this.applySize();
+        });
+      };
+      window.addEventListener("resize", ask);
+      const followRatio = () => {
+        window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
+          .addEventListener("change", () => {
+            ask();
+            followRatio();
+          }, { once: true });
+      };
+      followRatio();
+      for (const input of document.querySelectorAll('input[name="window-size"]')) {
+        input.checked = input.value === this.size;
+        input.addEventListener("change", () => {
+          if (!input.checked) return;
+          this.size = input.value;
+          rememberSize(this.size);
+          this.applySize();
+        });
+      }
+    }
+
+    // -- what assistive technology is told ---------------------------------------------
+
+    // Said once by a screen reader, politely: a log line at once, the counters at most every
+    // few seconds.
+    announce(text) {
+      const announcer = document.getElementById("announcer");
+      if (announcer) announcer.textContent = text;
+      this.lastAnnounced = performance.now();
+    }
+
+    announceCounters() {
+      if (this.announceTimer) return;
+      const wait = Math.max(0, this.lastAnnounced + kAnnounceEveryMs - performance.now());
+      this.announceTimer = setTimeout(() => {
+        this.announceTimer = null;
+        const counters = [...this.controls.values()]
+          .filter((element) => element.dataset.counter && element.value)
+          .map((element) => `${element.dataset.counter} ${element.value}`);
+        if (counters.length && !this.closed) this.announce(counters.join(", "));
+      }, wait);
+    }
+
+    // The charts' names and data tables made anew from the module's descriptions: at once
+    // when no job runs, else at most every second.
+    describeCharts() {
+      if (this.describeTimer || !this.module) return;
+      const wait = Math.max(0, this.lastDescribed + kDescribeEveryMs - performance.now());
+      this.describeTimer = setTimeout(() => {
+        this.describeTimer = null;
+        this.lastDescribed = performance.now();
+        if (this.closed) return;
+        const charts = JSON.parse(this.module.ccall("ct_page_chart_descriptions", "string", [],
+                                                    []));
+        const tables = [];
+        for (const chart of charts) {
+          const canvas = this.controls.get(chart.paintBox);
+          if (canvas) canvas.setAttribute("aria-label", chart.summary);
+          tables.push(this.chartTable(chart));
+        }
+        this.chartData.replaceChildren(this.chartData.querySelector("summary"), ...tables);
+      }, this.busy ? wait : 0);
+    }
+
+    chartTable(chart) {
+      const view = document.createElement("div");
+      view.className = "chart-table-view";
+      const table = document.createElement("table");
+      const caption = document.createElement("caption");
+      caption.textContent = chart.summary.split(/[:,]/)[0];
+      const head = document.createElement("tr");
+      for (const column of chart.columns) {
+        const cell = document.createElement("th");
+        cell.scope = "col";
+        cell.textContent = column;
+        head.append(cell);
+      }
+      const body = document.createElement("tbody");
+      for (const row of chart.rows) {
+        const line = document.createElement("tr");
+        row.forEach((value, index) => {
+          const cell = document.createElement(index === 0 ? "th" : "td");
+          if (index === 0) cell.scope = "row";
+          cell.textContent = value;
+          line.append(cell);
+        });
+        body.append(line);
+      }
+      const tableHead = document.createElement("thead");
+      tableHead.append(head);
+      table.append(caption, tableHead, body);
+      view.append(table);
+      return view;
+    }
+
+    // A control disabled while it has the focus hands it on to the next tab stop of the
+    // window, as the desktop's window does, so the focus never leaves the window during or
+    // after a job.
+    setEnabled(name, enabled) {
+      const element = this.controls.get(name);
+      const hadFocus = !enabled && element.contains(document.activeElement);
+      element.disabled = !enabled;
+      if (!hadFocus) return;
+      const stops = [...this.form.querySelectorAll("button, input, textarea")].filter((stop) =>
+        stop.tabIndex >= 0 && !stop.disabled && (stop.type !== "radio" || stop.checked));
+      const next = stops.find((stop) =>
+        element.compareDocumentPosition(stop) & Node.DOCUMENT_POSITION_FOLLOWING) || stops[0];
+      (next || this.form).focus({ preventScroll: true });
     }
 
     // -- what the run control asks of the window (Module.page) ---------------------------
@@ -462,14 +754,19 @@
       const text = textCanvas.getContext("2d", { willReadFrequently: true });
       let ascent = 0;
       const setFont = (family, pixelHeight, weight, italic) => {
-        text.font = `${italic ? "italic " : ""}${weight} ${pixelHeight}px "${family}"`;
+        text.font = `${italic ? "italic " : ""}${weight} ${pixelHeight}px "${family}", ` +
+                    (standIns.get(family) || "sans-serif");
       };
       const colour = (rgb) => `rgb(${(rgb >>> 16) & 0xff}, ${(rgb >>> 8) & 0xff}, ${rgb & 0xff})`;
       return {
         itemIndex: (name) => this.itemIndex(name),
         position: (name) => Number(this.controls.get(name).value),
-        setEnabled: (name, enabled) => { this.controls.get(name).disabled = !enabled; },
-        setText: (name, value) => { this.controls.get(name).value = value; },
+        setEnabled: (name, enabled) => this.setEnabled(name, enabled),
+        setText: (name, value) => {
+          const element = this.controls.get(name);
+          element.value = value;
+          if (element.dataset.counter) this.announceCounters();
+        },
         repaint: (name) => {
           if (this.controls.get(name) instanceof HTMLCanvasElement) this.dirty.add(name);
         },
@@ -477,6 +774,9 @@
           const memo = this.controls.get(name);
           memo.value = memo.value ? `${memo.value}\n${line}` : line;
           memo.scrollTop = memo.scrollHeight;
+          clearTimeout(this.announceTimer);
+          this.announceTimer = null;
+          this.announce(line);
         },
         close: () => this.close(),
         wakeAfter: (milliseconds) => {
@@ -535,44 +835,122 @@
       const again = document.createElement("a");
       again.href = location.href;
       again.textContent = "Open it again";
+      // The same address with a #program in it would not load the page again by itself.
+      again.addEventListener("click", (event) => {
+        event.preventDefault();
+        location.reload();
+      });
       notice.append(again, ".");
       this.frame.replaceWith(notice);
     }
   }
 
-  // Every face site.css declares, loaded before anything is drawn: the controls' captions and
-  // the charts' texts need their fonts at once.
+  // The faces the window draws, loaded before anything is drawn: the controls' captions and
+  // the charts' texts need their fonts at once. Returns the families of those that failed or
+  // took too long; their texts are drawn by a stand-in.
   async function loadFaces() {
-    const faces = [...document.fonts];
-    await Promise.all(faces.map((face) => face.load()));
+    const unquoted = (family) => family.replace(/^["']|["']$/g, "");
+    const declared = [...document.fonts];
+    const loads = faces.map(async (face) => {
+      const found = declared.find((candidate) =>
+        unquoted(candidate.family) === face.family && candidate.style === face.style &&
+        candidate.weight === String(face.weight));
+      if (!found) return face.family;
+      let timer;
+      const timeout = new Promise((resolve) => { timer = setTimeout(resolve, kFaceTimeoutMs); });
+      try {
+        await Promise.race([found.load(), timeout]);
+      } catch {
+        // status "error": reported below
+      } finally {
+        clearTimeout(timer);
+      }
+      return found.status === "loaded" ? null : face.family;
+    });
+    const failed = (await Promise.all(loads)).filter((family) => family);
+    return [...new Set(failed)];
+  }
+
+  // Lets the browser paint and handle input between the steps of the start, so that none of
+  // them holds it for long; the window takes no input until the last one.
+  function nextTask() {
+    return new Promise((resolve) => setTimeout(resolve, 0));
+  }
+
+  // `?` (or the Keys button) lists the keys the window takes; Escape or Close puts the focus
+  // back where it was.
+  function offerKeys() {
+    const dialog = document.getElementById("keys");
+    if (!dialog) return;
+    let returnTo = null;
+    const show = () => {
+      if (dialog.open) return;
+      returnTo = document.activeElement;
+      dialog.showModal();
+    };
+    dialog.addEventListener("close", () => {
+      if (returnTo && returnTo.isConnected) returnTo.focus({ preventScroll: true });
+    });
+    const button = document.getElementById("keys-button");
+    if (button) button.addEventListener("click", show);
+    document.addEventListener("keydown", (event) => {
+      if (event.key !== "?" || event.ctrlKey || event.altKey || event.metaKey) return;
+      const target = event.target;
+      if (target instanceof HTMLTextAreaElement ||
+          (target instanceof HTMLInputElement && target.type === "text" && !target.readOnly)) {
+        return;
+      }
+      event.preventDefault();
+      show();
+    });
   }
 
   async function open() {
     const program = hostElement.dataset.program;
     const seed = new URLSearchParams(location.search).get("seed") || "";
-    await loadFaces();
-    let page = null;
     const hooks = {};
-    const module = await createWindows({ page: hooks });
-    const layout = JSON.parse(module.ccall("ct_page_layout", "string", ["string"], [program]));
+    // The module is fetched and compiled while the faces load and the window is built from
+    // the layout the page holds (the module's own, put there by the site's build).
+    const modulePromise = createWindows({ ...window.programPageModuleOptions, page: hooks });
+    modulePromise.catch(() => {});  // awaited below
+    const missingFaces = await loadFaces();
+    const heldLayout = document.getElementById("window-layout");
+    const layout = JSON.parse(heldLayout ? heldLayout.textContent : (await modulePromise)
+      .ccall("ct_page_layout", "string", ["string"], [program]));
     if (layout.error) throw new Error(layout.error);
-    page = new WindowPage(layout, hostElement);
+    const page = new WindowPage(layout, hostElement);
+    page.followViewport();
+    page.setBusy(true);
+    const module = await modulePromise;
     Object.assign(hooks, page.callbacks());
     page.module = module;
+    await nextTask();
     page.drawPictures();
+    await nextTask();
     const failure = module.ccall("ct_page_open", "string", ["string", "string", "number"],
                                  [program, seed, page.scale]);
     if (failure) throw new Error(failure);
+    await nextTask();
     module._ct_page_form_create();
-    page.flush();
-    page.followScreenScale();
+    // The charts shown one at a time.
+    for (const name of [...page.dirty]) {
+      await nextTask();
+      page.present(name);
+      page.dirty.delete(name);
+    }
+    page.setBusy(false);
+    page.describeCharts();
     const focus = page.controls.get(layout.initialFocus);
     if (focus) focus.focus();
-    say(seed ? `Seed ${seed}: every job draws the same numbers.` : "");
+    const notes = missingFaces.map((family) =>
+      `The font ${family} could not be loaded: a stand-in shows its texts.`);
+    if (seed) notes.push(`Seed ${seed}: every job draws the same numbers.`);
+    say(notes.join(" "));
     window.programPage.page = page;
     return page;
   }
 
+  offerKeys();
   window.programPage = { page: null, ready: null };
   window.programPage.ready = open().catch((error) => {
     say(`The program did not start: ${error.message}`);

@@ -1,7 +1,12 @@
-// A canvas for a HiDPI screen: every shape at scale s is its scale-1 picture with each pixel
-// an s x s block, texts are asked for at the device resolution and placed on the scaled
-// grid, and a change of scale draws the same picture anew from the canvas's record.
+// A canvas for a HiDPI screen or a zoomed page: at any scale every device pixel shows the
+// box pixel under its centre, so a shape keeps exactly its colours and every edge lies on the
+// device pixel nearest its exact place; at whole-number scales that is the scale-1 picture
+// with each pixel an s x s block. Texts are asked for at the device resolution and placed on
+// the same edges, and a change of scale draws the same picture anew from the canvas's record.
+#include <cmath>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +20,35 @@ namespace {
 
 using ct::Canvas;
 using ct::Image;
+
+// The box pixel under the centre of device pixel d, worked out from the exact scale.
+int BoxPixelUnder(int device, double scale) {
+  return static_cast<int>(std::floor((device + 0.5) / scale));
+}
+
+// The device pixels whose centres lie inside a length of box pixels.
+int DevicePixelsOf(int boxPixels, double scale) {
+  return static_cast<int>(std::ceil(boxPixels * scale - 0.5));
+}
+
+// True when `scaled` holds the device pixels whose centres lie in the box, each with the
+// colour of the box pixel of `plain` under its centre.
+::testing::AssertionResult ShowsTheBoxPixelsUnderTheCentres(const Image& scaled, const Image& plain,
+                                                            double scale) {
+  const int width = DevicePixelsOf(plain.width(), scale);
+  const int height = DevicePixelsOf(plain.height(), scale);
+  if (scaled.width() != width || scaled.height() != height) {
+    return ::testing::AssertionFailure() << "the picture is " << scaled.width() << " x "
+                                         << scaled.height() << ", not " << width << " x " << height;
+  }
+  for (int y = 0; y < scaled.height(); ++y) {
+    for (int x = 0; x < scaled.width(); ++x) {
+      if (scaled.pixel(x, y) != plain.pixel(BoxPixelUnder(x, scale), BoxPixelUnder(y, scale)))
+        return ::testing::AssertionFailure() << "device pixel " << x << ", " << y;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 // True when `scaled` is `plain` with every pixel a scale x scale block.
 ::testing::AssertionResult IsEnlarged(const Image& scaled, const Image& plain, int scale) {
@@ -54,22 +88,54 @@ void DrawShapes(Canvas& canvas, std::uint64_t seed) {
   }
 }
 
-class CanvasScale : public ::testing::TestWithParam<int> {};
+// The shapes' own colours, and nothing else, at every scale.
+const std::set<ct::Rgb> kShapeColours{ct::clWindow, ct::clNavy, ct::clTeal, ct::clRed};
 
-TEST_P(CanvasScale, ShapesAreTheirPlainPictureInBlocks) {
-  const int scale = GetParam();
+class CanvasScale : public ::testing::TestWithParam<double> {};
+
+TEST_P(CanvasScale, EveryDevicePixelShowsTheBoxPixelUnderItsCentre) {
+  const double scale = GetParam();
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
     Canvas plain(40, 30);
     Canvas scaled(40, 30, nullptr, scale);
     DrawShapes(plain, seed);
     DrawShapes(scaled, seed);
-    ASSERT_TRUE(IsEnlarged(scaled.image(), plain.image(), scale)) << "seed " << seed;
+    ASSERT_TRUE(ShowsTheBoxPixelsUnderTheCentres(scaled.image(), plain.image(), scale))
+        << "seed " << seed;
     EXPECT_EQ(scaled.pixel(7, 9), plain.pixel(7, 9));
   }
 }
 
+TEST_P(CanvasScale, HoldsOnlyTheShapesOwnColours) {
+  Canvas scaled(40, 30, nullptr, GetParam());
+  DrawShapes(scaled, 3);
+  const Image& picture = scaled.image();
+  for (int i = 0; i < picture.width() * picture.height(); ++i)
+    ASSERT_TRUE(kShapeColours.contains(picture.data()[i] | 0xff000000u)) << "device pixel " << i;
+}
+
+// Each box pixel edge x lies on the device pixel edge nearest x * scale: a rectangle's left
+// outline column, drawn at box column 3, starts at the device column nearest 3 * scale.
+TEST_P(CanvasScale, EdgesLieOnTheNearestDevicePixel) {
+  const double scale = GetParam();
+  Canvas scaled(20, 10, nullptr, scale);
+  scaled.setPenColor(ct::clNavy);
+  scaled.setBrushColor(ct::clTeal);
+  scaled.rectangle(3, 2, 11, 7);
+  const int row = static_cast<int>(std::floor(4.5 * scale));  // inside box row 4
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < scaled.image().width(); ++x) {
+    if (scaled.image().pixel(x, row) == ct::clWindow) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  EXPECT_LE(std::abs(first - 3 * scale), 0.5) << "left edge at device column " << first;
+  EXPECT_LE(std::abs(last + 1 - 11 * scale), 0.5) << "right edge at device column " << last + 1;
+}
+
 TEST_P(CanvasScale, ChangingTheScaleDrawsThePictureAnew) {
-  const int scale = GetParam();
+  const double scale = GetParam();
   Canvas direct(40, 30, nullptr, scale);
   Canvas changed(40, 30);
   DrawShapes(direct, 7);
@@ -90,7 +156,55 @@ TEST_P(CanvasScale, ChangingTheScaleDrawsThePictureAnew) {
   EXPECT_EQ(changed.image(), plain.image());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, CanvasScale, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(Scales, CanvasScale, ::testing::Values(1.0, 1.25, 1.5, 2.0, 2.75, 3.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           // 2.75 -> "Percent275"
+                           std::string name = "Percent";
+                           name += std::to_string(std::lround(info.param * 100));
+                           return name;
+                         });
+
+// At whole-number scales the picture is exactly the blocks of the scale-1 picture, as the
+// desktop's HiDPI windows have always shown it.
+TEST(CanvasScale, WholeNumberScalesAreBlocksOfThePlainPicture) {
+  for (const int scale : {2, 3, 4}) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+      Canvas plain(40, 30);
+      Canvas scaled(40, 30, nullptr, scale);
+      DrawShapes(plain, seed);
+      DrawShapes(scaled, seed);
+      ASSERT_TRUE(IsEnlarged(scaled.image(), plain.image(), scale))
+          << "scale " << scale << ", seed " << seed;
+    }
+  }
+}
+
+// A one-pixel line stays one block wide at every scale, however the blocks fall: at 1.5 the
+// box columns alternate between one and two device pixels.
+TEST(CanvasScale, BlocksAtOneAndAHalfAlternateBetweenOneAndTwoPixels) {
+  Canvas canvas(4, 1, nullptr, 1.5);
+  canvas.setPenColor(ct::clNavy);
+  canvas.moveTo(1, 0);
+  canvas.lineTo(2, 0);
+  canvas.setPenColor(ct::clRed);
+  canvas.moveTo(3, 0);
+  canvas.lineTo(4, 0);
+  // Box edges 0, 1, 2, 3, 4 at 0, 1.5, 3, 4.5, 6: device edges 0, 1, 3, 4, 6.
+  const std::vector<ct::Rgb> expected{ct::clWindow, ct::clNavy, ct::clNavy,
+                                      ct::clWindow, ct::clRed,  ct::clRed};
+  ASSERT_EQ(canvas.image().width(), 6);
+  for (int x = 0; x < 6; ++x)
+    EXPECT_EQ(canvas.image().pixel(x, 0) | 0xff000000u,
+              expected[static_cast<std::size_t>(x)] | 0xff000000u)
+        << "device pixel " << x;
+}
+
+TEST(CanvasScale, ScalesOutsideTheLimitsAreHeldAtThem) {
+  EXPECT_EQ(Canvas(10, 10, nullptr, 100.0).scale(), Canvas::kMaximumScale);
+  EXPECT_EQ(Canvas(10, 10, nullptr, 0.0).scale(), Canvas::kMinimumScale);
+  EXPECT_EQ(Canvas(10, 10, nullptr, std::nan("")).scale(), 1.0);
+  EXPECT_EQ(Canvas(10, 10, nullptr, 100.0).image().width(), 80);
+}
 
 TEST(CanvasScale, TextsAreAskedForAtTheDeviceResolution) {
   ct::testing::BlockTextRasterizer text;
@@ -106,6 +220,18 @@ TEST(CanvasScale, TextsAreAskedForAtTheDeviceResolution) {
   EXPECT_EQ(scaled.image().pixel(11, 11), ct::clWindowText);
   EXPECT_EQ(scaled.image().pixel(10, 11), ct::clWindow);
   EXPECT_EQ(plain.image().pixel(6, 7), ct::clWindowText);
+}
+
+TEST(CanvasScale, TextsAtARealScaleAreAskedForAtTheNearestPixelHeight) {
+  ct::testing::BlockTextRasterizer text;
+  Canvas canvas(60, 30, &text, 1.25);
+  canvas.setFontBold(true);
+  canvas.textOut(5, 3, "M");
+  // 11 x 1.25 = 13.75 device pixels; the cell's corner at (6.25, 3.75), on (6, 4).
+  ASSERT_EQ(text.heights, (std::vector<int>{14}));
+  EXPECT_EQ(canvas.image().pixel(6 + 1, 4 + 3), ct::clWindowText);
+  EXPECT_EQ(canvas.image().pixel(6, 4 + 3), ct::clWindow);
+  EXPECT_EQ(canvas.image().pixel(6 + 1, 4 + 2), ct::clWindow);
 }
 
 TEST(CanvasScale, ARecordTooLongToKeepEnlargesThePixelsInstead) {

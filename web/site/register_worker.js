@@ -1,0 +1,18 @@
+// Installs the site's service worker (service_worker.js), which keeps every page of the site
+// for use without a network. It is asked for once the page has everything it needs itself:
+// the worker then finds those files in the browser's cache instead of downloading them again,
+// and a page's own start is not slowed by the rest of the site.
+"use strict";
+
+(() => {
+  if (!("serviceWorker" in navigator) || !location.protocol.startsWith("http")) return;
+  const loaded = new Promise((resolve) => {
+    if (document.readyState === "complete") resolve();
+    else window.addEventListener("load", resolve, { once: true });
+  });
+  const programStarted = window.programPage && window.programPage.ready
+    ? window.programPage.ready.catch(() => {}) : Promise.resolve();
+  Promise.all([loaded, programStarted])
+    .then(() => navigator.serviceWorker.register("service_worker.js"))
+    .catch((error) => console.warn(`The pages are not kept for use offline: ${error.message}`));
+})();
