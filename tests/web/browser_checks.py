@@ -22,7 +22,8 @@ def check_requests(failures, browser, origin):
     failures.check(len(requests) > 0, "the browser reported its requests")
     for request in requests:
         url = request["request"]["url"]
-        failures.check(url.startswith(origin + "/") or url.startswith("data:"),
+        # blob: addresses of the site's origin are files the page made itself (downloads).
+        failures.check(url.startswith((origin + "/", f"blob:{origin}/", "data:")),
                        f"request to {url} stays on {origin}")
     for event in browser.events:
         if event["method"] == "Network.responseReceived":

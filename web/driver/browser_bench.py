@@ -21,19 +21,30 @@ as many times and prints the ratios. Where other work shares the cores, the fast
 against the fastest native repetition is the other comparison; CPU time also counts the
 page process's helper threads (the engine's compiler), so it bounds the browser's cost
 from above.
+
+Then the experiment page's Clarvel batch, 4 combinations x 500 jobs on one worker per core,
+from Run to the tools' files offered, against `clarvel-cli --threads N` (N the machine's
+cores) on the same settings when given the tool.
 """
 
 import argparse
 import json
 import os
+import resource
 import signal
 import subprocess
 import sys
 import tempfile
+import time
+import urllib.parse
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from headless_chromium import CHROMIUM, BrowserError, Chromium, SiteServer  # noqa: E402
+
+# The experiment page against clarvel-cli: 4 combinations x 500 jobs, whole, on every core.
+EXPERIMENT_OPTIONS = {"shape": "pyramid,rectangle", "bias": "1%,5%", "turnover": "0.15",
+                      "jobs": "500", "seed": "2024"}
 
 MODELS = {
     "clarvel": ("Clarvel job (pyramid, 5%, leave 0.15, seed 2024)",
@@ -163,16 +174,73 @@ def print_jobs(figures, native, rounds):
                   f"to fastest, {f['cpuMsPerJob'] * 1000 / cpu:.2f} by CPU time")
 
 
+def experiment_figures(site_folder, clarvel_cli, repetitions):
+    """Seconds of the whole experiment, from Run to the tools' files offered, in the page
+    (one worker per core) and by `clarvel-cli --threads N`: the fastest of `repetitions` by
+    the clock, the two taking turns so that other work on the machine weighs on both alike,
+    and the least CPU time (the page's process, its workers' threads included, against the
+    tool's), which other work on the machine does not inflate."""
+    cores = os.cpu_count() or 1
+    address = urllib.parse.urlencode({"model": "clarvel", **EXPERIMENT_OPTIONS}, safe=",")
+    command = [clarvel_cli, *(f"--{k}={v}" for k, v in EXPERIMENT_OPTIONS.items()),
+               f"--threads={cores}", "--format=csv"] if clarvel_cli else None
+    page, page_cpu, native, native_cpu = [], [], [], []
+    with Chromium() as browser, SiteServer(site_folder) as site:
+        browser.send("Page.enable")
+        for _ in range(repetitions):
+            browser.open(f"{site.origin}/experiment.html?{address}")
+            browser.evaluate("experimentPage.ready")
+            before = browser.renderer_cpu_seconds()
+            browser.evaluate("document.getElementById('run').click()")
+            browser.evaluate("experimentPage.whenEnded()", timeout=1800)
+            after = browser.renderer_cpu_seconds()
+            page_cpu.append(max(after[pid] - before.get(pid, 0.0) for pid in after))
+            facts = browser.evaluate("experimentPage.facts()")
+            status = browser.evaluate("document.getElementById('experiment-status').textContent")
+            if "done" not in status:
+                raise BrowserError(f"the experiment did not end whole: {status}")
+            page.append(facts["seconds"])
+            if command:
+                used = resource.getrusage(resource.RUSAGE_CHILDREN)
+                began = time.monotonic()
+                subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+                native.append(time.monotonic() - began)
+                now = resource.getrusage(resource.RUSAGE_CHILDREN)
+                native_cpu.append(now.ru_utime + now.ru_stime - used.ru_utime - used.ru_stime)
+        workers = facts["workers"]
+    return {"page": min(page), "page_cpu": min(page_cpu), "workers": workers,
+            "native": min(native) if native else None,
+            "native_cpu": min(native_cpu) if native_cpu else None,
+            "cores": cores, "command": " ".join(command[1:]) if command else None}
+
+
+def print_experiment(figures, repetitions):
+    jobs = 4 * int(EXPERIMENT_OPTIONS["jobs"])
+    print(f"Clarvel experiment, 4 combinations x {EXPERIMENT_OPTIONS['jobs']} jobs "
+          f"({jobs} jobs), fastest of {repetitions}:")
+    print(f"  experiment.html, {figures['workers']} workers: {figures['page']:.2f} s, "
+          f"{figures['page_cpu']:.2f} s CPU")
+    if figures["native"] is not None:
+        print(f"  clarvel-cli {figures['command']}: {figures['native']:.2f} s, "
+              f"{figures['native_cpu']:.2f} s CPU")
+        print(f"  page / clarvel-cli: {figures['page'] / figures['native']:.2f} by the clock, "
+              f"{figures['page_cpu'] / figures['native_cpu']:.2f} by CPU time")
+    else:
+        print("  (no clarvel-cli given: `./dev build release` builds it)")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True, help="the built edition (build/web)")
     parser.add_argument("--native-bench", help="ct_bench, to time the same jobs natively")
     parser.add_argument("--lighthouse", help="Lighthouse's command, to score the pages")
     parser.add_argument("--lighthouse-runs", type=int, default=3)
-    parser.add_argument("--only", choices=["loads", "lighthouse", "jobs"],
+    parser.add_argument("--only", choices=["loads", "lighthouse", "jobs", "experiment"],
                         help="one part of the bench")
     parser.add_argument("--jobs", type=int, default=50, help="jobs per timed round")
     parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--clarvel-cli", help="to time the experiment page's batch natively")
+    parser.add_argument("--experiment-repetitions", type=int, default=5)
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     wanted = lambda part: args.only in (None, part)  # noqa: E731
@@ -195,6 +263,10 @@ def main():
             figures = browser_figures(args.site, args.jobs, args.rounds)
             native = native_figures(args.native_bench, args.rounds) if args.native_bench else {}
             print_jobs(figures, native, args.rounds)
+        if wanted("experiment"):
+            experiment = experiment_figures(args.site, args.clarvel_cli,
+                                            args.experiment_repetitions)
+            print_experiment(experiment, args.experiment_repetitions)
     except BrowserError as error:
         sys.exit(f"browser_bench: {error}")
     except subprocess.TimeoutExpired as error:

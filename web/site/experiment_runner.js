@@ -1,0 +1,92 @@
+// Runs an experiment's jobs on Web Workers, one per core, each with the models module
+// (experiment_worker.js). Jobs go out in chunks of consecutive jobs of one run (a
+// combination, or its twin without bias), the run furthest behind first, so every run's
+// results grow together; a chunk is sized to take about kChunkMs once a job's time is known,
+// so messages cost little and Stop loses little. Stop ends the workers at once: the jobs that
+// have come back are kept, the chunks still out are lost.
+"use strict";
+
+class ExperimentRunner {
+  // runs: [{model, inputs, seedCombination}], each of `jobs` jobs of batch seed `seed`.
+  // onChunk(runIndex, recordsText, records, workerIndex) for every chunk that comes back;
+  // onEnd({stopped, error}) once, when every job is back, or at stop() or a refusal.
+  constructor({ runs, jobs, seed, workers, onChunk, onEnd }) {
+    this.runs = runs.map((run) => ({ ...run, next: 0 }));
+    this.jobs = jobs;
+    this.seed = seed;
+    this.onChunk = onChunk;
+    this.onEnd = onEnd;
+    this.msPerJob = null;
+    this.outstanding = 0;
+    this.ended = false;
+    this.nextId = 0;
+    this.workersUsed = new Set();
+    this.workers = Array.from({ length: workers }, (_, index) => {
+      const worker = new Worker("experiment_worker.js");
+      worker.onmessage = (event) => this.chunkDone(index, event.data);
+      worker.onerror = (event) => this.end({ stopped: true, error: `a worker failed: ${event.message}` });
+      return { worker, chunk: null };
+    });
+    for (let index = 0; index < this.workers.length; ++index) this.dispatch(index);
+  }
+
+  static kChunkMs = 50;
+  static kMostJobsPerChunk = 64;
+
+  chunkSize(remaining) {
+    const size = this.msPerJob === null
+      ? 1
+      : Math.floor(ExperimentRunner.kChunkMs / Math.max(this.msPerJob, 1e-3));
+    return Math.max(1, Math.min(size, ExperimentRunner.kMostJobsPerChunk, remaining));
+  }
+
+  // The next chunk for a worker: from the run with the fewest jobs handed out.
+  dispatch(index) {
+    let runIndex = -1;
+    for (let r = 0; r < this.runs.length; ++r) {
+      if (this.runs[r].next < this.jobs && (runIndex < 0 || this.runs[r].next < this.runs[runIndex].next))
+        runIndex = r;
+    }
+    if (runIndex < 0) {
+      if (this.outstanding === 0) this.end({ stopped: false });
+      return;
+    }
+    const run = this.runs[runIndex];
+    const count = this.chunkSize(this.jobs - run.next);
+    const chunk = { id: this.nextId++, runIndex, model: run.model, inputs: run.inputs,
+                    seed: this.seed, seedCombination: run.seedCombination,
+                    firstJob: run.next, count };
+    run.next += count;
+    this.workers[index].chunk = chunk;
+    ++this.outstanding;
+    this.workers[index].worker.postMessage(chunk);
+  }
+
+  chunkDone(index, reply) {
+    if (this.ended) return;
+    const chunk = this.workers[index].chunk;
+    this.workers[index].chunk = null;
+    --this.outstanding;
+    const records = JSON.parse(reply.records);
+    if (!Array.isArray(records)) {
+      this.end({ stopped: true, error: records.error });
+      return;
+    }
+    const perJob = reply.ms / chunk.count;
+    this.msPerJob = this.msPerJob === null ? perJob : 0.7 * this.msPerJob + 0.3 * perJob;
+    this.workersUsed.add(index);
+    this.onChunk(chunk.runIndex, reply.records, records, index);
+    if (!this.ended) this.dispatch(index);
+  }
+
+  stop() {
+    this.end({ stopped: true });
+  }
+
+  end(outcome) {
+    if (this.ended) return;
+    this.ended = true;
+    for (const { worker } of this.workers) worker.terminate();
+    this.onEnd(outcome);
+  }
+}
