@@ -252,6 +252,20 @@ def check_offline_site(failures, site):
                     run_job(Page(browser, failures), program)
                     failures.check(chart_drawn(browser, "GraphProcess"),
                                    "tamsel2 ran a job with the network gone")
+            # The experiment page, never visited, runs a small experiment from the cache.
+            browser.open(f"{origin}/experiment.html?model=clarvel&jobs=4&seed=7&workers=2&run")
+            try:
+                browser.evaluate("""new Promise((resolve) => {
+                    (function poll() {
+                      const status = document.getElementById('experiment-status');
+                      if (status && status.textContent.includes('done')) resolve(true);
+                      else setTimeout(poll, 50);
+                    })(); })""", timeout=60)
+                done = True
+            except BrowserError as error:
+                done = False
+                print(f"  {error}")
+            failures.check(done, "an experiment runs with the network gone")
             for page, found in (("", "h1"), ("index.html", "h1"), ("selftest.html", "h1")):
                 browser.open(f"{origin}/{page}")
                 failures.check(browser.evaluate(f"document.querySelector('{found}') !== null"),
