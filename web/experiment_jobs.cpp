@@ -8,9 +8,9 @@
 #include "common/job_set_settings.h"
 #include "common/no_observer.h"
 #include "organisation/batch/clarvel_job_set.h"
-#include "organisation/model/job_length.h"
 #include "perception/batch/tamsel_job_set.h"
 #include "web/entry_text.h"
+#include "web/job_settings_inputs.h"
 #include "web/module_inputs.h"
 
 namespace {
@@ -73,20 +73,9 @@ extern "C" {
 const char* ct_clarvel_jobs(const char* shape, const char* bias, const char* turnover,
                             const char* maxPeriods, const char* batchSeed, int combination,
                             int firstJob, int count) {
-  using namespace ct::organisation;
   ct::web::ModuleInputs inputs;
-  ClarvelSettings settings;
-  settings.shape = inputs.Read(kShapeSetting, shape);
-  settings.bias = inputs.Read(kBiasSetting, bias);
-  settings.leaveChance = inputs.Read(kLeaveChanceSetting, turnover);
-  settings.maxPeriods = inputs.Read(kMaxPeriodsSetting, maxPeriods);
+  const auto settings = ct::web::ReadClarvelSettings(inputs, shape, bias, turnover, maxPeriods);
   const std::uint64_t seed = inputs.Read(ct::kSeedSetting, batchSeed);
-  if (!inputs.refusal()) {
-    if (auto refusal = TooLowLeaveChance(settings.leaveChance, ct::web::EntryText(turnover),
-                                         kLeaveChanceSetting.field, settings.maxPeriods,
-                                         kMaxPeriodsSetting.field))
-      inputs.Refuse(std::move(*refusal));
-  }
   if (auto refusal = RefuseRange(combination, firstJob, count)) inputs.Refuse(*refusal);
   if (inputs.refusal()) return Refused(*inputs.refusal());
   return RunChunk<ClarvelJobSet>(State().organisation, settings, seed, combination, firstJob,
@@ -95,12 +84,8 @@ const char* ct_clarvel_jobs(const char* shape, const char* bias, const char* tur
 
 const char* ct_tamsel2_jobs(const char* rate, const char* dist, const char* runs,
                             const char* batchSeed, int combination, int firstJob, int count) {
-  using namespace ct::perception;
   ct::web::ModuleInputs inputs;
-  TamselSettings settings;
-  settings.outgroupRate = inputs.Read(kOutgroupRateSetting, rate);
-  settings.distribution = inputs.Read(kDistributionSetting, dist);
-  settings.runs = inputs.Read(kRunsSetting, runs);
+  const auto settings = ct::web::ReadTamselSettings(inputs, rate, dist, runs);
   const std::uint64_t seed = inputs.Read(ct::kSeedSetting, batchSeed);
   if (auto refusal = RefuseRange(combination, firstJob, count)) inputs.Refuse(*refusal);
   if (inputs.refusal()) return Refused(*inputs.refusal());

@@ -9,9 +9,9 @@
 #include "common/job_set_settings.h"
 #include "common/no_observer.h"
 #include "organisation/batch/clarvel_job_set.h"
-#include "organisation/model/job_length.h"
 #include "perception/batch/tamsel_job_set.h"
 #include "web/entry_text.h"
+#include "web/job_settings_inputs.h"
 #include "web/module_inputs.h"
 
 namespace {
@@ -50,18 +50,8 @@ const char* ct_clarvel_job(const char* shape, const char* bias, const char* turn
                            const char* maxPeriods, const char* seed) {
   using namespace ct::organisation;
   ct::web::ModuleInputs inputs;
-  ClarvelSettings settings;
-  settings.shape = inputs.Read(kShapeSetting, shape);
-  settings.bias = inputs.Read(kBiasSetting, bias);
-  settings.leaveChance = inputs.Read(kLeaveChanceSetting, turnover);
-  settings.maxPeriods = inputs.Read(kMaxPeriodsSetting, maxPeriods);
+  const auto settings = ct::web::ReadClarvelSettings(inputs, shape, bias, turnover, maxPeriods);
   const std::uint64_t jobSeed = inputs.Read(ct::kSeedSetting, seed);
-  if (!inputs.refusal()) {
-    if (auto refusal = TooLowLeaveChance(settings.leaveChance, ct::web::EntryText(turnover),
-                                         kLeaveChanceSetting.field, settings.maxPeriods,
-                                         kMaxPeriodsSetting.field))
-      inputs.Refuse(std::move(*refusal));
-  }
   if (inputs.refusal()) return Reply(ct::web::ErrorText(*inputs.refusal()));
 
   const ClarvelJobSet::JobResult result =
@@ -72,10 +62,7 @@ const char* ct_clarvel_job(const char* shape, const char* bias, const char* turn
 const char* ct_tamsel2_job(const char* rate, const char* dist, const char* runs, const char* seed) {
   using namespace ct::perception;
   ct::web::ModuleInputs inputs;
-  TamselSettings settings;
-  settings.outgroupRate = inputs.Read(kOutgroupRateSetting, rate);
-  settings.distribution = inputs.Read(kDistributionSetting, dist);
-  settings.runs = inputs.Read(kRunsSetting, runs);
+  const auto settings = ct::web::ReadTamselSettings(inputs, rate, dist, runs);
   const std::uint64_t jobSeed = inputs.Read(ct::kSeedSetting, seed);
   if (inputs.refusal()) return Reply(ct::web::ErrorText(*inputs.refusal()));
 
