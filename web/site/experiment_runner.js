@@ -2,8 +2,9 @@
 // (experiment_worker.js). Jobs go out in chunks of consecutive jobs of one run (a
 // combination, or its twin without bias), the run furthest behind first, so every run's
 // results grow together; a chunk is sized to take about kChunkMs once a job's time is known,
-// so messages cost little and Stop loses little. Stop ends the workers at once: the jobs that
-// have come back are kept, the chunks still out are lost.
+// so messages cost little and Stop loses little. Each worker holds kChunksAhead chunks, so it
+// starts the next while the page takes in the last one's records. Stop ends the workers at
+// once: the jobs that have come back are kept, the chunks still out are lost.
 "use strict";
 
 class ExperimentRunner {
@@ -25,13 +26,15 @@ class ExperimentRunner {
       const worker = new Worker("experiment_worker.js");
       worker.onmessage = (event) => this.chunkDone(index, event.data);
       worker.onerror = (event) => this.end({ stopped: true, error: `a worker failed: ${event.message}` });
-      return { worker, chunk: null };
+      return { worker, chunks: [] };
     });
-    for (let index = 0; index < this.workers.length; ++index) this.dispatch(index);
+    for (let ahead = 0; ahead < ExperimentRunner.kChunksAhead; ++ahead)
+      for (let index = 0; index < this.workers.length; ++index) this.dispatch(index);
   }
 
   static kChunkMs = 50;
   static kMostJobsPerChunk = 64;
+  static kChunksAhead = 2;
 
   chunkSize(remaining) {
     const size = this.msPerJob === null
@@ -57,15 +60,15 @@ class ExperimentRunner {
                     seed: this.seed, seedCombination: run.seedCombination,
                     firstJob: run.next, count };
     run.next += count;
-    this.workers[index].chunk = chunk;
+    this.workers[index].chunks.push(chunk);
     ++this.outstanding;
     this.workers[index].worker.postMessage(chunk);
   }
 
   chunkDone(index, reply) {
     if (this.ended) return;
-    const chunk = this.workers[index].chunk;
-    this.workers[index].chunk = null;
+    const chunks = this.workers[index].chunks;
+    const [chunk] = chunks.splice(chunks.findIndex((held) => held.id === reply.id), 1);
     --this.outstanding;
     const records = JSON.parse(reply.records);
     if (!Array.isArray(records)) {
