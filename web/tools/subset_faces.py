@@ -5,8 +5,9 @@ The characters come from the drawn-texts tool (web/tools/drawn_texts.h), which r
 program's window and prints, per program, each face with the characters drawn in it. The
 site's own pages (the index, the navigation and the status line around each window) are
 typeset in the window's default face, Liberation Sans, regular and bold: those two faces also
-get the printable ASCII characters, for the status line's messages, and every character of
-the pages' text.
+get the printable ASCII characters, for the status line's messages, every character of the
+pages' text, and every character of the experiment page's scripts (its status lines, plot titles
+and tables).
 
 Writes, for the faces some page draws, SITE/fonts/<face>.woff2 (and removes fonts left there
 by earlier builds); SITE/site.css, the site's stylesheet after their @font-face rules; and
@@ -113,6 +114,15 @@ def page_characters(paths):
     return characters
 
 
+def script_characters(paths):
+    """Every character of a page's scripts: what they write into the page is among them."""
+    characters = set()
+    for path in paths:
+        with open(path, encoding="utf-8") as script:
+            characters.update(ord(c) for c in script.read() if c.isprintable())
+    return characters
+
+
 def drawn_faces(command):
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
@@ -152,6 +162,8 @@ def main():
     parser.add_argument("--faces", required=True, help="faces.json to write")
     parser.add_argument("--page", action="append", default=[],
                         help="a page whose text the pages' own faces must show")
+    parser.add_argument("--script", action="append", default=[],
+                        help="a page's script, whose texts the pages' own faces must show")
     parser.add_argument("tool", nargs=argparse.REMAINDER,
                         help="-- and the drawn-texts tool's command")
     args = parser.parse_args()
@@ -163,7 +175,7 @@ def main():
 
     try:
         drawn = drawn_faces(command)
-        pages = page_characters(args.page)
+        pages = page_characters(args.page) | script_characters(args.script)
         # Every face file with the union of the characters it shows on any page.
         files = {}
         programs = {}
