@@ -108,6 +108,21 @@ def check_program(failures, browser, origin, program, axe_source):
                    f"{program}: the focus back on {before}")
 
 
+def check_experiment(failures, browser, origin, axe_source):
+    """The experiment page with its settings, then with its plots and tables drawn."""
+    browser.open(f"{origin}/experiment.html")
+    axe_violations(browser, axe_source, "the experiment page before a run", failures)
+    browser.open(f"{origin}/experiment.html?model=clarvel&shape=pyramid,rectangle&jobs=6"
+                 "&seed=7&workers=2&compare=1&run")
+    browser.evaluate("""new Promise((resolve) => {
+        (function poll() {
+          const status = document.getElementById('experiment-status');
+          if (status && status.textContent.includes('done')) resolve(true);
+          else setTimeout(poll, 50);
+        })(); })""", timeout=120)
+    axe_violations(browser, axe_source, "the experiment page after a run", failures)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True, help="the built edition (build/web)")
@@ -135,6 +150,7 @@ def main():
             axe_violations(browser, axe_source, "the index", failures)
             for program in JOBS:
                 check_program(failures, browser, site.origin, program, axe_source)
+            check_experiment(failures, browser, site.origin, axe_source)
             offline = os.path.join(folder, "clarvel-tamsel.html")
             shutil.copyfile(os.path.join(args.site, "clarvel-tamsel.html"), offline)
             browser.open(f"file://{offline}#clarvel")

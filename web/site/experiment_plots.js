@@ -27,6 +27,17 @@ const experimentPlots = (() => {
     return new Map(labels.map((label, i) => [label, labels.length > 1 ? -spread / 2 + i * step : 0]));
   }
 
+  // A plot is one picture to a screen reader, named by its title; its numbers are in the
+  // table below it. Plot also names each group of marks ("dot", "rule"), a name a plain group
+  // may not carry, so those names go.
+  function asPicture(svg) {
+    svg.setAttribute("role", "img");
+    for (const group of svg.querySelectorAll("g[aria-label], g[aria-description]")) {
+      group.removeAttribute("aria-label");
+      group.removeAttribute("aria-description");
+    }
+  }
+
   // Means with their 95 % intervals, one coloured series per combination, x from a few
   // whole numbers (levels, periods); facet, where given, splits the plot into columns.
   function meansPlot(spec) {
@@ -188,6 +199,7 @@ const experimentPlots = (() => {
       this.details.hidden = !drawn;
       if (!drawn) return;
       this.svg = spec.kind === "histogram" ? histogramPlot(spec) : meansPlot(spec);
+      asPicture(this.svg);
       this.legend.append(this.svg.legend("color", { style: { fontFamily: kFont } }));
       this.chart.append(this.svg);
       const caption = element("caption", {}, spec.title);
