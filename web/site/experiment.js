@@ -540,6 +540,7 @@
     }
     fillForm(plan);
     showCommand(plan);
+    ExperimentRunner.warmWorkers(workersWanted ?? navigator.hardwareConcurrency ?? 1);
     say("Ready.");
     if (address.has("run")) start();
   }, (error) => {

@@ -22,8 +22,7 @@ class ExperimentRunner {
     this.ended = false;
     this.nextId = 0;
     this.workersUsed = new Set();
-    this.workers = Array.from({ length: workers }, (_, index) => {
-      const worker = new Worker("experiment_worker.js");
+    this.workers = ExperimentRunner.takeWorkers(workers).map((worker, index) => {
       worker.onmessage = (event) => this.chunkDone(index, event.data);
       worker.onerror = (event) => this.end({ stopped: true, error: `a worker failed: ${event.message}` });
       return { worker, chunks: [] };
@@ -35,6 +34,21 @@ class ExperimentRunner {
   static kChunkMs = 50;
   static kMostJobsPerChunk = 64;
   static kChunksAhead = 2;
+
+  // Workers started before a run (with the page), each loading its module meanwhile, so Run
+  // does not wait for them. A run that ends whole gives its workers back; Stop ends them at
+  // once, and fresh ones take their place.
+  static idleWorkers = [];
+
+  static warmWorkers(count) {
+    while (ExperimentRunner.idleWorkers.length < count)
+      ExperimentRunner.idleWorkers.push(new Worker("experiment_worker.js"));
+  }
+
+  static takeWorkers(count) {
+    ExperimentRunner.warmWorkers(count);
+    return ExperimentRunner.idleWorkers.splice(0, count);
+  }
 
   chunkSize(remaining) {
     const size = this.msPerJob === null
@@ -89,7 +103,13 @@ class ExperimentRunner {
   end(outcome) {
     if (this.ended) return;
     this.ended = true;
-    for (const { worker } of this.workers) worker.terminate();
+    for (const { worker } of this.workers) {
+      worker.onmessage = null;
+      worker.onerror = null;
+      if (outcome.stopped || this.outstanding > 0) worker.terminate();
+      else ExperimentRunner.idleWorkers.push(worker);
+    }
+    ExperimentRunner.warmWorkers(this.workers.length);
     this.onEnd(outcome);
   }
 }
