@@ -290,17 +290,17 @@
     }
   }
 
-  function meansTable(spec, xName) {
-    const columns = ["Combination", ...(spec.facet ? ["Group"] : []), xName, "Mean",
+  function meansTable(content, xName) {
+    const columns = ["Combination", ...(content.facet ? ["Group"] : []), xName, "Mean",
                      "95 % CI low", "95 % CI high", "Jobs"];
-    const rows = spec.rows.map((row) => [row.label, ...(spec.facet ? [row.facet] : []), row.x,
+    const rows = content.rows.map((row) => [row.label, ...(content.facet ? [row.facet] : []), row.x,
       row.mean, row.half === null ? null : row.mean - row.half,
       row.half === null ? null : row.mean + row.half, row.n]);
     return { columns, rows };
   }
 
-  function showMeans(name, spec, xName) {
-    figures[name].show({ kind: "means", ...spec, table: meansTable(spec, xName) });
+  function showMeans(name, content, xName) {
+    figures[name].show({ kind: "means", ...content, table: meansTable(content, xName) });
   }
 
   const levels = Array.from({ length: kLevels }, (_, i) => i + 1);

@@ -40,9 +40,9 @@ const experimentPlots = (() => {
 
   // Means with their 95 % intervals, one coloured series per combination, x from a few
   // whole numbers (levels, periods); facet, where given, splits the plot into columns.
-  function meansPlot(spec) {
-    const shift = offsets(spec.labels, 0.3);
-    const rows = spec.rows.filter((row) => row.mean !== null).map((row) => ({
+  function meansPlot(content) {
+    const shift = offsets(content.labels, 0.3);
+    const rows = content.rows.filter((row) => row.mean !== null).map((row) => ({
       ...row,
       at: row.x + shift.get(row.label),
       low: row.half === null ? row.mean : row.mean - row.half,
@@ -50,45 +50,45 @@ const experimentPlots = (() => {
     }));
     const marks = [
       Plot.ruleX(rows, { x: "at", y1: "low", y2: "high", stroke: "label", strokeWidth: 1.5,
-                         fx: spec.facet ? "facet" : undefined }),
+                         fx: content.facet ? "facet" : undefined }),
       Plot.line(rows, { x: "at", y: "mean", stroke: "label", z: "label", strokeOpacity: 0.5,
-                        fx: spec.facet ? "facet" : undefined }),
+                        fx: content.facet ? "facet" : undefined }),
       Plot.dot(rows, { x: "at", y: "mean", fill: "label", r: 3,
-                       fx: spec.facet ? "facet" : undefined }),
+                       fx: content.facet ? "facet" : undefined }),
     ];
-    if (spec.zeroRule) marks.unshift(Plot.ruleY([0], { stroke: "#555" }));
+    if (content.zeroRule) marks.unshift(Plot.ruleY([0], { stroke: "#555" }));
     return Plot.plot({
       width: kWidth,
       height: 320,
       marginLeft: 60,
       style: { fontFamily: kFont, fontSize: "12px" },
-      ariaLabel: spec.title,
+      ariaLabel: content.title,
       ariaDescription: "The data table below the plot gives the same numbers.",
-      x: { label: spec.xLabel, ticks: spec.xTicks, tickFormat: "d", domain: spec.xDomain,
+      x: { label: content.xLabel, ticks: content.xTicks, tickFormat: "d", domain: content.xDomain,
            labelAnchor: "center" },
-      y: { label: spec.yLabel, grid: true, labelAnchor: "center" },
-      fx: spec.facet ? { label: null, domain: spec.facets } : undefined,
-      color: { domain: spec.labels, type: "categorical" },
+      y: { label: content.yLabel, grid: true, labelAnchor: "center" },
+      fx: content.facet ? { label: null, domain: content.facets } : undefined,
+      color: { domain: content.labels, type: "categorical" },
       marks,
     });
   }
 
   // The periods jobs took: a histogram per combination, one row each, on shared bins.
-  function histogramPlot(spec) {
+  function histogramPlot(content) {
     return Plot.plot({
       width: kWidth,
-      height: Math.max(160, 110 * spec.labels.length),
+      height: Math.max(160, 110 * content.labels.length),
       marginLeft: 60,
       marginRight: 10,
       style: { fontFamily: kFont, fontSize: "12px" },
-      ariaLabel: spec.title,
+      ariaLabel: content.title,
       ariaDescription: "The data table below the plot gives the same numbers.",
-      x: { label: spec.xLabel, labelAnchor: "center" },
-      y: { label: spec.yLabel, grid: true, labelAnchor: "center" },
-      fy: { label: null, domain: spec.labels, axis: null },
-      color: { domain: spec.labels, type: "categorical" },
+      x: { label: content.xLabel, labelAnchor: "center" },
+      y: { label: content.yLabel, grid: true, labelAnchor: "center" },
+      fy: { label: null, domain: content.labels, axis: null },
+      color: { domain: content.labels, type: "categorical" },
       marks: [
-        Plot.rectY(spec.rows, { x1: "x1", x2: "x2", y: "count", fill: "label", fy: "label",
+        Plot.rectY(content.rows, { x1: "x1", x2: "x2", y: "count", fill: "label", fy: "label",
                                 inset: 0.5 }),
         Plot.ruleY([0]),
       ],
@@ -185,26 +185,26 @@ const experimentPlots = (() => {
       this.title = "";
     }
 
-    // spec: {kind: "means" | "histogram", title, ..., table: {columns, rows}} or, where the
+    // content: {kind: "means" | "histogram", title, ..., table: {columns, rows}} or, where the
     // numbers cannot be drawn, {title, note} alone.
-    show(spec) {
-      this.title = spec.title;
-      this.heading.textContent = spec.title;
-      this.note.textContent = spec.note || "";
+    show(content) {
+      this.title = content.title;
+      this.heading.textContent = content.title;
+      this.note.textContent = content.note || "";
       this.legend.replaceChildren();
       this.chart.replaceChildren();
       this.svg = null;
-      const drawn = spec.kind !== undefined;
+      const drawn = content.kind !== undefined;
       this.actions.hidden = !drawn;
       this.details.hidden = !drawn;
       if (!drawn) return;
-      this.svg = spec.kind === "histogram" ? histogramPlot(spec) : meansPlot(spec);
+      this.svg = content.kind === "histogram" ? histogramPlot(content) : meansPlot(content);
       asPicture(this.svg);
       this.legend.append(this.svg.legend("color", { style: { fontFamily: kFont } }));
       this.chart.append(this.svg);
-      const caption = element("caption", {}, spec.title);
-      const head = element("tr", {}, ...spec.table.columns.map((c) => element("th", { scope: "col" }, c)));
-      const rows = spec.table.rows.map((cells) => element("tr", {}, ...cells.map(
+      const caption = element("caption", {}, content.title);
+      const head = element("tr", {}, ...content.table.columns.map((c) => element("th", { scope: "col" }, c)));
+      const rows = content.table.rows.map((cells) => element("tr", {}, ...cells.map(
         (cell, i) => element(i === 0 ? "th" : "td", i === 0 ? { scope: "row" } : {},
                              typeof cell === "number" ? shown(cell) : String(cell ?? "–")))));
       this.table.replaceChildren(caption, element("thead", {}, head), element("tbody", {}, ...rows));
