@@ -13,7 +13,8 @@ Serves the built edition on 127.0.0.1, opens experiment.html in headless Chromiu
     a file the tools did not write gets one line naming it, and the page goes on;
   - a plot saved with its buttons is an SVG with its title and legend, and a PNG;
   - the 95 % intervals' t quantiles are the tables', small samples included;
-  - no request left the site, nothing failed to load, no page threw.
+  - no request left the site, nothing failed to load, no page threw;
+  - on a site without the models module, a run ends at once with a line that says so.
 With CT_SCREENSHOT_DIR set, saves experiment-clarvel.png, experiment-clarvel-difference.png
 and experiment-tamsel2.png of the plots. Exits 77 (skipped) with one line when the edition is not built. Run by CTest from the
 release tree; needs Debian's python3-websocket (/usr/bin/python3).
@@ -23,6 +24,7 @@ import argparse
 import base64
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -306,6 +308,20 @@ def save_screenshots(browser, origin, address, shots):
             out.write(base64.b64decode(shot["data"]))
 
 
+def check_missing_module(failures, browser, site, folder):
+    """A site whose models module is gone: the run ends at once with a line that says so."""
+    broken = os.path.join(folder, "site-without-models")
+    shutil.copytree(site, broken)
+    os.remove(os.path.join(broken, "models.js"))
+    with SiteServer(broken) as server:
+        browser.open(f"{server.origin}/experiment.html?model=clarvel&jobs=4&seed=7&workers=2&run")
+        browser.evaluate("experimentPage.ready.then(() => experimentPage.whenEnded())",
+                         timeout=120)
+        line = status(browser)
+    failures.check("the models module did not load" in line,
+                   f"a run without the models module says so ({line!r})")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True, help="the built edition (build/web)")
@@ -346,6 +362,7 @@ def main():
                                  "model=tamsel2&rate=5%25,40%25&dist=bell,skew&runs=1000"
                                  "&jobs=20&seed=11", [("plots", "experiment-tamsel2.png")])
                 check_requests(failures, browser, site.origin)
+                check_missing_module(failures, browser, args.site, folder)
     except BrowserError as error:
         print(f"FAIL: {error}", flush=True)
         return 1

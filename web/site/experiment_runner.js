@@ -84,6 +84,10 @@ class ExperimentRunner {
     const chunks = this.workers[index].chunks;
     const [chunk] = chunks.splice(chunks.findIndex((held) => held.id === reply.id), 1);
     --this.outstanding;
+    if (reply.failed) {
+      this.end({ stopped: true, error: reply.failed });
+      return;
+    }
     const records = JSON.parse(reply.records);
     if (!Array.isArray(records)) {
       this.end({ stopped: true, error: records.error });

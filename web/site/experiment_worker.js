@@ -4,9 +4,16 @@
 // number is ever written again in JavaScript.
 "use strict";
 
-importScripts("models.js");
-
-const modelsReady = createModels();
+// A worker is started before a run, when nobody listens for its errors yet: a module that does
+// not load is said in the reply to each chunk instead, and the run ends with that line.
+let modelsReady;
+try {
+  importScripts("models.js");
+  modelsReady = createModels();
+} catch (error) {
+  modelsReady = Promise.reject(error);
+}
+modelsReady.catch(() => {});
 
 // The module's entry point and its inputs in order, by model.
 const kEntries = {
@@ -16,7 +23,13 @@ const kEntries = {
 
 onmessage = async (event) => {
   const chunk = event.data;
-  const models = await modelsReady;
+  let models;
+  try {
+    models = await modelsReady;
+  } catch (error) {
+    postMessage({ id: chunk.id, failed: `the models module did not load: ${error}` });
+    return;
+  }
   const entry = kEntries[chunk.model];
   const texts = entry.inputs.map((field) => String(chunk.inputs[field]));
   const start = performance.now();
