@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "common/setting_table.h"
+#include "common/settings_schema.h"
 
 namespace ct {
 
@@ -14,6 +15,8 @@ inline constexpr WholeSetting<std::uint64_t> kSeedSetting{
     "--seed", "seed", 0, std::numeric_limits<std::uint64_t>::max()};
 
 inline constexpr WholeSetting<int> kJobsSetting{"--jobs", "jobs", 1, 100'000'000};
+inline constexpr SettingLook kJobsLook{.label = "Jobs per combination",
+                                       .what = "jobs per combination"};
 
 inline constexpr WholeSetting<int> kThreadsSetting{"--threads", "threads", 1, 1024};
 

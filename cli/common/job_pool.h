@@ -19,6 +19,8 @@
 #include "cli/common/interruption.h"
 #include "cli/common/options.h"
 #include "cli/common/progress.h"
+#include "common/experiment/compared_job.h"
+#include "common/experiment/results_gathering.h"
 #include "common/job_seed.h"
 #include "common/no_observer.h"
 #include "common/report/job_set_results.h"
@@ -81,7 +83,9 @@ void RunOnWorkers(int workers, WorkProgress& progress,
                   const std::function<void(int worker, int task)>& work,
                   std::string_view progressLabel);
 
-// Runs the jobs of the job set's shard, each one's periods watched by the series.
+// Runs the jobs of the job set's shard, each one's periods watched by the series; with the
+// comparison, a tool that runs twins runs each job's twin right after it, on the same job
+// seed (the series records the jobs' own periods alone).
 template <JobRunner Tool, JobSeries Series>
 ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
                           std::string_view progressLabel, Series& series) {
@@ -89,27 +93,26 @@ ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
   struct Task {
     int combination;
     int job;
-    int slot;  // of the job in its combination's results
   };
   std::vector<Task> tasks;
-  ToolResults<Tool> results{run.seed, {}};
+  ct::experiment::ResultsGathering<Tool> gathering(run.seed, run.jobs, run.shard,
+                                                   jobSet.combinations, run.compared);
   const int shardJobs = run.shard.JobCount(run.jobs);
   tasks.reserve(jobSet.combinations.size() * static_cast<std::size_t>(shardJobs));
   for (std::size_t c = 0; c < jobSet.combinations.size(); ++c) {
-    results.combinations.push_back(
-        {jobSet.combinations[c],
-         std::vector<typename Tool::JobResult>(static_cast<std::size_t>(shardJobs))});
     for (int slot = 0; slot < shardJobs; ++slot)
-      tasks.push_back(Task{static_cast<int>(c), run.shard.Job(slot), slot});
+      tasks.push_back(Task{static_cast<int>(c), run.shard.Job(slot)});
   }
   const int taskCount = static_cast<int>(tasks.size());
   const int workers = std::max(1, std::min(run.threads, taskCount));
   std::vector<std::unique_ptr<typename Tool::Scratch>> scratch;
   for (int worker = 0; worker < workers; ++worker)
     scratch.push_back(std::make_unique<typename Tool::Scratch>());
+  // A job with its twin runs about twice as long.
+  const double runsPerTask = run.compared && ct::report::RunsTwins<Tool> ? 2.0 : 1.0;
   std::vector<double> expectedPeriods(jobSet.combinations.size());
   for (std::size_t c = 0; c < jobSet.combinations.size(); ++c)
-    expectedPeriods[c] = Tool::ExpectedPeriods(jobSet.combinations[c]);
+    expectedPeriods[c] = runsPerTask * Tool::ExpectedPeriods(jobSet.combinations[c]);
   std::vector<double> taskPeriods;
   taskPeriods.reserve(tasks.size());
   for (const Task& task : tasks)
@@ -120,20 +123,25 @@ ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
       workers, progress,
       [&](int worker, int taskIndex) {
         const Task& task = tasks[static_cast<std::size_t>(taskIndex)];
-        auto& combination = results.combinations[static_cast<std::size_t>(task.combination)];
+        const auto c = static_cast<std::size_t>(task.combination);
         auto observer = series.PeriodObserver(task.combination, task.job);
-        combination.jobs[static_cast<std::size_t>(task.slot)] =
-            Tool::RunJob(*scratch[static_cast<std::size_t>(worker)], combination.settings,
-                         JobSeed(run.seed, static_cast<std::uint64_t>(task.combination),
-                                 static_cast<std::uint64_t>(task.job)),
-                         [&](const auto& state) {
-                           StopIfInterrupted();  // leaves the job between two periods
-                           progress.PeriodDone(worker);
-                           observer(state);
-                         });
+        const auto periodDone = [&](const auto&) {
+          StopIfInterrupted();  // leaves the job between two periods
+          progress.PeriodDone(worker);
+        };
+        auto done = ct::experiment::RunComparedJob<Tool>(
+            *scratch[static_cast<std::size_t>(worker)], gathering.settings(c),
+            JobSeed(run.seed, c, static_cast<std::uint64_t>(task.job)), run.compared,
+            [&](const auto& state) {
+              periodDone(state);
+              observer(state);
+            },
+            periodDone);
+        if (done.twin) gathering.PlaceTwin(c, task.job, std::move(*done.twin));
+        gathering.Place(c, task.job, std::move(done.result));
       },
       progressLabel);
-  return results;
+  return gathering.TakeResults();
 }
 
 template <JobRunner Tool>

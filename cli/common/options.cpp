@@ -30,9 +30,10 @@ Shard ParseShard(const std::string& text) {
   return Shard{static_cast<int>(*index), static_cast<int>(*count)};
 }
 
-void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>& jobs) {
+void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>& jobs,
+                   std::string_view comparison) {
   texts.jobs = jobs.StandardText();
-  app.add_option(std::string(jobs.option), texts.jobs, "jobs per combination")
+  app.add_option(std::string(jobs.option), texts.jobs, HelpText(jobs, Varies::ByJobSet, kJobsLook))
       ->capture_default_str();
   app.add_option(std::string(kSeedSetting.option), texts.seed,
                  "batch seed (default: from the clock; always reported)");
@@ -46,6 +47,9 @@ void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>
                  kOutputFormatSetting.NamesJoined("|") +
                      " (default: " + kOutputFormatSetting.StandardText() + ")");
   app.add_option("--output", texts.output, "result file (default: standard output)");
+  app.add_flag(
+      "--compare", texts.compare,
+      "add to the report " + std::string(comparison) + ", each mean with its sd and 95 % interval");
 }
 
 RunOptions ReadRunOptions(const RunOptionTexts& texts, const WholeSetting<int>& jobs) {
@@ -71,6 +75,7 @@ RunOptions ReadRunOptions(const RunOptionTexts& texts, const WholeSetting<int>& 
   if (texts.format) options.format = ReadOptionValue(kOutputFormatSetting, *texts.format);
   options.seed = texts.seed ? ReadOptionValue(kSeedSetting, *texts.seed) : ClockSeed();
   options.output = texts.output;
+  options.compared = texts.compare;
   return options;
 }
 

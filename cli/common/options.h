@@ -35,6 +35,7 @@ struct RunOptionTexts {
   std::optional<std::string> shard;
   std::optional<std::string> format;
   std::optional<std::string> output;
+  bool compare = false;
 };
 
 struct RunOptions {
@@ -45,6 +46,7 @@ struct RunOptions {
   Shard shard;
   OutputFormat format = OutputFormat::Table;
   std::optional<std::string> output;  // none: standard output
+  bool compared = false;              // --compare: the report adds the tool's comparison
 
   // A table of a whole job set also names its seed on standard error.
   bool ReportsSeed() const { return format == OutputFormat::Table && !sharded; }
@@ -58,9 +60,11 @@ struct JobSet {
   RunOptions run;
 };
 
-// Declares --jobs (with the tool's standard count), --seed, --threads, --shard, --format and
-// --output on app, in that order, reading into texts.
-void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>& jobs);
+// Declares --jobs (with the tool's standard count), --seed, --threads, --shard, --format,
+// --output and --compare (which compares as `comparison` says) on app, in that order,
+// reading into texts.
+void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>& jobs,
+                   std::string_view comparison);
 
 // Checks the texts in the order above: a shard needs --seed, so that every shard draws from
 // the same seed, and takes no --format but json, since its partial result is JSON. Without

@@ -3,7 +3,9 @@
 // set that one run or one file holds.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace ct::report {
@@ -27,12 +29,24 @@ struct CombinationResults {
   // The jobs of the run's shard (every job when unsharded) in job order: Shard::Job(i) in
   // slot i, so a shard holds no more than its own jobs.
   std::vector<JobResult> jobs;
+  // With the comparison: the report compares the jobs (a tool whose comparison runs every
+  // job again, its twins, slot for slot: Clarvel's jobs without the bias).
+  bool compared = false;
+  std::vector<JobResult> twins;
 };
 
 template <class Settings, class JobResult>
 struct JobSetResults {
   std::uint64_t seed = 0;
   std::vector<CombinationResults<Settings, JobResult>> combinations;
+};
+
+// A tool whose comparison runs each job's twin: the same job seed, the settings TwinOf(s)
+// gives; a shard's record of a job holds its twin's under the field kTwinField.
+template <class T>
+concept RunsTwins = requires(const typename T::Settings& settings) {
+  { T::TwinOf(settings) } -> std::same_as<typename T::Settings>;
+  { T::kTwinField } -> std::convertible_to<std::string_view>;
 };
 
 // The results of a job set of a tool's traits.

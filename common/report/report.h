@@ -35,13 +35,14 @@ inline constexpr Setting<OutputFormat> kOutputFormatSetting{.option = "--format"
                                                             .names = kOutputFormatNames,
                                                             .standard = OutputFormat::Table};
 
-// What the report frame needs of a tool: how one combination reads in each form.
+// What the report frame needs of a tool: how one combination reads in each form. The CSV's
+// header has the comparison's columns where the job set was compared.
 template <class T>
 concept ReportedTool =
-    requires(std::ostream& out, std::uint64_t seed,
+    requires(std::ostream& out, std::uint64_t seed, bool compared,
              const CombinationResults<typename T::Settings, typename T::JobResult>& combination) {
-  { T::CsvHeader() } -> std::convertible_to<std::string>;  // ends with a newline
-  T::WriteTableBlock(out, seed, combination);              // its heading lines and rows
+  { T::CsvHeader(compared) } -> std::convertible_to<std::string>;  // ends with a newline
+  T::WriteTableBlock(out, seed, combination);                      // its heading lines and rows
   T::WriteCsvRows(out, seed, combination);
   // The entry's fields besides "seed" and "jobs", "settings" among them.
   { T::JsonFields(combination) } -> std::same_as<nlohmann::json>;
@@ -61,7 +62,8 @@ std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format)
       break;
     }
     case OutputFormat::Csv:
-      out << Tool::CsvHeader();
+      out << Tool::CsvHeader(!results.combinations.empty() &&
+                             results.combinations.front().compared);
       for (const auto& combination : results.combinations)
         Tool::WriteCsvRows(out, results.seed, combination);
       break;

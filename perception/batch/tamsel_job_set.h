@@ -16,9 +16,11 @@
 #include "common/random_source.h"
 #include "common/report/job_set_results.h"
 #include "common/report/record_reader.h"
+#include "common/report/settings_records.h"
 #include "perception/batch/batch_job.h"
 #include "perception/batch/batch_job_state.h"
 #include "perception/model/settings.h"
+#include "perception/model/tamsel_schema.h"
 
 namespace ct::perception::batch {
 
@@ -37,7 +39,15 @@ struct TamselJobSet {
   using Combination = ct::report::CombinationResults<Settings, JobResult>;
 
   static constexpr std::string_view kProgram = "tamsel-cli";
+  static constexpr std::string_view kModel = "tamsel2";  // as the experiment page names it
+  static constexpr std::string_view kTitle = "Tamsel2";
+  static constexpr const auto& kSchema = kTamselSchema;
   static constexpr WholeSetting<int> kJobs = kJobsSetting.WithStandard(20);
+
+  // The comparison runs no job again: within each job, the outgroup's measures less the
+  // ingroup's (no setting is zero for the ingroup alone, so there is no job without to run).
+  static constexpr std::string_view kComparison =
+      "the outgroup's measures less the ingroup's, within each job";
 
   // The runs of the job, each run's measures added into the totals, the totals averaged;
   // periodDone(state) after each period. The window's job always makes 1000 runs; here the
@@ -55,17 +65,22 @@ struct TamselJobSet {
   // The records of a partial result; cells are listed group by group, periods 1 to 5 within
   // each group. A job's raw values, without its number, are what the browser's module replies
   // with.
-  static nlohmann::json SettingsToJson(const Settings& settings);
+  static nlohmann::json SettingsToJson(const Settings& settings) {
+    return ct::report::SettingsRecord(kSchema, settings);
+  }
   static nlohmann::json ResultToJson(const JobResult& result);
   static nlohmann::json JobToJson(int job, const JobResult& result);
   // Native only: throw RecordError on a record the tool would not have written.
-  static Settings SettingsFromJson(const ct::report::Record& record);
+  static Settings SettingsFromJson(const ct::report::Record& record) {
+    return ct::report::SettingsFromRecord(kSchema, record);
+  }
   static JobResult JobFromJson(const ct::report::Record& record);
 
   // The report: for each combination the settings, the seed, the number of jobs and, for
-  // each group and period, M, Pd and Var (mean and sd across the jobs of each job's averages)
-  // and the mean number of valid runs.
-  static std::string CsvHeader();
+  // each group and period, M, Pd and Var (mean, sd and the half-width of the 95 % interval
+  // across the jobs of each job's averages) and the mean number of valid runs; with the
+  // comparison, the same of the outgroup less the ingroup in each period.
+  static std::string CsvHeader(bool compared);
   static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
                               const Combination& combination);
   static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination);
