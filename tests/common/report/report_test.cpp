@@ -68,7 +68,8 @@ struct LetterReport {
 };
 
 TEST(FormatResults, FramesEveryCombinationInEachForm) {
-  const JobSetResults<char, double> results{9, {{'a', {1.0, 2.0}}, {'b', {3.0, 4.0, 5.0}}}};
+  const JobSetResults<char, double> results{
+      9, {{.settings = 'a', .jobs = {1.0, 2.0}}, {.settings = 'b', .jobs = {3.0, 4.0, 5.0}}}};
   EXPECT_EQ(FormatResults<LetterReport>(results, OutputFormat::Table),
             "a seed 9\n2 jobs\n\nb seed 9\n3 jobs\n");
   EXPECT_EQ(FormatResults<LetterReport>(results, OutputFormat::Csv),
