@@ -45,7 +45,8 @@ class PageProgram {
   EnterPressed enter(std::string_view focused);
   // The wake-up a timer asked for has come.
   virtual void wokenUp() {}
-  // Runs at most `periods` more periods of the job begun by a click.
+  // The next slice of the job begun by a click, at most `periods` periods, handed to the run
+  // control as an event; with no job in progress it is not taken, and the job stands ended.
   virtual JobSlice advanceJob(std::int64_t) { return {}; }
   // The picture a paint box shows; null for a name that is not a paint box.
   const Canvas* canvas(std::string_view paintBox) const { return control().canvas(paintBox); }

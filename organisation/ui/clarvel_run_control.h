@@ -87,17 +87,19 @@ inline constexpr auto kClarvelTransitions = [] {
       Idle, StoppedBeforeAPeriod, Stopped, Completed, CompletedAfterGo};
   constexpr StateSet<ClarvelState> kEveryState{
       Idle, Running, Resumed, StoppedBeforeAPeriod, Stopped, Completed, CompletedAfterGo};
+  // Since a Stop after a period of the job, until the next Start.
+  constexpr StateSet<ClarvelState> kGoEnabled{Stopped, Resumed, CompletedAfterGo};
   return Transitions<ClarvelState, ClarvelGuard, 9>{{
-      // from                              event                guard               to                    ends the job
-      {kTimerOff,                          Click("BitBtn1"),    Always,             Running},
-      {{Running},                          Tick("Timer1"),      FirstStaffReplaced, Completed,            true},
-      {{Resumed},                          Tick("Timer1"),      FirstStaffReplaced, CompletedAfterGo,     true},
-      {{Running, Resumed},                 Tick("Timer1"),      Always,             kStays},
-      {kEveryState,                        Click("StopButton"), JobHasRunAPeriod,   Stopped},
-      {kEveryState,                        Click("StopButton"), Always,             StoppedBeforeAPeriod},
-      {{Stopped, Resumed, CompletedAfterGo}, Click("GoButton"), Always,             Resumed},
-      {kTimerOff,                          Click("BitBtn2"),    Always,             kStays},
-      {kEveryState,                        Click("OrgForm"),    Always,             kStays},
+      // from              event                guard               to                    ends job
+      {kTimerOff,          Click("BitBtn1"),    Always,             Running},
+      {{Running},          Tick("Timer1"),      FirstStaffReplaced, Completed,            true},
+      {{Resumed},          Tick("Timer1"),      FirstStaffReplaced, CompletedAfterGo,     true},
+      {{Running, Resumed}, Tick("Timer1"),      Always,             kStays},
+      {kEveryState,        Click("StopButton"), JobHasRunAPeriod,   Stopped},
+      {kEveryState,        Click("StopButton"), Always,             StoppedBeforeAPeriod},
+      {kGoEnabled,         Click("GoButton"),   Always,             Resumed},
+      {kTimerOff,          Click("BitBtn2"),    Always,             kStays},
+      {kEveryState,        Click("OrgForm"),    Always,             kStays},
   }};
 }();
 // clang-format on
