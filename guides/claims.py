@@ -38,9 +38,12 @@ def load(path):
 def fact(facts, path):
     value = facts
     for step in path.split("."):
-        if not isinstance(value, dict) or step not in value:
+        if isinstance(value, list) and step.isdigit() and int(step) < len(value):
+            value = value[int(step)]
+        elif isinstance(value, dict) and step in value:
+            value = value[step]
+        else:
             raise ClaimError(f"the facts have no {path}")
-        value = value[step]
     return value
 
 
@@ -176,11 +179,14 @@ def numbers_in(text):
 
 
 def unchecked_numbers(claim, experiment):
-    """The numbers of a claim's sentence that are not among its experiment's settings (its
-    facts come in as placeholders, filled before this is asked)."""
+    """The numbers of a claim's sentence that are neither among its experiment's settings nor
+    the levels, periods or groups its check selects (its facts come in as placeholders)."""
     given = {"jobs": str(experiment["jobs"]), "seed": str(experiment["seed"])}
     values = set(given.values())
     for text in experiment["settings"].values():
         values.update(item.strip() for item in text.split(","))
+    for side in claim["check"].values():
+        if isinstance(side, dict) and "path" in side:
+            values.update(re.findall(r"=(\d+)", side["path"]))
     text = re.sub(r"\{\{.*?\}\}", "", claim["text"])
     return [number for number in numbers_in(text) if number not in values]
