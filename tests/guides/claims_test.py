@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.join(here, "..", "..", "guides"))
 from claims import ClaimError, address, command, evaluate, load, unchecked_numbers  # noqa: E402
 
 REPORT = load(os.path.join(here, "fixtures", "clarvel_report.json"))
+TAMSEL2 = load(os.path.join(here, "fixtures", "tamsel2_report.json"))
 FACTS = {"clarvel": {"woman_chance": 0.5,
                      "settings": {"shape": {"option": "--shape"}, "bias": {"option": "--bias"},
                                   "turnover": {"option": "--turnover"}}},
@@ -43,6 +44,21 @@ CASES = [
     ("another relation", TOP, "beside", BOTTOM, None),
 ]
 
+# The perception model's report: cells by group and period, the groups compared within jobs.
+TAMSEL2_CASES = [
+    ("a cell by group and period", {"path": "results[0].cells[group=2,period=5].Pd"}, "above",
+     {"path": "results[0].cells[group=2,period=1].Pd"}, True),
+    ("the outgroup less the ingroup below zero",
+     {"path": "results[0].outgroup_less_ingroup.periods[period=5].Pd"}, "below", {"value": 0},
+     True),
+    ("a difference whose interval holds zero",
+     {"path": "results[0].outgroup_less_ingroup.periods[period=5].M"}, "below", {"value": 0},
+     False),
+    ("a period the comparison has not",
+     {"path": "results[0].outgroup_less_ingroup.periods[period=6].Pd"}, "below", {"value": 0},
+     None),
+]
+
 EXPERIMENT = {"model": "clarvel", "settings": {"bias": "1%,5%", "shape": "pyramid",
                                                "turnover": "0.15"},
               "jobs": 200, "seed": 7, "compare": True}
@@ -59,10 +75,11 @@ def main():
             failed += 1
             print(f"FAIL: {what}")
 
-    for name, left, relation, right, holds in CASES:
+    for report, (name, left, relation, right, holds) in (
+            [(REPORT, case) for case in CASES] + [(TAMSEL2, case) for case in TAMSEL2_CASES]):
         claim = {"id": name, "check": {"left": left, "relation": relation, "right": right}}
         try:
-            got, why = evaluate(claim, REPORT, FACTS)
+            got, why = evaluate(claim, report, FACTS)
         except ClaimError as error:
             check(holds is None, f"{name}: refused ({error}), expected {holds}")
             continue
