@@ -23,17 +23,7 @@
 #include "perception/batch/tamsel2_run_control.h"
 #include "perception/single/tamsel1_run_control.h"
 #include "perception/ui/perception_layout.h"
-
-// Takes the addresses the windows open instead of a browser.
-class OpenedAddresses : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> opened;
-
- public slots:
-  void open(const QUrl& url) { opened.push_back(url); }
-};
+#include "tests/desktop/common/opened_addresses.h"
 
 namespace ct {
 namespace {
@@ -115,5 +105,3 @@ INSTANTIATE_TEST_SUITE_P(Programs, GuideKey,
 
 }  // namespace
 }  // namespace ct
-
-#include "guide_key_test.moc"
