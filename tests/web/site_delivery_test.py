@@ -199,7 +199,7 @@ def check_offline_file(failures, site):
             links = browser.evaluate("[...document.querySelectorAll('a')]"
                                      ".map((a) => a.getAttribute('href'))")
             failures.check(links == ["#clarvel", "#tamsel2", "#tamsel1", "#guide-clarvel",
-                                     "#guide-perception"],
+                                     "#guide-perception", "#clarvel-odd", "#perception-odd"],
                            f"the offline file's index links its pages: {links}")
             failures.check(browser.evaluate("document.querySelector('[data-program]')") is None,
                            "the offline file's index holds no program")
