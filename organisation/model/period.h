@@ -67,7 +67,7 @@ struct HireDraws {
 // One hire into a vacant slot: a man's score carries the bonus. The hire takes the next
 // employee number.
 inline void Hire(Organisation& org, int slot, int level, HireDraws draws) {
-  const double score = NormalOf(draws.point, 50.0, 10.0);
+  const double score = NormalOf(draws.point, kScoreMean, kScoreSd);
   // Chosen by index, not by a branch, which would miss half the time.
   const double scoreBySex[2] = {score + org.Bias, score};
   ++org.HireCount;
@@ -85,7 +85,7 @@ void HireIntoVacancies(Organisation& org, int level, Source& source) {
   std::array<HireDraws, kSlots> draws;  // only the first vacancies.size() are used
   for (int k = 0; k < vacancies.size(); ++k) {
     draws[k].point = DrawPolarPoint(source);
-    draws[k].female = source.uniform() < 0.5;
+    draws[k].female = source.uniform() < kWomanChance;
   }
   for (int k = 0; k < vacancies.size(); ++k)
     Hire(org, vacancies[k], level, draws[k]);

@@ -12,8 +12,6 @@ namespace ct::organisation {
 
 namespace {
 
-constexpr int kTickMilliseconds = 50;
-
 // The speed pause: (100 - position) x 1000 countdowns of 5000 steps each.
 constexpr std::int64_t kPauseCountdowns = 1000;
 constexpr std::int64_t kPauseStepsPerCountdown = 5000;
@@ -102,7 +100,7 @@ void ClarvelRunControl::enter(ClarvelState state) {
 // The timer ticks every 50 ms from now on, whenever it runs.
 void ClarvelRunControl::FormCreate() {
   enter(ClarvelState::Idle);
-  timer1_.setInterval(kTickMilliseconds);
+  timer1_.setInterval(kPeriodTickMilliseconds);
   charts_.InitialScreen(selectedShape());
   repaintCharts();
 }

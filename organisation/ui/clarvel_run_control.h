@@ -24,6 +24,9 @@
 
 namespace ct::organisation {
 
+// The timer runs one period per tick, this often.
+inline constexpr int kPeriodTickMilliseconds = 50;
+
 // The run control's states.
 enum class ClarvelState {
   Idle,                  // the window as made: no job yet
