@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include "common/ui/window_event.h"
 #include "desktop/perception/ui/perception_window.h"
 #include "perception/batch/tamsel2_run_control.h"
 #include "perception/ui/perception_layout.h"
@@ -24,7 +25,7 @@ void BM_Tamsel2WindowJob(benchmark::State& state) {
   window.show();
   QApplication::processEvents();
   for (auto _ : state) {
-    window.runControl().RunSimulation();
+    window.runControl().handle(ct::Click("BitBtn1"));
     QApplication::processEvents();
   }
   state.SetLabel(QApplication::platformName().toStdString());

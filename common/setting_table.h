@@ -100,6 +100,15 @@ struct Setting {
     return nullptr;
   }
 
+  // Where the standard value stands among the names: the radio item a window selects at
+  // start; -1 for a standard value without a name.
+  constexpr int StandardIndex() const {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i].value == standard) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
   // A name, or a number in the range where numbers are taken.
   std::optional<Value> Read(std::string_view text) const {
     if (const Value* named = Find(text)) return *named;

@@ -1,30 +1,23 @@
 // One program's window in a page: the program's run control on the window, wake-ups and
 // text rasterizer the page supplies, and the page's events handed to the run control's one
-// entry point. Clarvel's job runs on its timer; a perception job, which the desktop runs
-// inside Start's handler, is only begun by Start here and advanced by the page a slice at a
-// time, each slice followed by the pause the job asks for, so the page can show the job's
-// progress and keep its input blocked until the end.
+// entry point. Clarvel's job runs on its timer (clarvel_page.h); a perception job, which the
+// desktop runs inside Start's handler, is only begun by Start here and advanced by the page a
+// slice at a time, each slice an event of its own followed by the pause the job asks for, so
+// the page can show the job's progress and keep its input blocked until the end
+// (perception_page.h). The programs are found by name in page_programs.h.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "common/ui/canvas.h"
 #include "common/ui/run_control.h"
-#include "common/ui/text_rasterizer.h"
 #include "common/ui/window_event.h"
 #include "common/ui/window_layout.h"
-#include "common/ui/window_port.h"
 #include "web/chart_descriptions.h"
-#include "web/page_timer.h"
 
 namespace ct::web {
-
-// The layout of a program named as its pages are ("clarvel", "tamsel2", "tamsel1"), or null.
-const WindowLayout* ProgramLayout(std::string_view program);
 
 // Where a perception job stands after a slice: ended, or going on after a pause.
 struct JobSlice {
@@ -43,12 +36,6 @@ class PageProgram {
  public:
   virtual ~PageProgram() = default;
 
-  // The program's window on the page's side of the interfaces; null for an unknown
-  // program. Without a seed every job reseeds from the clock.
-  static std::unique_ptr<PageProgram> Make(std::string_view program, WindowPort& window,
-                                           WakeUps& wakeUps, TextRasterizer* text,
-                                           std::optional<std::uint64_t> seed);
-
   const WindowLayout& layout() const { return control().layout(); }
   void formCreate() { control().FormCreate(); }
   // A click on a button or on an item of a radio group. True when it began a job that the
@@ -58,7 +45,8 @@ class PageProgram {
   EnterPressed enter(std::string_view focused);
   // The wake-up a timer asked for has come.
   virtual void wokenUp() {}
-  // Runs at most `periods` more periods of the job begun by a click.
+  // The next slice of the job begun by a click, at most `periods` periods, handed to the run
+  // control as an event; with no job in progress it is not taken, and the job stands ended.
   virtual JobSlice advanceJob(std::int64_t) { return {}; }
   // The picture a paint box shows; null for a name that is not a paint box.
   const Canvas* canvas(std::string_view paintBox) const { return control().canvas(paintBox); }

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -16,8 +16,8 @@
 #include "web/dom_window.h"
 #include "web/entry_text.h"
 #include "web/layout_json.h"
-#include "web/module_inputs.h"
 #include "web/page_program.h"
+#include "web/page_programs.h"
 
 namespace {
 
@@ -49,21 +49,20 @@ const char* Reply(const nlohmann::json& json) {
 extern "C" {
 
 const char* ct_page_layout(const char* program) {
-  const ct::WindowLayout* layout = ct::web::ProgramLayout(Text(program));
-  if (layout == nullptr) return Reply({{"error", "program: clarvel, tamsel2 or tamsel1"}});
-  return Reply(ct::web::LayoutJson(*layout));
+  const ct::web::PageProgramInfo* info = ct::web::PageProgramByName(Text(program));
+  if (info == nullptr) return Reply({{"error", ct::web::UnknownProgramRefusal()}});
+  return Reply(ct::web::LayoutJson(info->layout()));
 }
 
 const char* ct_page_open(const char* program, const char* seed, double scale) {
   PageState& state = State();
-  std::optional<std::uint64_t> parsedSeed;
-  if (!Text(seed).empty()) {
-    parsedSeed = ct::web::ParseSeed(Text(seed));
-    if (!parsedSeed) return "seed: decimal digits, 0 to 18446744073709551615";
+  ct::web::OpenedPageProgram opened =
+      ct::web::OpenPageProgram(Text(program), Text(seed), state.window, state.window, &state.text);
+  state.program = std::move(opened.program);
+  if (!state.program) {
+    state.reply = std::move(opened.refusal);
+    return state.reply.c_str();
   }
-  state.program = ct::web::PageProgram::Make(Text(program), state.window, state.window, &state.text,
-                                             parsedSeed);
-  if (!state.program) return "program: clarvel, tamsel2 or tamsel1";
   state.program->setScale(scale);
   return "";
 }

@@ -3,8 +3,9 @@
 // window (FormCreate), keeps the charts told of the window's outer size and the screen's
 // scale, and shows each paint box's picture. All three windows close on End and end a
 // completed job with the same line in the log. Each program's run control is a state machine
-// of its own: an enum of states, one function that enters a state, and a table of the
-// window's events and the handlers named after their control and event (BitBtn1Click, ...).
+// of its own: an enum of states, one function that enters a state, its transitions as data
+// (transitions.h), and a table of the window's events and the handlers named after their
+// control and event (BitBtn1Click, ...), which only the transitions call.
 #pragma once
 
 #include <array>
@@ -26,17 +27,13 @@ class RunControl {
   RunControl& operator=(const RunControl&) = delete;
 
   // The one entry point for the window's events. Enter presses the button the focus gives
-  // it (WindowLayout::enterButton) as a click would. A click or a tick reaches its handler
-  // only where the run control's state takes it: no front end clicks a disabled button or
-  // ticks a stopped timer, so a state that does not take an event makes it do nothing.
+  // it (WindowLayout::enterButton) as a click would. A click, a tick or a slice reaches its
+  // handler only where the run control's state takes it: no front end clicks a disabled
+  // button or ticks a stopped timer, so a state that does not take an event makes it do
+  // nothing.
   void handle(const WindowEvent& event);
   // The window's creation: the controls' initial states and the charts.
   virtual void FormCreate() = 0;
-
-  // End: closes the window, which ends the program.
-  void BitBtn2Click();
-  // The end line of a completed job, below the log's earlier lines.
-  void EndOfJob();
 
   const WindowLayout& layout() const { return layout_; }
   // The window's current outer size; the charts' clearing rectangle reaches to it.
@@ -51,8 +48,12 @@ class RunControl {
   // kept here, and used once the run control is made.
   RunControl(const WindowLayout& layout, WindowPort& window, ChartSet& charts);
 
-  // A click or a tick, handed on by handle.
+  // A click, a tick or a slice, handed on by handle.
   virtual void dispatch(const WindowEvent& event) = 0;
+  // End: closes the window, which ends the program.
+  void BitBtn2Click();
+  // The end line of a completed job, below the log's earlier lines.
+  void EndOfJob();
   // Every chart box shows its picture now, in the order of the chart set.
   void repaintCharts();
   WindowPort& window() const { return window_; }
@@ -75,7 +76,7 @@ template <class Control, std::size_t N>
 void RunHandler(Control& control, const std::array<EventHandler<Control>, N>& handlers,
                 const WindowEvent& event) {
   for (const EventHandler<Control>& entry : handlers) {
-    if (entry.event == event) {
+    if (entry.event.isLike(event)) {
       (control.*entry.handler)();
       return;
     }

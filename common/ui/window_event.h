@@ -1,18 +1,27 @@
 // What a window hands its run control, by the names its layout gives: a click on a button or
-// on an item of a radio group, the Enter key with the focus on a control, or a tick of a
-// timer.
+// on an item of a radio group, the Enter key with the focus on a control, a tick of a timer,
+// or, from a front end that advances a job begun by Start itself, its turn to run a slice of
+// the job.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace ct {
 
 struct WindowEvent {
-  enum class Kind { Click, EnterKey, Tick };
+  enum class Kind { Click, EnterKey, Tick, Advance };
   Kind kind = Kind::Click;
   std::string_view source{};  // the control clicked, the control with the focus, the timer
+  std::int64_t periods = 0;   // Advance: the most periods the slice may run
 
   friend bool operator==(const WindowEvent&, const WindowEvent&) = default;
+
+  // The same kind from the same source: the event a handler or a transition is written for,
+  // whatever the size of a slice.
+  constexpr bool isLike(const WindowEvent& other) const {
+    return kind == other.kind && source == other.source;
+  }
 };
 
 constexpr WindowEvent Click(std::string_view control) {
@@ -23,6 +32,9 @@ constexpr WindowEvent EnterKey(std::string_view focused) {
 }
 constexpr WindowEvent Tick(std::string_view timer) {
   return {WindowEvent::Kind::Tick, timer};
+}
+constexpr WindowEvent Advance(std::int64_t periods = 0) {
+  return {WindowEvent::Kind::Advance, {}, periods};
 }
 
 }  // namespace ct

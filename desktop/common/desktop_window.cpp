@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,9 +26,11 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWindow>
 
 #include "desktop/common/button_pictures.h"
+#include "desktop/common/guide_location.h"
 #include "desktop/common/paint_box.h"
 #include "desktop/common/qt_fonts.h"
 #include "desktop/common/window_controls.h"
@@ -67,6 +71,28 @@ DesktopWindow::DesktopWindow(const WindowLayout& layout, QWidget* parent)
   build();
   setTabOrder();
   if (QWidget* focus = control(layout.initialFocus)) focus->setFocus();
+  // F1 anywhere in the window; the layout has no control for it.
+  auto* guide = new QAction(this);
+  guide->setShortcut(QKeySequence::HelpContents);
+  guide->setShortcutContext(Qt::WindowShortcut);
+  connect(guide, &QAction::triggered, this, &DesktopWindow::openGuide);
+  addAction(guide);
+}
+
+void DesktopWindow::openGuide() {
+  const QUrl guide = InstalledGuide(layout_.program);
+  const QString title = QStringLiteral("Guide");
+  if (guide.isEmpty()) {
+    QMessageBox::information(this, title,
+                             QStringLiteral("The guide is not installed: no data folder holds %1.")
+                                 .arg(GuideDataPath(layout_.program)));
+    return;
+  }
+  if (!QDesktopServices::openUrl(guide)) {
+    QMessageBox::warning(
+        this, title,
+        QStringLiteral("Could not open %1 in a web browser.").arg(guide.toLocalFile()));
+  }
 }
 
 QSize DesktopWindow::outerSize() const {

@@ -4,7 +4,8 @@
 // interface, and every chart box's menu (copy the chart, save it or the window as PNG).
 // Charts are drawn at the resolution of the screen that shows them. Every click on a button
 // or a radio group's item and every Enter is handed on, by the control's name, to the run
-// control that a program's window class adds.
+// control that a program's window class adds. F1 opens the program's guide in the default
+// web browser.
 #pragma once
 
 #include <functional>
@@ -58,6 +59,9 @@ class DesktopWindow : public QWidget, public WindowPort {
   static QString savePicture(const QImage& picture, const QString& path);
   // Device pixels per box pixel of the screen the window is on, in whole pixels.
   int screenScale() const;
+  // Opens the program's installed guide in the default browser (F1); says so where it is not
+  // installed.
+  void openGuide();
 
   // WindowPort
   int itemIndex(std::string_view radioGroup) const override;

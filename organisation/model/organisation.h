@@ -12,12 +12,18 @@ namespace ct::organisation {
 inline constexpr int kLevels = 8;
 inline constexpr int kSlots = 1424;
 
+// Every score is drawn from a normal distribution of this mean and standard deviation; a
+// man's carries the bias on top. A hire is a woman with this chance.
+inline constexpr double kScoreMean = 50.0;
+inline constexpr double kScoreSd = 10.0;
+inline constexpr double kWomanChance = 0.5;
+
 // One staff slot; copied and exchanged whole.
 struct TEmployee {
   std::int32_t EmployeeNo = 0;  // 1..1424 first staff, higher numbers hired during the job
   bool Occupied = false;
   bool Female = false;
-  double Score = 0.0;      // normal(50, 10), plus Bias for a man
+  double Score = 0.0;      // normal(kScoreMean, kScoreSd), plus Bias for a man
   std::uint8_t Level = 0;  // level 1..8 of the slot's range; 0 in a cleared slot
 };
 

@@ -1,10 +1,12 @@
 // One period of the organisation: staff leave at random, vacancies are filled by
 // promoting the best from below, the rest by hiring, then every level is measured.
-// The window calls the steps one by one so that it can show the period number and the
-// replaced count at the moments they change; SimulatePeriod runs them all.
+// SimulatePeriod runs the steps in turn and tells an observer at the two moments a window
+// shows something: the period counted, and the period measured.
 #pragma once
 
 #include <array>
+
+#include "common/no_observer.h"
 
 #include "common/uniform_source.h"
 #include "organisation/model/normal.h"
@@ -65,7 +67,7 @@ struct HireDraws {
 // One hire into a vacant slot: a man's score carries the bonus. The hire takes the next
 // employee number.
 inline void Hire(Organisation& org, int slot, int level, HireDraws draws) {
-  const double score = NormalOf(draws.point, 50.0, 10.0);
+  const double score = NormalOf(draws.point, kScoreMean, kScoreSd);
   // Chosen by index, not by a branch, which would miss half the time.
   const double scoreBySex[2] = {score + org.Bias, score};
   ++org.HireCount;
@@ -83,7 +85,7 @@ void HireIntoVacancies(Organisation& org, int level, Source& source) {
   std::array<HireDraws, kSlots> draws;  // only the first vacancies.size() are used
   for (int k = 0; k < vacancies.size(); ++k) {
     draws[k].point = DrawPolarPoint(source);
-    draws[k].female = source.uniform() < 0.5;
+    draws[k].female = source.uniform() < kWomanChance;
   }
   for (int k = 0; k < vacancies.size(); ++k)
     Hire(org, vacancies[k], level, draws[k]);
@@ -126,13 +128,21 @@ inline void Measure(Organisation& org) {
   if (org.ReplacedCount == kSlots) org.Finished = true;
 }
 
-template <ReorderingPolicy Sort = FastReordering, UniformSource Source>
-void SimulatePeriod(Organisation& org, Source& source) {
+// The moments of a period an observer is told of, with the organisation as it stands then:
+// the period number counted, before anybody leaves; the levels measured, the replaced count
+// with them, at the period's end.
+struct PeriodCounted {};
+struct PeriodMeasured {};
+
+template <ReorderingPolicy Sort = FastReordering, UniformSource Source, class Observer = NoObserver>
+void SimulatePeriod(Organisation& org, Source& source, Observer&& observer = {}) {
   NextPeriod(org);
+  observer(PeriodCounted{}, static_cast<const Organisation&>(org));
   Turnover(org, source);
   Promote(org);
   Recruit<Sort>(org, source);
   Measure(org);
+  observer(PeriodMeasured{}, static_cast<const Organisation&>(org));
 }
 
 }  // namespace ct::organisation

@@ -17,8 +17,11 @@ constexpr FontSpec kGoFont{kMsPGothic, 13, true, false, clWindowText};
 constexpr FontSpec kTitleFont{"Arial Black", 19, false, false, clNavy};
 constexpr FontSpec kSubtitleFont{"Arial Black", 13, false, true, clNavy};
 
+// The items are the settings' names in order; the one selected at start, the standard value.
 constexpr std::array kOrgFormItems = CaptionsOf(kShapeNames);
 constexpr std::array kDiscriminationItems = CaptionsOf(kBiasNames);
+static_assert(kShapeSetting.StandardIndex() >= 0 && kBiasSetting.StandardIndex() >= 0,
+              "each radio group's standard value is one of its items");
 
 constexpr std::array kControls{
     ControlLayout{.kind = PaintBox, .name = "OrgMap", .rect = {59, 82, 250, 200}, .chart = "shape"},
@@ -51,7 +54,7 @@ constexpr std::array kControls{
                   .caption = "OrgForm",
                   .items = kOrgFormItems,
                   .columns = 1,
-                  .selected = 0,
+                  .selected = kShapeSetting.StandardIndex(),
                   .font = F1,
                   .background = clScrollBar,
                   .tabOrder = 1},
@@ -62,7 +65,7 @@ constexpr std::array kControls{
                   .caption = "Discrimination",
                   .items = kDiscriminationItems,
                   .columns = 2,
-                  .selected = 1,
+                  .selected = kBiasSetting.StandardIndex(),
                   .font = F2,
                   .background = clBtnFace,
                   .tabOrder = 0},

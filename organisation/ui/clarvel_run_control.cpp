@@ -1,6 +1,7 @@
 #include "organisation/ui/clarvel_run_control.h"
 
 #include <cstddef>
+#include <type_traits>
 
 #include "common/ui/decimal_text.h"
 #include "organisation/model/period.h"
@@ -11,21 +12,9 @@ namespace ct::organisation {
 
 namespace {
 
-constexpr int kTickMilliseconds = 50;
-
 // The speed pause: (100 - position) x 1000 countdowns of 5000 steps each.
 constexpr std::int64_t kPauseCountdowns = 1000;
 constexpr std::int64_t kPauseStepsPerCountdown = 5000;
-
-// The window's events and their handlers.
-constexpr std::array<EventHandler<ClarvelRunControl>, 6> kHandlers{{
-    {Click("BitBtn1"), &ClarvelRunControl::BitBtn1Click},
-    {Click("StopButton"), &ClarvelRunControl::StopButtonClick},
-    {Click("GoButton"), &ClarvelRunControl::GoButtonClick},
-    {Click("BitBtn2"), &ClarvelRunControl::BitBtn2Click},
-    {Click("OrgForm"), &ClarvelRunControl::OrgFormClick},
-    {Tick("Timer1"), &ClarvelRunControl::timer1timer},
-}};
 
 static_assert(
     [] {
@@ -35,6 +24,27 @@ static_assert(
       return true;
     }(),
     "kClarvelStates lists the states in their order");
+
+static_assert(EveryTakenEventFindsARow(kClarvelTransitions, kClarvelStates.size(),
+                                       ClarvelGuard::Always),
+              "every event a state takes ends in a row without a guard");
+
+// What a state shows enabled is what it takes: Start, End and Go where their clicks lead
+// somewhere, the timer where its ticks do, and Stop everywhere.
+static_assert(
+    [] {
+      for (const ClarvelStateLook& look : kClarvelStates) {
+        const auto takes = [&look](const WindowEvent& event) {
+          return Takes(kClarvelTransitions, look.state, event);
+        };
+        if (look.timer != takes(Tick("Timer1")) || look.start != takes(Click("BitBtn1")) ||
+            look.end != takes(Click("BitBtn2")) || look.go != takes(Click("GoButton")) ||
+            !takes(Click("StopButton")))
+          return false;
+      }
+      return true;
+    }(),
+    "each state's look enables exactly the controls whose events the state takes");
 
 }  // namespace
 
@@ -48,17 +58,32 @@ ClarvelRunControl::ClarvelRunControl(WindowPort& window, Timer& timer1, Pause& p
   setWindowSize(layout().outer.width, layout().outer.height);
 }
 
+const std::array<EventHandler<ClarvelRunControl>, 4> ClarvelRunControl::kHandlers{{
+    {Click("BitBtn1"), &ClarvelRunControl::BitBtn1Click},
+    {Click("BitBtn2"), &ClarvelRunControl::BitBtn2Click},
+    {Click("OrgForm"), &ClarvelRunControl::OrgFormClick},
+    {Tick("Timer1"), &ClarvelRunControl::timer1timer},
+}};
+
 void ClarvelRunControl::dispatch(const WindowEvent& event) {
-  if (takes(event)) RunHandler(*this, kHandlers, event);
+  if (!Takes(kClarvelTransitions, state_, event)) return;
+  RunHandler(*this, kHandlers, event);
+  const ClarvelTransition& row = *Chosen(kClarvelTransitions, state_, event,
+                                         [this](ClarvelGuard guard) { return holds(guard); });
+  if (row.to) enter(*row.to);
+  if (row.endsJob) EndOfJob();
 }
 
-bool ClarvelRunControl::takes(const WindowEvent& event) const {
-  const ClarvelStateLook& look = LookOf(state_);
-  if (event.kind == WindowEvent::Kind::Tick) return look.timer;
-  if (event.source == "BitBtn1") return look.start;
-  if (event.source == "BitBtn2") return look.end;
-  if (event.source == "GoButton") return look.go;
-  return true;
+bool ClarvelRunControl::holds(ClarvelGuard guard) const {
+  switch (guard) {
+    case ClarvelGuard::Always:
+      return true;
+    case ClarvelGuard::JobHasRunAPeriod:
+      return model_.PeriodNo > 0;
+    case ClarvelGuard::FirstStaffReplaced:
+      return model_.Finished;
+  }
+  return false;
 }
 
 void ClarvelRunControl::enter(ClarvelState state) {
@@ -75,16 +100,15 @@ void ClarvelRunControl::enter(ClarvelState state) {
 // The timer ticks every 50 ms from now on, whenever it runs.
 void ClarvelRunControl::FormCreate() {
   enter(ClarvelState::Idle);
-  timer1_.setInterval(kTickMilliseconds);
+  timer1_.setInterval(kPeriodTickMilliseconds);
   charts_.InitialScreen(selectedShape());
   repaintCharts();
 }
 
-// The job is set up before the timer runs, and its first tick can only come after the
-// handler has returned, so the job is complete before its first period.
+// The job is set up before Running switches the timer on, and its first tick can only come
+// after the handler has returned, so the job is complete before its first period.
 void ClarvelRunControl::BitBtn1Click() {
   initialize();
-  enter(ClarvelState::Running);
 }
 
 // The shape chart, the shares chart and the counters keep what they showed until the new
@@ -103,26 +127,26 @@ void ClarvelRunControl::timer1timer() {
 
 // Switching the timer on at the end starts its interval afresh, so the next tick comes no
 // earlier than one interval after the period and its pause, and ticks never pile up; the
-// timer stays in its state meanwhile.
+// timer stays in its state meanwhile. The counters are shown as the period changes them: the
+// period number before anybody leaves, the replaced count once the levels are measured.
+// Finished is reset only when a job starts. So a period run after the job has completed
+// (Stop, then Go, which Stop enabled) finds the first staff replaced already and completes
+// the job again at once: Go after the end runs exactly one more period, then "completed"
+// and a second end line.
 void ClarvelRunControl::SimOnePeriod() {
   timer1_.setEnabled(false);
-  NextPeriod(model_);
-  showCounter("Edit1", model_.PeriodNo);
-  Turnover(model_, random_);
-  Promote(model_);
-  Recruit(model_, random_);
-  Measure(model_);
-  showCounter("Edit2", model_.ReplacedCount);
+  SimulatePeriod(model_, random_, [this](auto moment, const Organisation& org) {
+    if constexpr (std::is_same_v<decltype(moment), PeriodCounted>) {
+      showCounter("Edit1", org.PeriodNo);
+    } else {
+      showCounter("Edit2", org.ReplacedCount);
+    }
+  });
   charts_.UpdateCharts(model_);
   window().repaintNow("MFMap");
   window().repaintNow("ScoreMap");
   SpeedDelay();
   timer1_.setEnabled(true);
-  // Finished is reset only when a job starts. So a period run after the job has completed
-  // (Stop, then Go, which Stop enabled) finds the first staff replaced already and completes
-  // the job again at once: Go after the end runs exactly one more period, then "completed"
-  // and a second end line.
-  if (model_.Finished) FinishJob();
 }
 
 // Moving the bar to the right makes the job faster; at 100 there is no pause.
@@ -130,22 +154,6 @@ void ClarvelRunControl::SpeedDelay() {
   const int n = 100 - window().position("ScrollBar1");
   if (n <= 0) return;
   pause_.wait({n, kPauseCountdowns, kPauseStepsPerCountdown});
-}
-
-// Go keeps its state: a job that Go resumed completes with Go still enabled.
-void ClarvelRunControl::FinishJob() {
-  enter(state_ == ClarvelState::Resumed ? ClarvelState::CompletedAfterGo : ClarvelState::Completed);
-  EndOfJob();
-}
-
-// The job's data stay as they are: Go continues the same job, Start begins a new one.
-void ClarvelRunControl::StopButtonClick() {
-  enter(model_.PeriodNo > 0 ? ClarvelState::Stopped : ClarvelState::StoppedBeforeAPeriod);
-}
-
-// Nothing is set up again: the job goes on with its next period.
-void ClarvelRunControl::GoButtonClick() {
-  enter(ClarvelState::Resumed);
 }
 
 // The sizes in force change at once, also during a job, and the shape chart follows.

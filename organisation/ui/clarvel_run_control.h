@@ -16,12 +16,16 @@
 #include "common/ui/busy_pause.h"
 #include "common/ui/run_control.h"
 #include "common/ui/text_rasterizer.h"
+#include "common/ui/transitions.h"
 #include "common/ui/window_port.h"
 #include "organisation/model/organisation.h"
 #include "organisation/model/settings.h"
 #include "organisation/ui/organisation_charts.h"
 
 namespace ct::organisation {
+
+// The timer runs one period per tick, this often.
+inline constexpr int kPeriodTickMilliseconds = 50;
 
 // The run control's states.
 enum class ClarvelState {
@@ -64,18 +68,45 @@ constexpr const ClarvelStateLook& LookOf(ClarvelState state) {
   return kClarvelStates[static_cast<std::size_t>(state)];
 }
 
-// The events and the states they lead to:
-//
-//   from                                   event       to
-//   Idle, either Stopped, either Completed Start       Running: a new job (initialize)
-//   Running, Resumed                       tick        the same, after one period; once the
-//                                                      first staff is replaced, Completed
-//                                                      from Running, CompletedAfterGo from
-//                                                      Resumed
-//   any                                    Stop        Stopped once the job has run a period,
-//                                                      else StoppedBeforeAPeriod
-//   Stopped, Resumed, CompletedAfterGo     Go          Resumed: the same job goes on
-//   Idle, either Stopped, either Completed End         the window closed, the program ended
+// What a transition asks of the job once the event's handler has run.
+enum class ClarvelGuard {
+  Always,
+  JobHasRunAPeriod,    // the job in hand has run a period: Go has something to go on with
+  FirstStaffReplaced,  // every member of the first staff has been replaced
+};
+
+using ClarvelTransition = Transition<ClarvelState, ClarvelGuard>;
+
+// The events, the states they lead to, and which of them end the job. Stop is taken in every
+// state, End and Start wherever the timer is off. A tick runs a period (timer1timer); a Start
+// begins a new job (BitBtn1Click); a shape picked acts at once, in every state (OrgFormClick).
+// Stop and Go change only the state: the job's data stay as they are, so Go goes on with the
+// same job and Start begins a new one.
+// clang-format off
+inline constexpr auto kClarvelTransitions = [] {
+  using enum ClarvelState;
+  using enum ClarvelGuard;
+  constexpr StateSet<ClarvelState> kTimerOff{
+      Idle, StoppedBeforeAPeriod, Stopped, Completed, CompletedAfterGo};
+  constexpr StateSet<ClarvelState> kEveryState{
+      Idle, Running, Resumed, StoppedBeforeAPeriod, Stopped, Completed, CompletedAfterGo};
+  // Since a Stop after a period of the job, until the next Start.
+  constexpr StateSet<ClarvelState> kGoEnabled{Stopped, Resumed, CompletedAfterGo};
+  return Transitions<ClarvelState, ClarvelGuard, 9>{{
+      // from              event                guard               to                    ends job
+      {kTimerOff,          Click("BitBtn1"),    Always,             Running},
+      {{Running},          Tick("Timer1"),      FirstStaffReplaced, Completed,            true},
+      {{Resumed},          Tick("Timer1"),      FirstStaffReplaced, CompletedAfterGo,     true},
+      {{Running, Resumed}, Tick("Timer1"),      Always,             kStays},
+      {kEveryState,        Click("StopButton"), JobHasRunAPeriod,   Stopped},
+      {kEveryState,        Click("StopButton"), Always,             StoppedBeforeAPeriod},
+      {kGoEnabled,         Click("GoButton"),   Always,             Resumed},
+      {kTimerOff,          Click("BitBtn2"),    Always,             kStays},
+      {kEveryState,        Click("OrgForm"),    Always,             kStays},
+  }};
+}();
+// clang-format on
+
 class ClarvelRunControl final : public RunControl {
  public:
   // The programs reseed from the clock at every job; a test, or a page asked for a seed,
@@ -85,19 +116,8 @@ class ClarvelRunControl final : public RunControl {
 
   ClarvelState state() const { return state_; }
 
-  // Handlers, named after the control and the event (End's is the shared BitBtn2Click).
+  // The window's creation: the timer's interval and the charts of the shape picked.
   void FormCreate() override;
-  void BitBtn1Click();
-  void StopButtonClick();
-  void GoButtonClick();
-  void timer1timer();
-  void OrgFormClick();
-
-  // The job's steps.
-  void initialize();
-  void SimOnePeriod();
-  void SpeedDelay();
-  void FinishJob();
 
   OrganisationCharts& charts() { return charts_; }
   const Organisation& model() const { return model_; }
@@ -107,11 +127,23 @@ class ClarvelRunControl final : public RunControl {
   OrganisationSettings settings() const;
 
  private:
+  // The window's events and their handlers.
+  static const std::array<EventHandler<ClarvelRunControl>, 4> kHandlers;
+
   void dispatch(const WindowEvent& event) override;
-  // Takes a click only on a button that the state enables, a tick only while the timer runs.
-  bool takes(const WindowEvent& event) const;
+  bool holds(ClarvelGuard guard) const;
   // The one place a state is entered: the timer, End, Start and Go, then the status text.
   void enter(ClarvelState state);
+
+  // Handlers, named after the control and the event (End's is the shared BitBtn2Click).
+  void BitBtn1Click();
+  void timer1timer();
+  void OrgFormClick();
+
+  // The job's steps.
+  void initialize();
+  void SimOnePeriod();
+  void SpeedDelay();
   void showCounter(std::string_view edit, std::int32_t value);
 
   Timer& timer1_;

@@ -1,6 +1,8 @@
 // Tamsel2's job behind the Start button: 1000 runs of 5 periods, the charts and the run and
 // period counters showing the period just computed at most once per display frame, and at
-// the end the averages over the runs plotted and the end line written to the log.
+// the end the averages over the runs plotted and the end line written to the log. Its states
+// and transitions are those of the run control it shares with Tamsel1
+// (kPerceptionTransitions); it adds the job's start and its slices.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Tamsel1's job behind the Start button: one run of 5 periods, each shown on the charts and
 // followed by a pause, so the perceived distributions and the growing lines of the three
-// measures can be followed period by period; then the end line in the log.
+// measures can be followed period by period; then the end line in the log. Its states and
+// transitions are those of the run control it shares with Tamsel2 (kPerceptionTransitions);
+// it adds the job's start and its slices.
 #pragma once
 
 #include <cstdint>

@@ -20,8 +20,12 @@ constexpr FontSpec kButtonFont{kMsGothic, 13, true, false, clBlack};
 constexpr FontSpec kTitleFont{"Arial Black", 19, false, false, clNavy};
 constexpr FontSpec kSubtitleFont{"Arial Black", 13, false, true, clNavy};
 
+// The items are the settings' names in order; the one selected at start, the standard value.
 constexpr std::array kDistPopItems = CaptionsOf(kDistributionNames);
 constexpr std::array kOutRateItems = CaptionsOf(kOutgroupRateNames);
+static_assert(kDistributionSetting.StandardIndex() >= 0 &&
+                  kOutgroupRateSetting.StandardIndex() >= 0,
+              "each radio group's standard value is one of its items");
 
 constexpr ControlLayout kTitle{
     .kind = StaticText,
@@ -54,7 +58,7 @@ constexpr ControlLayout kDistPop{.kind = RadioGroup,
                                  .caption = "DistPop",
                                  .items = kDistPopItems,
                                  .columns = 1,
-                                 .selected = 0,
+                                 .selected = kDistributionSetting.StandardIndex(),
                                  .font = kGothicPBold,
                                  .background = clScrollBar,
                                  .tabOrder = 1};
@@ -65,7 +69,7 @@ constexpr ControlLayout kOutRate{.kind = RadioGroup,
                                  .caption = "Outgroup Rate",
                                  .items = kOutRateItems,
                                  .columns = 2,
-                                 .selected = 1,
+                                 .selected = kOutgroupRateSetting.StandardIndex(),
                                  .font = kGothicBold,
                                  .background = clBtnFace,
                                  .tabOrder = 0};

@@ -9,16 +9,16 @@
 
 namespace ct::perception {
 
-namespace {
+static_assert(EveryTakenEventFindsARow(kPerceptionTransitions,
+                                       static_cast<std::size_t>(PerceptionState::Running) + 1,
+                                       PerceptionGuard::Always),
+              "every event a state takes ends in a row without a guard");
 
-// The window's events and their handlers.
-constexpr std::array<EventHandler<PerceptionRunControl>, 3> kHandlers{{
+const std::array<EventHandler<PerceptionRunControl>, 3> PerceptionRunControl::kHandlers{{
     {Click("BitBtn1"), &PerceptionRunControl::BitBtn1Click},
     {Click("BitBtn2"), &PerceptionRunControl::BitBtn2Click},
     {Click("DistPop"), &PerceptionRunControl::DistPopClick},
 }};
-
-}  // namespace
 
 PerceptionRunControl::PerceptionRunControl(const WindowLayout& layout, WindowPort& window,
                                            Pause& pause, TextRasterizer* text,
@@ -31,8 +31,38 @@ PerceptionRunControl::PerceptionRunControl(const WindowLayout& layout, WindowPor
   setWindowSize(layout.outer.width, layout.outer.height);
 }
 
+// Run whole, the job Start began has its slices at once, inside Start's handler, each
+// followed by the pause it asks for.
 void PerceptionRunControl::dispatch(const WindowEvent& event) {
-  if (state_ == PerceptionState::Idle) RunHandler(*this, kHandlers, event);
+  take(event);
+  if (pacing_ != JobPacing::WholeInStart) return;
+  while (state_ == PerceptionState::Running) {
+    take(Advance(kAllPeriods));
+    if (!lastSlice_.pause.empty()) pause_.wait(lastSlice_.pause);
+  }
+}
+
+void PerceptionRunControl::take(const WindowEvent& event) {
+  if (!Takes(kPerceptionTransitions, state_, event)) return;
+  if (event.kind == WindowEvent::Kind::Advance) {
+    AdvanceJob(event.periods);
+  } else {
+    RunHandler(*this, kHandlers, event);
+  }
+  const PerceptionTransition& row = *Chosen(kPerceptionTransitions, state_, event,
+                                            [this](PerceptionGuard guard) { return holds(guard); });
+  if (row.to) enter(*row.to);
+  if (row.endsJob) EndOfJob();
+}
+
+bool PerceptionRunControl::holds(PerceptionGuard guard) const {
+  switch (guard) {
+    case PerceptionGuard::Always:
+      return true;
+    case PerceptionGuard::JobEnded:
+      return lastSlice_.ended;
+  }
+  return false;
 }
 
 // The charts are drawn once here, when the window is made; the paint boxes keep what was
@@ -55,37 +85,14 @@ void PerceptionRunControl::DistPopClick() {
   window().repaintNow("GraphPop");
 }
 
+// The job reads the settings as the radio items stand now; its slices follow.
 void PerceptionRunControl::BitBtn1Click() {
-  if (pacing_ == JobPacing::SlicedByFrontEnd) {
-    StartJob();
-  } else {
-    RunSimulation();
-  }
-}
-
-void PerceptionRunControl::RunSimulation() {
-  StartJob();
-  for (;;) {
-    const JobProgress progress = AdvanceJob(kAllPeriods);
-    if (!progress.pause.empty()) pause_.wait(progress.pause);
-    if (progress.ended) return;
-  }
-}
-
-// A job begun in the middle of another starts afresh.
-void PerceptionRunControl::StartJob() {
   SetUpJob();
-  enter(PerceptionState::Running);
+  lastSlice_ = {};
 }
 
-JobProgress PerceptionRunControl::AdvanceJob(std::int64_t periods) {
-  if (state_ != PerceptionState::Running) return {true, {}};
-  const JobProgress progress = RunSlice(periods);
-  if (progress.ended) {
-    enter(PerceptionState::Idle);
-    EndOfJob();
-  }
-  return progress;
+void PerceptionRunControl::AdvanceJob(std::int64_t periods) {
+  lastSlice_ = RunSlice(periods);
 }
 
 // The bars follow the distribution given, the title the one selected in DistPop.

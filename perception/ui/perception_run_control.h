@@ -6,6 +6,7 @@
 // window is driven through the interfaces a front end fills (window_port.h, busy_pause.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "common/ui/frame_pacer.h"
 #include "common/ui/run_control.h"
 #include "common/ui/text_rasterizer.h"
+#include "common/ui/transitions.h"
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
 #include "perception/model/population_distributions.h"
@@ -33,7 +35,7 @@ struct JobProgress {
 inline constexpr std::int64_t kAllPeriods = std::numeric_limits<std::int64_t>::max();
 
 // How Start runs a job: to its end inside its handler, as the programs always did, or only
-// begun there, for a front end that advances it slice by slice (AdvanceJob).
+// begun there, for a front end that advances it slice by slice (Advance events).
 enum class JobPacing { WholeInStart, SlicedByFrontEnd };
 
 // The run control's states.
@@ -42,17 +44,36 @@ enum class PerceptionState {
   Running,  // a job from Start to its end line; the window takes no input meanwhile
 };
 
-// The events and the states they lead to:
-//
-//   from     event                        to
-//   Idle     Start                        Running: the job's start, then (whole in Start)
-//                                         its slices until it ends, back to Idle
-//   Running  a slice that ends the job    Idle, the end line in the log
-//   Idle     DistPop                      Idle: the population chart for the item picked
-//   Idle     End                          the window closed, the program ended
-//
-// While Running, a click does nothing: the desktop runs the job inside Start's handler, so
-// input waits in the queue until the job has ended, and a page covers its window meanwhile.
+// What a transition asks of the job once the event's handler has run.
+enum class PerceptionGuard {
+  Always,
+  JobEnded,  // the job's last slice has ended it
+};
+
+using PerceptionTransition = Transition<PerceptionState, PerceptionGuard>;
+
+// The events, the states they lead to, and which of them end the job. Start begins a job
+// (BitBtn1Click), which then runs slice by slice (AdvanceJob) until a slice ends it: run
+// whole, its slices follow at once inside Start's handler, each after the pause the one
+// before asked for; for a front end that advances the job, each slice is an Advance event
+// of its own. A distribution picked redraws the population chart (DistPopClick). While
+// Running no click is taken: the desktop runs the job inside Start's handler, so input waits
+// in the queue until the job has ended, and a page covers its window meanwhile.
+// clang-format off
+inline constexpr auto kPerceptionTransitions = [] {
+  using enum PerceptionState;
+  using enum PerceptionGuard;
+  return Transitions<PerceptionState, PerceptionGuard, 5>{{
+      // from       event             guard     to       ends the job
+      {{Idle},      Click("BitBtn1"), Always,   Running},
+      {{Running},   Advance(),        JobEnded, Idle,    true},
+      {{Running},   Advance(),        Always,   kStays},
+      {{Idle},      Click("DistPop"), Always,   kStays},
+      {{Idle},      Click("BitBtn2"), Always,   kStays},
+  }};
+}();
+// clang-format on
+
 class PerceptionRunControl : public RunControl {
  public:
   PerceptionRunControl(const WindowLayout& layout, WindowPort& window, Pause& pause,
@@ -60,19 +81,13 @@ class PerceptionRunControl : public RunControl {
                        JobPacing pacing = JobPacing::WholeInStart);
 
   PerceptionState state() const { return state_; }
+  // Where the job stands after its last slice: ended (or none begun), or going on after the
+  // pause it asks for. A front end that advances the job reads it after each Advance.
+  const JobProgress& jobProgress() const { return lastSlice_; }
 
-  // Handlers, named after the control and the event (End's is the shared BitBtn2Click).
+  // The window's creation: the population chart of the distribution picked, and the other
+  // charts empty.
   void FormCreate() override;
-  void DistPopClick();
-  void BitBtn1Click();
-
-  // The whole job, from reading the settings to the end line in the log.
-  void RunSimulation();
-  // The job a slice at a time: StartJob, then AdvanceJob until it reports the end, making
-  // each pause it asks for before the next call. A slice runs at most `periods` periods;
-  // without a job in progress it reports the end at once.
-  void StartJob();
-  JobProgress AdvanceJob(std::int64_t periods);
 
   // The window's drawing methods.
   void DrawGraphPop(PopulationDistribution distribution);
@@ -101,10 +116,23 @@ class PerceptionRunControl : public RunControl {
   FramePacer pacer_;
 
  private:
+  // The window's clicks and their handlers; a slice's handler is AdvanceJob.
+  static const std::array<EventHandler<PerceptionRunControl>, 3> kHandlers;
+
   void dispatch(const WindowEvent& event) override;
+  // The event as the transitions say: its handler, then the state its row enters.
+  void take(const WindowEvent& event);
+  bool holds(PerceptionGuard guard) const;
   // The one place a state is entered. Neither state changes a control: the window looks the
   // same during a job as before it.
   void enter(PerceptionState state) { state_ = state; }
+
+  // Handlers, named after the control and the event (End's is the shared BitBtn2Click).
+  void DistPopClick();
+  void BitBtn1Click();
+  // At most `periods` more periods of the job in progress.
+  void AdvanceJob(std::int64_t periods);
+
   std::optional<PopulationDistribution> selectedDistribution() const;
 
   Pause& pause_;
@@ -112,6 +140,7 @@ class PerceptionRunControl : public RunControl {
   std::optional<std::uint64_t> seed_;
   JobPacing pacing_;
   PerceptionState state_ = PerceptionState::Idle;
+  JobProgress lastSlice_{true, {}};  // no job yet: as after one that ended
 };
 
 }  // namespace ct::perception

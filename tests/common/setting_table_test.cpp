@@ -79,6 +79,16 @@ TEST(Setting, AWindowsItemsStandForItsNamesInOrder) {
   EXPECT_EQ(captions[1], "large") << "the name where no caption is given";
 }
 
+// The item a window selects at start is the standard value's place among the names.
+TEST(Setting, AWindowSelectsTheItemOfItsStandardValue) {
+  static_assert(kSizes.StandardIndex() == 1);
+  static_assert(kWeights.StandardIndex() == 1);
+  constexpr Setting<double> kLightWeights{
+      .option = "--weight", .field = "weight", .names = kWeightNames, .standard = 1.5};
+  EXPECT_EQ(kLightWeights.StandardIndex(), 0);
+  EXPECT_EQ(kShares.StandardIndex(), -1) << "a standard value without a name has no item";
+}
+
 TEST(Setting, RefusesInOneLineNamingWhoWasGivenTheTextAndEverythingAllowed) {
   EXPECT_EQ(kSizes.Refusal("--size", "medium"),
             "--size: 'medium' is not allowed; allowed: small, large");

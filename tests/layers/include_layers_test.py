@@ -5,7 +5,7 @@ The layers, lowest first: the helpers every model shares (common/: the random so
 rounding, the settings' tables); the models and what the batches make of them
 (organisation/model and batch, perception/model and batch, the job loops, their records and
 the reports, common/report); the UI core (common/ui, the charts, layouts and run controls); the
-front ends and tools (desktop/, web/, cli/); and last benchmarks, fuzzers and tests, which
+front ends and tools (desktop/, web/, cli/, and guides/, which prints the models' facts for the documents); and last benchmarks, fuzzers and tests, which
 may include anything. A file may include its own part and any lower layer, with two more
 rules: Clarvel's organisation and the perception programs never include each other, and a
 part shared by both subsystems never includes either one's; the front ends and tools never
@@ -42,6 +42,7 @@ PARTS = [
     ("desktop/",                               "desktop",              3,     None),
     ("web/",                                   "web",                  3,     None),
     ("cli/",                                   "cli",                  3,     None),
+    ("guides/",                                "guides",               3,     None),
     ("bench/",                                 "benchmarks",           4,     None),
     ("fuzz/",                                  "fuzzers",              4,     None),
     ("tests/",                                 "tests",                4,     None),

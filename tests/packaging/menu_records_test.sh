@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One window's menu records as a desktop reads them: the .desktop entry and the AppStream
 # record validate cleanly, and they agree with each other, with the icons built for them
-# and with the screenshots the README shows.
+# and with the screenshots the README shows, and its help link names its guide.
 #   menu_records_test.sh APP_ID PACKAGING_SOURCE PACKAGING_BUILD DOCS
 set -euo pipefail
 id=$1 source=$2 build=$3 docs=$4
@@ -26,6 +26,16 @@ element() { sed -n "s:.*<$1[^>]*>\\(.*\\)</$1>.*:\\1:p" "$metainfo"; }
 program=$(key Exec)
 [ "$(key TryExec)" = "$program" ] || fail "TryExec=$(key TryExec), Exec=$program"
 grep -qx "$program" <<<"$(element binary)" || fail "metainfo does not provide $program"
+
+# The software centre's help link: the program's guide on the published site, one the
+# project builds (guides/).
+help=$(element url)
+guide=${help##*/}
+[ -n "$help" ] && [ -f "$source/../guides/$guide.in" ] || fail "metainfo's help link '$help' names no guide"
+case $id:$guide in
+  *.Clarvel:guide-clarvel.html | *.Tamsel2:guide-perception.html | *.Tamsel1:guide-perception.html) ;;
+  *) fail "$id's help link is $guide, not its own guide" ;;
+esac
 
 # The scalable icon and one PNG per hicolor size, each really that size.
 [ -f "$source/icons/$id.svg" ] || fail "no scalable icon $id.svg"

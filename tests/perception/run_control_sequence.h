@@ -1,7 +1,11 @@
 // What the random input sequences of both perception run controls share: the window, the
-// seeded choices, and the steps that are the same for Tamsel2 and Tamsel1 (distribution and
-// rate picks, repaints and resizes, End), beside each program's own: Start's whole job, a
-// job started in slices and one slice. After every step the program's checks run.
+// seeded choices, and the steps that are the same for Tamsel2 and Tamsel1 (Start, distribution
+// and rate picks, repaints and resizes, End), all handed to the run control's one entry point
+// as a front end hands them, beside each program's own: Start's whole job, and one slice of a
+// job a front end advances. A sequence runs its jobs whole inside Start, as the desktop does,
+// or in slices, as a page does; in slices, Start, a distribution pick and End come during
+// jobs too, where the run control must not take them. After every step the program's checks
+// run.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "common/random_source.h"
+#include "common/ui/image.h"
+#include "common/ui/window_event.h"
 #include "perception/ui/chart_sizes.h"
 #include "perception/ui/perception_run_control.h"
 #include "tests/support/block_text_rasterizer.h"
@@ -19,24 +25,23 @@ namespace ct::perception::testing {
 template <class Control>
 class RunControlSequence {
  public:
-  RunControlSequence(const WindowLayout& layout, std::uint64_t choices, std::uint64_t jobSeed)
-      : choices_(choices), window_(layout), control_(window_, pause_, &text_, jobSeed) {
+  RunControlSequence(const WindowLayout& layout, std::uint64_t choices, std::uint64_t jobSeed,
+                     JobPacing pacing)
+      : choices_(choices),
+        window_(layout),
+        control_(window_, pause_, &text_, jobSeed, pacing),
+        pacing_(pacing) {
     control_.FormCreate();
   }
   virtual ~RunControlSequence() = default;
 
-  // One step, drawn by the percentages given for Start's whole job and for a start of a job
-  // in slices; picks, repaints and End take their own share, slices the rest.
-  ::testing::AssertionResult Step(std::uint32_t wholeJobs, std::uint32_t sliceStarts) {
+  // One step, drawn by the percentage given for Start; picks, repaints and End take their own
+  // share, slices the rest.
+  ::testing::AssertionResult Step(std::uint32_t starts) {
     const std::uint32_t roll = choices_.below(100);
-    if (roll < wholeJobs) return WholeJob();
-    if (roll < wholeJobs + sliceStarts) return StartSlices();
-    const std::uint32_t rest = roll - wholeJobs - sliceStarts;
-    if (rest < 6) {
-      window_.select("DistPop", static_cast<int>(choices_.below(3)));
-      control_.DistPopClick();
-      return Check("distribution pick");
-    }
+    if (roll < starts) return pacing_ == JobPacing::WholeInStart ? WholeJob() : StartSlices();
+    const std::uint32_t rest = roll - starts;
+    if (rest < 6) return PickDistribution();
     if (rest < 12) {
       window_.select("OutRate", static_cast<int>(choices_.below(4)));
       return Check("rate pick");
@@ -79,19 +84,35 @@ class RunControlSequence {
   ct::testing::RecordingPause pause_;
   ct::testing::BlockTextRasterizer text_;
   Control control_;
+  JobPacing pacing_;
   bool running_ = false;  // a job in slices is in progress
   PerceptionSettings settingsAtStart_;
   std::int64_t periods_ = 0;  // of the job in slices
   int endLines_ = 0;
 
  private:
-  // A job in slices begins, also in the middle of another; it reads the settings now.
+  // A job in slices begins and reads the settings now; Start during a job is not taken, and
+  // the job goes on as it was.
   ::testing::AssertionResult StartSlices() {
+    if (running_) {
+      control_.handle(Click("BitBtn1"));
+      return Check("Start during a job");
+    }
     settingsAtStart_ = control_.settings();
-    control_.StartJob();
+    control_.handle(Click("BitBtn1"));
     running_ = true;
     periods_ = 0;
     return Check("slices started");
+  }
+
+  // The population chart follows the item picked, except during a job, which takes no click.
+  ::testing::AssertionResult PickDistribution() {
+    const Image before = control_.canvas("GraphPop")->image();
+    window_.select("DistPop", static_cast<int>(choices_.below(3)));
+    control_.handle(Click("DistPop"));
+    if (running_ && control_.canvas("GraphPop")->image() != before)
+      return ::testing::AssertionFailure() << "a distribution pick taken during a job";
+    return Check("distribution pick");
   }
 
   // A repaint or a resize shows the retained pictures; it changes no state.
@@ -107,12 +128,13 @@ class RunControlSequence {
     return Check("repaint");
   }
 
-  // End is rare, so that sequences are long; it must close the window at once.
+  // End is rare, so that sequences are long; it must close the window at once, except during
+  // a job, which takes no click.
   ::testing::AssertionResult End() {
     if (choices_.below(20) != 0) return Check("no End");
-    control_.BitBtn2Click();
-    closed_ = true;
-    return CheckWindow("End");
+    control_.handle(Click("BitBtn2"));
+    closed_ = !running_;
+    return CheckWindow(running_ ? "End during a job" : "End");
   }
 
   bool closed_ = false;

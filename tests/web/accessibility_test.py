@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The pages for everyone, in headless Chromium: axe-core finds no violation of WCAG 2.0,
-2.1 and 2.2 A and AA, nor of its best practices, on the index, on each program page before
-and after a job, and on the offline file from file://. After a job the focus is still in the
+2.1 and 2.2 A and AA, nor of its best practices, on the index, on the guides, on each program
+page before and after a job and with its Share panel open (its QR code a named picture large
+enough to scan), and on the offline file from file://. After a job the focus is still in the
 window, the live region has said the end line, and each chart's name tells its numbers anew;
 the counters are no tab stops and no control has a positive tabindex; `?` lists the keys.
 
@@ -98,6 +99,18 @@ def check_program(failures, browser, origin, program, axe_source):
     failures.check(tables == 3, f"{program}: three data tables ({tables})")
     axe_violations(browser, axe_source, f"{program} after a job", failures)
 
+    # The Share control: its address as a link, its QR code a picture with a name.
+    page.js("document.getElementById('share-button').click(), true")
+    page.await_condition("document.getElementById('share-panel').open", f"{program}: Share opens")
+    code = page.js("""(() => { const svg = document.querySelector('#share-panel svg');
+        return svg ? [svg.getAttribute('role'), svg.getAttribute('aria-label'),
+                      svg.getBoundingClientRect().width] : null; })()""")
+    failures.check(code and code[0] == "img" and "seed=11" in code[1] and code[2] >= 300,
+                   f"{program}: the QR code is a named picture, large enough to scan ({code})")
+    axe_violations(browser, axe_source, f"{program} with its Share panel open", failures)
+    page.js("document.getElementById('share-panel').close(), true")
+    page.js("document.getElementById('BitBtn1').focus(), true")
+
     # ? shows the keys; Escape puts the focus back.
     before = page.js("document.activeElement.id")
     page.press("?", "Slash", 191, "?")
@@ -148,6 +161,13 @@ def main():
                 "width": 1366, "height": 768, "deviceScaleFactor": 1, "mobile": False})
             browser.open(f"{site.origin}/index.html")
             axe_violations(browser, axe_source, "the index", failures)
+            for guide in ("guide-clarvel", "guide-perception", "clarvel-odd", "perception-odd"):
+                browser.open(f"{site.origin}/{guide}.html")
+                axe_violations(browser, axe_source, f"the guide {guide}", failures)
+                headings = browser.evaluate("[...document.querySelectorAll('h1, h2')]"
+                                            ".map((h) => h.tagName).join(' ')")
+                failures.check(headings.startswith("H1 H2"),
+                               f"{guide}: one heading, then its sections' ({headings})")
             for program in JOBS:
                 check_program(failures, browser, site.origin, program, axe_source)
             check_experiment(failures, browser, site.origin, axe_source)

@@ -25,11 +25,12 @@
 
 #include "common/ui/busy_pause.h"
 #include "common/ui/canvas.h"
+#include "common/ui/window_event.h"
 #include "common/ui/window_port.h"
 #include "organisation/ui/clarvel_run_control.h"
 #include "perception/batch/tamsel2_run_control.h"
 #include "perception/single/tamsel1_run_control.h"
-#include "web/page_program.h"
+#include "web/page_programs.h"
 #include "web/served_font.h"
 
 namespace {
@@ -199,8 +200,9 @@ int main(int argc, char** argv) {
   if (!cellsFile) Usage("cannot read " + options.cellsFile);
   CellSizedBlocks text(json::parse(cellsFile));
 
-  const ct::WindowLayout* layout = ct::web::ProgramLayout(options.program);
-  if (layout == nullptr) Usage("unknown program " + options.program);
+  const ct::web::PageProgramInfo* program = ct::web::PageProgramByName(options.program);
+  if (program == nullptr) Usage("unknown program " + options.program);
+  const ct::WindowLayout* layout = &program->layout();
   ScriptedWindow window;
   for (const ct::ControlLayout& control : layout->controls) {
     if (control.kind == ct::ControlKind::RadioGroup)
@@ -221,11 +223,11 @@ int main(int argc, char** argv) {
     // The items the page's clicks picked; a shape picked redraws the shape chart.
     for (const auto& [group, item] : options.items)
       window.items[group] = item;
-    if (options.items.count("OrgForm")) clarvel->OrgFormClick();
+    if (options.items.count("OrgForm")) clarvel->handle(ct::Click("OrgForm"));
     if (options.job) {
-      clarvel->BitBtn1Click();
+      clarvel->handle(ct::Click("BitBtn1"));
       while (timer.enabled)
-        clarvel->timer1timer();
+        clarvel->handle(ct::Tick("Timer1"));
     }
     canvasOf = [&](std::string_view box) { return clarvel->canvas(box); };
   } else {
@@ -240,8 +242,8 @@ int main(int argc, char** argv) {
     perception->FormCreate();
     for (const auto& [group, item] : options.items)
       window.items[group] = item;
-    if (options.items.count("DistPop")) perception->DistPopClick();
-    if (options.job) perception->BitBtn1Click();
+    if (options.items.count("DistPop")) perception->handle(ct::Click("DistPop"));
+    if (options.job) perception->handle(ct::Click("BitBtn1"));
     canvasOf = [&](std::string_view box) { return perception->canvas(box); };
   }
 

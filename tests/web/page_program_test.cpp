@@ -4,7 +4,11 @@
 // it on, and perception jobs advanced slice by slice with the pauses they ask for.
 #include "web/page_program.h"
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 
 #include "tests/support/fake_window.h"
 #include "web/layout_json.h"
+#include "web/page_programs.h"
 #include "web/page_timer.h"
 #include "web/page_timing.h"
 
@@ -21,9 +26,19 @@ namespace {
 using ct::testing::FakeWindow;
 using nlohmann::json;
 
+// The layout of a program the registry knows.
+const WindowLayout& ProgramLayout(std::string_view program) {
+  return PageProgramByName(program)->layout();
+}
+
+std::unique_ptr<PageProgram> Make(std::string_view program, WindowPort& window, WakeUps& wakeUps,
+                                  std::optional<std::uint64_t> seed) {
+  return PageProgramByName(program)->make(window, wakeUps, nullptr, seed);
+}
+
 // As the page reads it: the JSON text parsed again.
 json LayoutOf(const char* program) {
-  return json::parse(LayoutJson(*ProgramLayout(program)).dump());
+  return json::parse(LayoutJson(ProgramLayout(program)).dump());
 }
 
 const json& Control(const json& layout, const std::string& name) {
@@ -67,7 +82,7 @@ TEST_P(PageLayout, GivesTheClientAreaAndTheDesktopsTabSequence) {
   EXPECT_EQ(layout.at("name"), "Form1");
   EXPECT_EQ(layout.at("clientWidth"), c.clientWidth);
   EXPECT_EQ(layout.at("clientHeight"), c.clientHeight);
-  EXPECT_EQ(layout.at("controls").size(), ProgramLayout(c.program)->controls.size());
+  EXPECT_EQ(layout.at("controls").size(), ProgramLayout(c.program).controls.size());
   EXPECT_EQ(TabSequence(layout), c.tabSequence);
   EXPECT_EQ(layout.at("defaultButton"), "BitBtn2");
   EXPECT_EQ(layout.at("initialFocus"), "BitBtn1");
@@ -222,9 +237,9 @@ class ClarvelPageSpeed : public ::testing::TestWithParam<SpeedCase> {};
 
 // The speed pause lengthens the wait for the next tick; the page never blocks.
 TEST_P(ClarvelPageSpeed, WaitsTheIntervalAndTheSpeedPauseBeforeTheNextPeriod) {
-  FakeWindow window(*ProgramLayout("clarvel"));
+  FakeWindow window(ProgramLayout("clarvel"));
   RecordedWakeUps wakeUps;
-  const auto page = PageProgram::Make("clarvel", window, wakeUps, nullptr, 11);
+  const auto page = Make("clarvel", window, wakeUps, 11);
   page->formCreate();
   EXPECT_FALSE(wakeUps.due) << "the window switches its timer off when it is made";
   window.slide("ScrollBar1", GetParam().position);
@@ -242,9 +257,9 @@ INSTANTIATE_TEST_SUITE_P(Positions, ClarvelPageSpeed,
                                            SpeedCase{0, 250.0}));
 
 TEST(ClarvelPage, StopsBetweenPeriodsAndEndsWithNoTickDue) {
-  FakeWindow window(*ProgramLayout("clarvel"));
+  FakeWindow window(ProgramLayout("clarvel"));
   RecordedWakeUps wakeUps;
-  const auto page = PageProgram::Make("clarvel", window, wakeUps, nullptr, 11);
+  const auto page = Make("clarvel", window, wakeUps, 11);
   page->formCreate();
   page->click("BitBtn1");
   page->wokenUp();
@@ -266,9 +281,9 @@ TEST(ClarvelPage, StopsBetweenPeriodsAndEndsWithNoTickDue) {
 }
 
 TEST(Tamsel1Page, PausesAfterEveryPeriodThenEnds) {
-  FakeWindow window(*ProgramLayout("tamsel1"));
+  FakeWindow window(ProgramLayout("tamsel1"));
   RecordedWakeUps wakeUps;
-  const auto page = PageProgram::Make("tamsel1", window, wakeUps, nullptr, 5);
+  const auto page = Make("tamsel1", window, wakeUps, 5);
   page->formCreate();
   ASSERT_TRUE(page->click("BitBtn1"));
   for (int period = 1; period <= 5; ++period) {
@@ -280,13 +295,16 @@ TEST(Tamsel1Page, PausesAfterEveryPeriodThenEnds) {
   }
   EXPECT_TRUE(page->advanceJob(100).ended);
   EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
+  const std::size_t calls = window.log.size();
+  EXPECT_TRUE(page->advanceJob(100).ended) << "no job: the slice is not taken";
+  EXPECT_EQ(window.log.size(), calls);
   EXPECT_TRUE(wakeUps.asked.empty());
 }
 
 TEST(Tamsel2Page, RunsTheJobInSlicesWithoutPauses) {
-  FakeWindow window(*ProgramLayout("tamsel2"));
+  FakeWindow window(ProgramLayout("tamsel2"));
   RecordedWakeUps wakeUps;
-  const auto page = PageProgram::Make("tamsel2", window, wakeUps, nullptr, 5);
+  const auto page = Make("tamsel2", window, wakeUps, 5);
   page->formCreate();
   window.select("OutRate", 3);
   ASSERT_TRUE(page->click("BitBtn1"));
@@ -318,9 +336,9 @@ class PageEnter : public ::testing::TestWithParam<EnterCase> {};
 // window; in the log it is no button's key, and the page keeps it as a new line.
 TEST_P(PageEnter, PressesTheButtonTheFocusGivesIt) {
   const EnterCase& c = GetParam();
-  FakeWindow window(*ProgramLayout(c.program));
+  FakeWindow window(ProgramLayout(c.program));
   RecordedWakeUps wakeUps;
-  const auto page = PageProgram::Make(c.program, window, wakeUps, nullptr, 3);
+  const auto page = Make(c.program, window, wakeUps, 3);
   page->formCreate();
   const EnterPressed pressed = page->enter(c.focused);
   EXPECT_EQ(pressed.pressedAButton, c.pressedAButton);
@@ -340,9 +358,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageEnter, WhileEndIsDisabledClosesNothing) {
-  FakeWindow window(*ProgramLayout("clarvel"));
+  FakeWindow window(ProgramLayout("clarvel"));
   RecordedWakeUps wakeUps;
-  const auto page = PageProgram::Make("clarvel", window, wakeUps, nullptr, 3);
+  const auto page = Make("clarvel", window, wakeUps, 3);
   page->formCreate();
   page->click("BitBtn1");
   EXPECT_TRUE(page->enter("Edit1").pressedAButton);
@@ -350,14 +368,62 @@ TEST(PageEnter, WhileEndIsDisabledClosesNothing) {
   EXPECT_EQ(window.text("Edit3"), "simulating");
 }
 
-TEST(PageProgram, KnowsTheThreeProgramsAndNoOther) {
-  FakeWindow window(*ProgramLayout("clarvel"));
-  RecordedWakeUps wakeUps;
-  EXPECT_EQ(PageProgram::Make("clarvel2", window, wakeUps, nullptr, {}), nullptr);
-  EXPECT_EQ(ProgramLayout(""), nullptr);
-  for (const char* program : {"clarvel", "tamsel2", "tamsel1"})
-    EXPECT_EQ(ProgramLayout(program)->program, program);
+TEST(PagePrograms, KnowTheThreeProgramsByNameAndNoOther) {
+  std::vector<std::string> names;
+  for (const PageProgramInfo& program : PagePrograms()) {
+    names.emplace_back(program.name);
+    EXPECT_EQ(PageProgramByName(program.name), &program);
+    EXPECT_EQ(program.layout().program, program.name);
+    FakeWindow window(program.layout());
+    RecordedWakeUps wakeUps;
+    const auto page = program.make(window, wakeUps, nullptr, 1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(&page->layout(), &program.layout()) << program.name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"clarvel", "tamsel2", "tamsel1"}));
+  EXPECT_EQ(PageProgramByName("clarvel2"), nullptr);
+  EXPECT_EQ(PageProgramByName(""), nullptr);
+  EXPECT_EQ(PageProgramByName("Clarvel"), nullptr);
+  EXPECT_EQ(UnknownProgramRefusal(), "program: clarvel, tamsel2 or tamsel1");
 }
+
+struct OpenCase {
+  const char* name;
+  const char* program;
+  const char* seed;
+  bool opened;
+  const char* refusal;
+};
+
+class PageOpen : public ::testing::TestWithParam<OpenCase> {};
+
+// A page's program is made from its name and seed as the page gives them; a bad seed is
+// refused in the words the tools use for it, before the name is looked at.
+TEST_P(PageOpen, MakesTheProgramOrRefusesWithOneLine) {
+  const OpenCase& c = GetParam();
+  FakeWindow window(ProgramLayout("tamsel1"));
+  RecordedWakeUps wakeUps;
+  const OpenedPageProgram opened = OpenPageProgram(c.program, c.seed, window, wakeUps, nullptr);
+  EXPECT_EQ(opened.program != nullptr, c.opened);
+  EXPECT_EQ(opened.refusal, c.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PageOpen,
+    ::testing::Values(
+        OpenCase{"WithoutASeed", "tamsel1", "", true, ""},
+        OpenCase{"WithTheLargestSeed", "tamsel1", "18446744073709551615", true, ""},
+        OpenCase{"ASeedTooLarge", "tamsel1", "18446744073709551616", false,
+                 "seed: '18446744073709551616' is not allowed; allowed: a whole number from 0 to "
+                 "18446744073709551615"},
+        OpenCase{"ASeedWithASign", "clarvel", "+5", false,
+                 "seed: '+5' is not allowed; allowed: a whole number from 0 to "
+                 "18446744073709551615"},
+        OpenCase{"AnUnknownProgram", "tamsel3", "5", false, "program: clarvel, tamsel2 or tamsel1"},
+        OpenCase{"ABadSeedBeforeAnUnknownProgram", "tamsel3", "x", false,
+                 "seed: 'x' is not allowed; allowed: a whole number from 0 to "
+                 "18446744073709551615"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ct::web

@@ -12,7 +12,8 @@
                  drawn by a stand-in (and only those);
   offline-file   the offline file, alone in an empty folder, opened from file:// at #clarvel,
                  runs a Clarvel job to its end making no request but for itself; it holds at
-                 most 1.5 MB, and at #tamsel1 and at no address it is that page and the index;
+                 most 1.5 MB, and at #tamsel1, at no address and at #guide-perception it is
+                 that page, the index and the guide;
   offline-site   the site is installable (manifest and worker); after one visit to the index
                  the server is stopped: every page, visited or not, opens from the service
                  worker, and a Tamsel2 job runs; then a new build served at the same address
@@ -197,10 +198,18 @@ def check_offline_file(failures, site):
             browser.open(address)
             links = browser.evaluate("[...document.querySelectorAll('a')]"
                                      ".map((a) => a.getAttribute('href'))")
-            failures.check(links == ["#clarvel", "#tamsel2", "#tamsel1"],
+            failures.check(links == ["#clarvel", "#tamsel2", "#tamsel1", "#guide-clarvel",
+                                     "#guide-perception", "#clarvel-odd", "#perception-odd"],
                            f"the offline file's index links its pages: {links}")
             failures.check(browser.evaluate("document.querySelector('[data-program]')") is None,
                            "the offline file's index holds no program")
+            # A guide inside the file, its contents' links staying on it.
+            browser.open(f"{address}#guide-perception")
+            failures.check(browser.evaluate("document.querySelector('h1').textContent") ==
+                           "Tamsel2 and Tamsel1: a guide", "the offline file holds the guides")
+            browser.evaluate("document.querySelector('a[href=\"#questions\"]').click(), true")
+            failures.check(browser.evaluate("document.querySelector('ol.questions') !== null"),
+                           "a guide's own anchor keeps the guide shown")
 
             requests = [e["params"]["request"]["url"] for e in browser.events
                         if e["method"] == "Network.requestWillBeSent"]

@@ -565,5 +565,13 @@
     stop() {
       if (current && current.runner) current.runner.stop();
     },
+    // The address of the experiment the form holds now, for the Share control: with a seed,
+    // so that everyone who opens it runs the same jobs.
+    address() {
+      if (!reports) return null;
+      if (!form.elements.seed.value.trim()) form.elements.seed.value = clockSeed();
+      const plan = planOf(request());
+      return plan.error ? null : location.pathname + addressOf(plan);
+    },
   };
 })();

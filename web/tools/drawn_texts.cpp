@@ -9,6 +9,7 @@
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
 #include "web/page_program.h"
+#include "web/page_programs.h"
 #include "web/page_timer.h"
 #include "web/served_font.h"
 
@@ -117,11 +118,10 @@ void RecordLayout(const WindowLayout& layout, DrawnCharacters& drawn) {
 // One job with the given radio items picked: the window made, the items clicked, Start
 // pressed, the job run to its end (a timer's ticks, or a perception job's slices) with every
 // other button pressed once while it runs, and End pressed at last.
-void RecordJob(std::string_view program, const WindowLayout& layout,
+void RecordJob(const PageProgramInfo& program, const WindowLayout& layout,
                const std::vector<std::pair<std::string_view, int>>& picks, DrawnCharacters& drawn) {
   RecordingWindow window(layout, drawn);
-  const std::unique_ptr<PageProgram> page =
-      PageProgram::Make(program, window, window, &window, kSeed);
+  const std::unique_ptr<PageProgram> page = program.make(window, window, &window, kSeed);
   page->formCreate();
   for (const auto& [group, item] : picks) {
     window.select(group, item);
@@ -183,12 +183,13 @@ DrawnFace TitleBarFace() {
 }
 
 std::optional<DrawnCharacters> RecordDrawnTexts(std::string_view program) {
-  const WindowLayout* layout = ProgramLayout(program);
-  if (layout == nullptr) return std::nullopt;
+  const PageProgramInfo* info = PageProgramByName(program);
+  if (info == nullptr) return std::nullopt;
+  const WindowLayout& layout = info->layout();
   DrawnCharacters drawn;
-  RecordLayout(*layout, drawn);
-  for (const auto& picks : AllPicks(*layout))
-    RecordJob(program, *layout, picks, drawn);
+  RecordLayout(layout, drawn);
+  for (const auto& picks : AllPicks(layout))
+    RecordJob(*info, layout, picks, drawn);
   return drawn;
 }
 

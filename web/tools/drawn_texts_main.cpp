@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "web/page_programs.h"
 #include "web/tools/drawn_texts.h"
 
 namespace {
@@ -44,7 +45,8 @@ std::string Faces(const ct::web::DrawnCharacters& drawn) {
 
 int main() {
   std::string json = "{";
-  for (const std::string_view program : {"clarvel", "tamsel2", "tamsel1"}) {
+  for (const ct::web::PageProgramInfo& info : ct::web::PagePrograms()) {
+    const std::string_view program = info.name;
     const auto drawn = ct::web::RecordDrawnTexts(program);
     if (!drawn) {
       std::fprintf(stderr, "drawn_texts: no layout for %.*s\n", static_cast<int>(program.size()),

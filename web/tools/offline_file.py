@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes the offline file: the site's index and its three program pages in one page that
-holds everything they use (stylesheet, scripts, the windows module and the faces), so that
-it runs opened from a disk, with no request at all.
+"""Writes the offline file: the site's index, its three program pages and the guides in one
+page that holds everything they use (stylesheets, scripts, the windows module and the faces),
+so that it runs opened from a disk, with no request at all.
 
 Made from the built site itself: each page's body as the site serves it (the index without
 its parts marked "site only", links between the pages turned into #program addresses), the
@@ -37,11 +37,11 @@ def body_of(path):
     return match.group(2)
 
 
-def linked(text, programs):
+def linked(text, pages):
     """Links between the site's pages as addresses inside the offline file."""
     text = text.replace('href="index.html"', 'href="#"')
-    for program in programs:
-        text = text.replace(f'href="{program}.html"', f'href="#{program}"')
+    for page in pages:
+        text = re.sub(f'href="{page}\\.html(#[^"]*)?"', f'href="#{page}"', text)
     return text
 
 
@@ -58,9 +58,12 @@ def main():
     parser.add_argument("--stylesheet", required=True, help="the site's stylesheet (no faces)")
     parser.add_argument("--boot", required=True, help="offline_boot.js")
     parser.add_argument("--program", action="append", required=True, metavar="NAME=TITLE")
+    parser.add_argument("--guide", action="append", default=[], metavar="NAME=TITLE")
+    parser.add_argument("--guide-stylesheet", help="the guides' own stylesheet")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     titles = dict(item.split("=", 1) for item in args.program)
+    guides = dict(item.split("=", 1) for item in args.guide)
 
     try:
         faces = json.loads(read(args.faces))
@@ -69,7 +72,8 @@ def main():
             for face in listed:
                 face_files.setdefault(face["file"], face)
         offline_files = {
-            "titles": titles,
+            "titles": {**titles, **guides},
+            "programs": list(titles),
             "faces": [{"family": face["family"], "weight": face["weight"],
                        "style": face["style"],
                        "data": base64.b64encode(read(os.path.join(args.site, file), "rb"))
@@ -81,13 +85,17 @@ def main():
         pages = [("index", body_of(os.path.join(args.site, "index.html")))]
         pages += [(program, body_of(os.path.join(args.site, f"{program}.html")))
                   for program in titles]
+        pages += [(guide, body_of(os.path.join(args.site, f"{guide}.html"))) for guide in guides]
         sections = []
         for name, body in pages:
-            body = linked(SITE_ONLY.sub("", body), titles)
+            body = linked(SITE_ONLY.sub("", body), [*titles, *guides])
             hidden = "" if name == "index" else " hidden"
-            sections.append(f'<div data-offline-page="{name}"{hidden}>\n{body}</div>\n')
+            kind = ' class="guide"' if name in guides else ""
+            sections.append(f'<div data-offline-page="{name}"{kind}{hidden}>\n{body}</div>\n')
 
         stylesheet = read(args.stylesheet)
+        if args.guide_stylesheet:
+            stylesheet += read(args.guide_stylesheet)
         if re.search(r"@font-face\s*{", stylesheet) or re.search(r"</style", stylesheet, re.I):
             raise Failure(f"{args.stylesheet} declares faces or ends its own style element")
         data = json.dumps(offline_files, separators=(",", ":"))

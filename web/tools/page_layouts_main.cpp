@@ -6,15 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "web/page_programs.h"
 #include "web/windows_module.h"
 
 int main() {
   std::string json = "{";
-  for (const char* program : {"clarvel", "tamsel2", "tamsel1"}) {
-    const std::string_view layout = ct_page_layout(program);
+  for (const ct::web::PageProgramInfo& info : ct::web::PagePrograms()) {
+    const std::string program(info.name);
+    const std::string_view layout = ct_page_layout(program.c_str());
     if (layout.starts_with("{\"error\"")) {
-      std::fprintf(stderr, "page_layouts: %s: %.*s\n", program, static_cast<int>(layout.size()),
-                   layout.data());
+      std::fprintf(stderr, "page_layouts: %s: %.*s\n", program.c_str(),
+                   static_cast<int>(layout.size()), layout.data());
       return 1;
     }
     json += std::string(json.size() > 1 ? "," : "") + "\n\"" + program + "\": ";

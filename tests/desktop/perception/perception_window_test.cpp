@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ui/colours.h"
+#include "common/ui/window_event.h"
 #include "desktop/common/paint_box.h"
 #include "desktop/common/window_controls.h"
 #include "desktop/perception/ui/perception_window.h"
@@ -203,7 +204,7 @@ TEST_P(Handlers, ARepaintShowsTheChartsAsLastDrawn) {
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   distPop()->setItemIndex(1);
-  form->runControl().DistPopClick();
+  form->runControl().handle(Click("DistPop"));
   GroupPeriodTable<double> values{};
   values[kIngroup][1] = 4.0;
   values[kOutgroup][1] = 2.0;

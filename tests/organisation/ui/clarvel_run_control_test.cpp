@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "common/ui/canvas.h"
 #include "common/ui/colours.h"
 #include "common/ui/image.h"
+#include "common/ui/transitions.h"
 #include "common/ui/window_event.h"
 #include "organisation/model/clarvel_job.h"
 #include "organisation/ui/clarvel_layout.h"
@@ -41,10 +43,8 @@ class ClarvelRunControlTest : public ::testing::Test {
  public:
   ClarvelRunControlTest() { control.FormCreate(); }
 
-  // One tick of the timer, if it is on.
-  void Tick() {
-    if (timer.enabled) control.timer1timer();
-  }
+  // One tick of the timer; a stopped timer gives none, and the run control takes none.
+  void Tick() { control.handle(ct::Tick("Timer1")); }
   // Ticks until the job has run at least the given number of periods.
   ::testing::AssertionResult RunToPeriod(int periodNo) {
     for (int tick = 0; tick < kMaxPeriods && control.model().PeriodNo < periodNo; ++tick)
@@ -71,14 +71,14 @@ class ClarvelRunControlTest : public ::testing::Test {
 };
 
 void StartAndStopAfterAPeriod(ClarvelRunControlTest& t) {
-  t.control.BitBtn1Click();
+  t.control.handle(ct::Click("BitBtn1"));
   ASSERT_TRUE(t.RunToPeriod(1));
-  t.control.StopButtonClick();
+  t.control.handle(ct::Click("StopButton"));
 }
 
 void RunToCompletion(ClarvelRunControlTest& t) {
   t.window.slide("ScrollBar1", 100);
-  t.control.BitBtn1Click();
+  t.control.handle(ct::Click("BitBtn1"));
   ASSERT_TRUE(t.RunWhileTimerOn());
   ASSERT_EQ(t.window.text("Edit3"), "completed");
 }
@@ -99,22 +99,23 @@ struct RunControlState {
 const RunControlState kRunControlStates[] = {
     {"IdleAfterCreation", [](ClarvelRunControlTest&) {}, ClarvelState::Idle, false, true, true,
      false, ""},
-    {"RunningBegunByStart", [](ClarvelRunControlTest& t) { t.control.BitBtn1Click(); },
+    {"RunningBegunByStart",
+     [](ClarvelRunControlTest& t) { t.control.handle(ct::Click("BitBtn1")); },
      ClarvelState::Running, true, false, false, false, "simulating"},
     {"StoppedAfterAPeriod", StartAndStopAfterAPeriod, ClarvelState::Stopped, false, true, true,
      true, "stop"},
     {"RunningResumedByGo",
      [](ClarvelRunControlTest& t) {
        StartAndStopAfterAPeriod(t);
-       t.control.GoButtonClick();
+       t.control.handle(ct::Click("GoButton"));
      },
      ClarvelState::Resumed, true, false, false, true, "simulating"},
     {"GoAgainWhileResumedChangesNothing",
      [](ClarvelRunControlTest& t) {
        StartAndStopAfterAPeriod(t);
-       t.control.GoButtonClick();
+       t.control.handle(ct::Click("GoButton"));
        t.window.texts["Edit3"].clear();
-       t.control.GoButtonClick();  // sets the status again
+       t.control.handle(ct::Click("GoButton"));  // sets the status again
      },
      ClarvelState::Resumed, true, false, false, true, "simulating"},
     {"CompletedJobBegunByStart", RunToCompletion, ClarvelState::Completed, false, true, true, false,
@@ -123,22 +124,23 @@ const RunControlState kRunControlStates[] = {
      [](ClarvelRunControlTest& t) {
        t.window.slide("ScrollBar1", 100);
        StartAndStopAfterAPeriod(t);
-       t.control.GoButtonClick();
+       t.control.handle(ct::Click("GoButton"));
        ASSERT_TRUE(t.RunWhileTimerOn());
      },
      ClarvelState::CompletedAfterGo, false, true, true, true, "completed"},
-    {"StopBeforeAnyJob", [](ClarvelRunControlTest& t) { t.control.StopButtonClick(); },
+    {"StopBeforeAnyJob",
+     [](ClarvelRunControlTest& t) { t.control.handle(ct::Click("StopButton")); },
      ClarvelState::StoppedBeforeAPeriod, false, true, true, false, "stop"},
     {"StopBeforeTheFirstTick",
      [](ClarvelRunControlTest& t) {
-       t.control.BitBtn1Click();
-       t.control.StopButtonClick();  // no tick in between: period 0
+       t.control.handle(ct::Click("BitBtn1"));
+       t.control.handle(ct::Click("StopButton"));  // no tick in between: period 0
      },
      ClarvelState::StoppedBeforeAPeriod, false, true, true, false, "stop"},
     {"StopAfterCompletion",
      [](ClarvelRunControlTest& t) {
        RunToCompletion(t);
-       t.control.StopButtonClick();
+       t.control.handle(ct::Click("StopButton"));
      },
      ClarvelState::Stopped, false, true, true, true, "stop"},
 };
@@ -182,7 +184,7 @@ struct EntryCase {
 };
 
 void Started(ClarvelRunControlTest& t) {
-  t.control.BitBtn1Click();
+  t.control.handle(ct::Click("BitBtn1"));
 }
 
 const EntryCase kEntryCases[] = {
@@ -237,8 +239,141 @@ INSTANTIATE_TEST_SUITE_P(Events, EntryPoint, ::testing::ValuesIn(kEntryCases),
                            return info.param.name;
                          });
 
+// Every state, reached as a user reaches it, met by every event a window can hand over: the
+// state that follows is the one the transitions table gives for what the job then holds, and
+// an event the state does not take changes nothing at all.
+struct WalkedState {
+  const char* name;
+  void (*reach)(ClarvelRunControlTest&);
+};
+
+void PrintTo(const WalkedState& state, std::ostream* out) {
+  *out << state.name;
+}
+
+// The periods of the window's seeded job with the settings as laid out: the model's own job.
+int PeriodsOfTheSeededJob() {
+  auto job = std::make_unique<Organisation>();
+  ct::RandomSource source(kSeed);
+  RunClarvelJob(*job, OrganisationSettings{}, source);
+  return job->PeriodNo;
+}
+
+const WalkedState kWalkedStates[] = {
+    {"Idle", [](ClarvelRunControlTest&) {}},
+    {"Running", Started},
+    {"RunningAPeriodBeforeCompletion",
+     [](ClarvelRunControlTest& t) {
+       static const int periods = PeriodsOfTheSeededJob();
+       t.window.slide("ScrollBar1", 100);
+       Started(t);
+       ASSERT_TRUE(t.RunToPeriod(periods - 1));
+       ASSERT_FALSE(t.control.model().Finished);
+     }},
+    {"Resumed",
+     [](ClarvelRunControlTest& t) {
+       StartAndStopAfterAPeriod(t);
+       t.control.handle(ct::Click("GoButton"));
+     }},
+    {"ResumedAfterCompletion",
+     [](ClarvelRunControlTest& t) {
+       RunToCompletion(t);
+       t.control.handle(ct::Click("StopButton"));
+       t.control.handle(ct::Click("GoButton"));
+     }},
+    {"StoppedBeforeAPeriod",
+     [](ClarvelRunControlTest& t) {
+       Started(t);
+       t.control.handle(ct::Click("StopButton"));
+     }},
+    {"Stopped", StartAndStopAfterAPeriod},
+    {"Completed", RunToCompletion},
+    {"CompletedAfterGo",
+     [](ClarvelRunControlTest& t) {
+       t.window.slide("ScrollBar1", 100);
+       StartAndStopAfterAPeriod(t);
+       t.control.handle(ct::Click("GoButton"));
+       ASSERT_TRUE(t.RunWhileTimerOn());
+     }},
+};
+
+struct WalkedEvent {
+  const char* name;
+  ct::WindowEvent event;
+};
+
+const WalkedEvent kWalkedEvents[] = {
+    {"Start", ct::Click("BitBtn1")},
+    {"Stop", ct::Click("StopButton")},
+    {"Go", ct::Click("GoButton")},
+    {"End", ct::Click("BitBtn2")},
+    {"ShapePick", ct::Click("OrgForm")},
+    {"Tick", ct::Tick("Timer1")},
+    {"BiasPick", ct::Click("Discrimination")},
+    {"Slice", ct::Advance(10)},
+};
+
+void PrintTo(const WalkedEvent& event, std::ostream* out) {
+  *out << event.name;
+}
+
+class TransitionsWalk : public ClarvelRunControlTest,
+                        public ::testing::WithParamInterface<std::tuple<WalkedState, WalkedEvent>> {
+};
+
+TEST_P(TransitionsWalk, LeadsWhereTheTransitionsTableSays) {
+  const auto& [walked, walkedEvent] = GetParam();
+  walked.reach(*this);
+  if (HasFatalFailure()) return;
+  const ClarvelState before = control.state();
+  const std::size_t logBefore = window.log.size();
+  const std::size_t timerCallsBefore = timer.calls.size();
+  const long long endLinesBefore = LogLines("Normal End of Job");
+  control.handle(walkedEvent.event);
+
+  if (!ct::Takes(kClarvelTransitions, before, walkedEvent.event)) {
+    EXPECT_EQ(control.state(), before);
+    EXPECT_EQ(window.log.size(), logBefore) << "an event not taken shows nothing";
+    EXPECT_EQ(timer.calls.size(), timerCallsBefore);
+    return;
+  }
+  // The guards as the job stands once the event's handler has run.
+  const auto holds = [this](ClarvelGuard guard) {
+    switch (guard) {
+      case ClarvelGuard::Always:
+        return true;
+      case ClarvelGuard::JobHasRunAPeriod:
+        return control.model().PeriodNo > 0;
+      case ClarvelGuard::FirstStaffReplaced:
+        return control.model().Finished;
+    }
+    return false;
+  };
+  const ClarvelTransition* row = ct::Chosen(kClarvelTransitions, before, walkedEvent.event, holds);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(control.state(), row->to.value_or(before));
+  EXPECT_EQ(LogLines("Normal End of Job"), endLinesBefore + (row->endsJob ? 1 : 0));
+  const std::vector<std::string> shown(window.log.begin() + static_cast<long>(logBefore),
+                                       window.log.end());
+  const bool statusShown = std::find(shown.begin(), shown.end(), "repaint Edit3") != shown.end();
+  EXPECT_EQ(statusShown, row->to.has_value()) << "a state entered is shown anew, else nothing";
+  const ClarvelStateLook& look = LookOf(control.state());
+  EXPECT_EQ(timer.enabled, look.timer);
+  EXPECT_EQ(window.isEnabled("BitBtn1"), look.start);
+  EXPECT_EQ(window.isEnabled("GoButton"), look.go);
+  EXPECT_EQ(window.text("Edit3"), look.status);
+  EXPECT_EQ(window.closed, walkedEvent.event == ct::Click("BitBtn2") ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatesAndEvents, TransitionsWalk,
+    ::testing::Combine(::testing::ValuesIn(kWalkedStates), ::testing::ValuesIn(kWalkedEvents)),
+    [](const ::testing::TestParamInfo<std::tuple<WalkedState, WalkedEvent>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
 TEST_F(ClarvelRunControlTest, APickedShapeReachesItsHandlerInEveryState) {
-  control.BitBtn1Click();
+  control.handle(ct::Click("BitBtn1"));
   window.select("OrgForm", 1);
   control.handle(ct::Click("OrgForm"));
   EXPECT_EQ(control.model().LevelSize, RectangleSizes);
@@ -255,10 +390,10 @@ TEST_F(ClarvelRunControlTest, CreationSwitchesTheTimerOffAtFiftyMillisecondsAndD
 // A period switches the timer off first and on again last, after its pause, so the next
 // tick comes a whole interval after the period and ticks never pile up.
 TEST_F(ClarvelRunControlTest, APeriodRunsWithTheTimerOffAndPausesBeforeSwitchingItOn) {
-  control.BitBtn1Click();
+  control.handle(ct::Click("BitBtn1"));
   timer.calls.clear();
   pause.onPause = [this](const ct::PauseSteps&) { timer.calls.push_back("pause"); };
-  control.timer1timer();
+  control.handle(ct::Tick("Timer1"));
   EXPECT_EQ(timer.calls, (std::vector<std::string>{"off", "pause", "on"}));
 }
 
@@ -269,13 +404,13 @@ struct SpeedCase {
 
 // The pause is (100 - position) x 1000 countdowns of 5000 steps, read at each period.
 TEST_F(ClarvelRunControlTest, SpeedPauseFollowsTheScrollBarAtEachPeriod) {
-  control.BitBtn1Click();
+  control.handle(ct::Click("BitBtn1"));
   const SpeedCase cases[] = {{50, 50}, {0, 100}, {99, 1}, {100, 0}, {75, 25}};
   for (const SpeedCase& c : cases) {
     SCOPED_TRACE(c.position);
     pause.pauses.clear();
     window.slide("ScrollBar1", c.position);
-    control.timer1timer();
+    control.handle(ct::Tick("Timer1"));
     if (c.countdowns == 0) {
       EXPECT_TRUE(pause.pauses.empty());
     } else {
@@ -322,7 +457,7 @@ TEST_F(ClarvelRunControlTest, APeriodShowsItsCountersAndChartsAtOnce) {
     ct::Image picture;
   };
   std::map<std::string, Shown, std::less<>> shown;
-  control.BitBtn1Click();
+  control.handle(ct::Click("BitBtn1"));
   window.onRepaint = [&](std::string_view name) {
     Shown& seen = shown[std::string(name)];
     seen.hireCount = control.model().HireCount;
@@ -330,7 +465,7 @@ TEST_F(ClarvelRunControlTest, APeriodShowsItsCountersAndChartsAtOnce) {
     seen.text = window.text(name);
   };
   const int hiredBefore = control.model().HireCount;
-  control.timer1timer();
+  control.handle(ct::Tick("Timer1"));
   EXPECT_EQ(shown["Edit1"].text, "1");
   EXPECT_EQ(shown["Edit1"].hireCount, hiredBefore);
   EXPECT_EQ(shown["Edit2"].text, std::to_string(control.model().ReplacedCount));
@@ -345,9 +480,9 @@ TEST_F(ClarvelRunControlTest, GoAfterACompletedJobRunsExactlyOneMorePeriod) {
   RunToCompletion(*this);
   ASSERT_FALSE(HasFatalFailure());
   const int periods = control.model().PeriodNo;
-  control.StopButtonClick();
+  control.handle(ct::Click("StopButton"));
   ASSERT_TRUE(window.isEnabled("GoButton"));
-  control.GoButtonClick();
+  control.handle(ct::Click("GoButton"));
   EXPECT_EQ(window.text("Edit3"), "simulating");
   ASSERT_TRUE(RunWhileTimerOn());
   EXPECT_EQ(window.text("Edit3"), "completed");
@@ -360,16 +495,16 @@ TEST_F(ClarvelRunControlTest, GoAfterACompletedJobRunsExactlyOneMorePeriod) {
 }
 
 TEST_F(ClarvelRunControlTest, StartAfterStopBeginsANewJobAndEmptiesOnlyTheScoreChart) {
-  control.BitBtn1Click();
+  control.handle(ct::Click("BitBtn1"));
   ASSERT_TRUE(RunToPeriod(2));
-  control.StopButtonClick();
+  control.handle(ct::Click("StopButton"));
   ASSERT_TRUE(window.isEnabled("GoButton"));
   const std::string period = window.text("Edit1");
   const std::string replaced = window.text("Edit2");
   const ct::Image shares = control.charts().MFMap().image();
   const ct::Image shape = control.charts().OrgMap().image();
 
-  control.BitBtn1Click();
+  control.handle(ct::Click("BitBtn1"));
   EXPECT_FALSE(window.isEnabled("GoButton"));
   EXPECT_EQ(control.model().PeriodNo, 0);
   EXPECT_EQ(LogLines("Start of Job"), 2);
@@ -386,27 +521,27 @@ TEST_F(ClarvelRunControlTest, StartAfterStopBeginsANewJobAndEmptiesOnlyTheScoreC
   EXPECT_EQ(window.log.back(), "repaint Edit3");
 
   ASSERT_TRUE(RunToPeriod(1));
-  control.StopButtonClick();
+  control.handle(ct::Click("StopButton"));
   EXPECT_EQ(window.text("Edit1"), std::to_string(control.model().PeriodNo));
   EXPECT_EQ(window.text("Edit2"), std::to_string(control.model().ReplacedCount));
 }
 
 TEST_F(ClarvelRunControlTest, DiscriminationIsReadOnlyAtStart) {
   ASSERT_EQ(window.itemIndex("Discrimination"), 1);  // "5%" as laid out
-  control.BitBtn1Click();
+  control.handle(ct::Click("BitBtn1"));
   EXPECT_EQ(control.model().Bias, 4.58);
   window.select("Discrimination", 0);
   EXPECT_EQ(control.model().Bias, 4.58) << "no effect during the job";
   ASSERT_TRUE(RunToPeriod(1));
   EXPECT_EQ(control.model().Bias, 4.58);
-  control.StopButtonClick();
-  control.BitBtn1Click();
+  control.handle(ct::Click("StopButton"));
+  control.handle(ct::Click("BitBtn1"));
   EXPECT_EQ(control.model().Bias, 2.01) << "the next Start takes it";
 }
 
 TEST_F(ClarvelRunControlTest, PickingAShapeActsAtOnce) {
   window.select("OrgForm", 1);
-  control.OrgFormClick();
+  control.handle(ct::Click("OrgForm"));
   EXPECT_EQ(control.model().LevelSize, RectangleSizes);
   for (int level = 1; level <= kLevels; ++level)
     EXPECT_TRUE(BarAt(control.charts().OrgMap(), level, 89, 161, ct::clTeal)) << "level " << level;
@@ -418,18 +553,18 @@ TEST_F(ClarvelRunControlTest, PickingAShapeDuringAJobChangesTheSizesBeforeTheNex
   ASSERT_FALSE(HasFatalFailure());
   const int periods = control.model().PeriodNo;
   window.select("OrgForm", 1);
-  control.OrgFormClick();
+  control.handle(ct::Click("OrgForm"));
   EXPECT_EQ(control.model().LevelSize, RectangleSizes);
   EXPECT_EQ(control.model().PeriodNo, periods);
   EXPECT_TRUE(BarAt(control.charts().OrgMap(), 8, 89, 161, ct::clTeal));
-  control.GoButtonClick();
-  control.timer1timer();
+  control.handle(ct::Click("GoButton"));
+  control.handle(ct::Tick("Timer1"));
   EXPECT_EQ(control.model().PeriodNo, periods + 1);
   EXPECT_EQ(control.model().LevelSize, RectangleSizes);
 }
 
 TEST_F(ClarvelRunControlTest, EndClosesTheWindow) {
-  control.BitBtn2Click();
+  control.handle(ct::Click("BitBtn2"));
   EXPECT_EQ(window.closed, 1);
 }
 

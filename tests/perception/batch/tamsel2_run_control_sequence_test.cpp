@@ -1,10 +1,11 @@
 // Tamsel2's run control under long seeded random sequences of input: Start (the whole job in
-// its handler), the job in slices of random size as a front end that returns to its event
-// loop runs it (and started afresh in the middle), distribution and rate picks also between
-// slices, repaints and resizes, and End. After every step: the counters show the periods run
-// so far and never go back within a job, a job ends exactly once, with its end line, "1000"
-// runs and period 5, and with the averages the model gives for the settings at its start,
-// whatever was picked meanwhile; an ended job stays ended; End closes.
+// its handler), or the job in slices of random size as a front end that returns to its event
+// loop runs it (with Start, distribution picks and End during the job, which it does not
+// take), rate picks also between slices, repaints and resizes, and End. After every step: the
+// counters show the periods run so far and never go back within a job, a job ends exactly
+// once, with its end line, "1000" runs and period 5, and with the averages the model gives
+// for the settings at its start, whatever was picked meanwhile; an ended job stays ended; End
+// closes.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "common/random_source.h"
+#include "common/ui/window_event.h"
 #include "perception/batch/batch_job.h"
 #include "perception/batch/tamsel2_run_control.h"
 #include "perception/ui/perception_layout.h"
@@ -33,8 +35,8 @@ constexpr std::int64_t kPeriodsPerJob = batch::kRunsPerJob * kPeriodsPerRun;
 
 class Tamsel2RunControlSequence final : public testing::RunControlSequence<Tamsel2RunControl> {
  public:
-  explicit Tamsel2RunControlSequence(std::uint64_t seed)
-      : RunControlSequence(Tamsel2Layout(), seed, kSeed) {}
+  Tamsel2RunControlSequence(std::uint64_t seed, JobPacing pacing)
+      : RunControlSequence(Tamsel2Layout(), seed, kSeed, pacing) {}
 
  private:
   // The averages of the model's own job for these settings and the run control's seed.
@@ -51,7 +53,7 @@ class Tamsel2RunControlSequence final : public testing::RunControlSequence<Tamse
 
   ::testing::AssertionResult WholeJob() override {
     const PerceptionSettings settings = control_.settings();
-    control_.BitBtn1Click();
+    control_.handle(Click("BitBtn1"));
     running_ = false;
     ++endLines_;
     return Ended(settings, "Start");
@@ -64,7 +66,8 @@ class Tamsel2RunControlSequence final : public testing::RunControlSequence<Tamse
     const std::int64_t periods = size == 0   ? choices_.below(3000)
                                  : size == 1 ? 0
                                              : 1 + choices_.below(40);
-    const JobProgress progress = control_.AdvanceJob(periods);
+    control_.handle(Advance(periods));
+    const JobProgress& progress = control_.jobProgress();
     if (!progress.pause.empty()) return ::testing::AssertionFailure() << "Tamsel2 paused";
     if (!running_) {
       if (!progress.ended) return ::testing::AssertionFailure() << "no job, yet not ended";
@@ -123,9 +126,11 @@ TEST(Tamsel2RunControlSequences, CountEndAndAverageAsTheModelAfterEveryStep) {
   int jobs = 0;
   for (std::uint64_t seed = 1; seed <= kSequences; ++seed) {
     SCOPED_TRACE(::testing::Message() << "sequence " << seed);
-    auto sequence = std::make_unique<Tamsel2RunControlSequence>(seed);
+    const bool whole = seed % 2 == 1;
+    auto sequence = std::make_unique<Tamsel2RunControlSequence>(
+        seed, whole ? JobPacing::WholeInStart : JobPacing::SlicedByFrontEnd);
     for (int step = 0; step < kSteps && !sequence->Closed(); ++step)
-      ASSERT_TRUE(sequence->Step(2, 6)) << "step " << step;
+      ASSERT_TRUE(sequence->Step(whole ? 2 : 6)) << "step " << step;
     ASSERT_TRUE(sequence->Finish(10'000));
     jobs += sequence->Jobs();
   }
@@ -137,13 +142,14 @@ TEST(Tamsel2RunControlSequences, CountEndAndAverageAsTheModelAfterEveryStep) {
 TEST(Tamsel2RunControlSequences, AnEmptyFirstSliceShowsNoRunZero) {
   FakeWindow window{Tamsel2Layout()};
   RecordingPause pause;
-  Tamsel2RunControl control{window, pause, nullptr, kSeed};
+  Tamsel2RunControl control{window, pause, nullptr, kSeed, JobPacing::SlicedByFrontEnd};
   control.FormCreate();
-  control.StartJob();
-  EXPECT_FALSE(control.AdvanceJob(0).ended);
+  control.handle(Click("BitBtn1"));
+  control.handle(Advance(0));
+  EXPECT_FALSE(control.jobProgress().ended);
   EXPECT_EQ(window.text("Edit2"), "");
   EXPECT_EQ(window.text("Edit1"), "");
-  control.AdvanceJob(1);
+  control.handle(Advance(1));
   EXPECT_EQ(window.text("Edit2"), "1");
   EXPECT_EQ(window.text("Edit1"), "1");
 }

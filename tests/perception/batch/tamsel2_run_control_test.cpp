@@ -12,6 +12,7 @@
 
 #include "common/random_source.h"
 #include "common/ui/colours.h"
+#include "common/ui/window_event.h"
 #include "perception/batch/batch_job.h"
 #include "perception/batch/tamsel2_run_control.h"
 #include "perception/ui/perception_charts.h"
@@ -30,7 +31,16 @@ constexpr std::uint64_t kSeed = 20240611;
 
 class Tamsel2RunControlTest : public ::testing::Test {
  protected:
-  Tamsel2RunControlTest() { control.FormCreate(); }
+  explicit Tamsel2RunControlTest(JobPacing pacing = JobPacing::WholeInStart)
+      : control(window, pause, &text, kSeed, pacing) {
+    control.FormCreate();
+  }
+
+  // The next slice of a job the test advances as a page does.
+  const JobProgress& Slice(std::int64_t periods) {
+    control.handle(Advance(periods));
+    return control.jobProgress();
+  }
 
   // The texts an edit field was given, in order.
   std::vector<std::string> TextsOf(const std::string& edit) const {
@@ -70,20 +80,26 @@ class Tamsel2RunControlTest : public ::testing::Test {
   FakeWindow window{Tamsel2Layout()};
   RecordingPause pause;
   BlockTextRasterizer text;
-  Tamsel2RunControl control{window, pause, &text, kSeed};
+  Tamsel2RunControl control;
+};
+
+// The job advanced by the test a slice at a time, as a page advances it.
+class Tamsel2SlicedJobTest : public Tamsel2RunControlTest {
+ protected:
+  Tamsel2SlicedJobTest() : Tamsel2RunControlTest(JobPacing::SlicedByFrontEnd) {}
 };
 
 // The counters are set for what is shown: a run counter that rises from 1 to 1000 and is
 // never 0, a period counter from 1 to 5, and the job's end: run 1000, period 5. A slice
 // shows its last period at its end; a display frame that falls due inside a slice (on a
 // busy machine) may show one more period in between.
-TEST_F(Tamsel2RunControlTest, CountsAThousandRunsOfFivePeriodsAndWritesTheEndLine) {
-  control.StartJob();
+TEST_F(Tamsel2SlicedJobTest, CountsAThousandRunsOfFivePeriodsAndWritesTheEndLine) {
+  control.handle(Click("BitBtn1"));
   std::vector<std::string> runTexts;
   std::vector<std::string> periodTexts;
   JobProgress progress;
   do {
-    progress = control.AdvanceJob(37);
+    progress = Slice(37);
     runTexts.push_back(window.text("Edit2"));
     periodTexts.push_back(window.text("Edit1"));
   } while (!progress.ended);
@@ -112,7 +128,7 @@ TEST_F(Tamsel2RunControlTest, CountsAThousandRunsOfFivePeriodsAndWritesTheEndLin
 // A job shows a period only when the screen can take a picture, and draws it only then: each
 // picture shown is exactly what drawing every period of the job would have left at that
 // period, counters included.
-TEST_F(Tamsel2RunControlTest, EveryPictureShownIsThePeriodAsDrawingEveryPeriodLeavesIt) {
+TEST_F(Tamsel2SlicedJobTest, EveryPictureShownIsThePeriodAsDrawingEveryPeriodLeavesIt) {
   struct Frame {
     std::string run;
     std::string period;
@@ -127,9 +143,9 @@ TEST_F(Tamsel2RunControlTest, EveryPictureShownIsThePeriodAsDrawingEveryPeriodLe
                         control.canvas("GraphProcess")->image()});
   };
   window.select("OutRate", 0);  // one outgroup member: many missing cells and broken lines
-  control.StartJob();
+  control.handle(Click("BitBtn1"));
   ct::RandomSource sizes(99);
-  while (!control.AdvanceJob(1 + sizes.below(23)).ended) {
+  while (!Slice(1 + sizes.below(23)).ended) {
   }
   ASSERT_GT(frames.size(), 300u);
   frames.pop_back();  // the end, with the averages
@@ -160,7 +176,7 @@ TEST_F(Tamsel2RunControlTest, EveryPictureShownIsThePeriodAsDrawingEveryPeriodLe
 TEST_F(Tamsel2RunControlTest, LeavesTheAveragesAndTheLastPeriodOnTheCharts) {
   window.select("DistPop", 1);  // skew
   window.select("OutRate", 3);  // 40%
-  control.BitBtn1Click();
+  control.handle(Click("BitBtn1"));
   const auto state = ModelJob({0.4, PopulationDistribution::Skew});
   const PerceptionCharts expected = ChartsLeftBy(*state);
   EXPECT_EQ(control.canvas("GraphProcess")->image(), expected.GraphProcess().image());
@@ -174,10 +190,10 @@ TEST_F(Tamsel2RunControlTest, LeavesTheAveragesAndTheLastPeriodOnTheCharts) {
 
 TEST_F(Tamsel2RunControlTest, ASecondJobStartsFromZeroAndAddsASecondEndLine) {
   window.select("OutRate", 0);
-  control.BitBtn1Click();
+  control.handle(Click("BitBtn1"));
   window.select("OutRate", 2);  // read again by the second job
   window.log.clear();
-  control.BitBtn1Click();
+  control.handle(Click("BitBtn1"));
   EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job", "Normal End of Job"}));
   const std::vector<std::string> runTexts = TextsOf("Edit2");
   ASSERT_FALSE(runTexts.empty());
@@ -198,7 +214,7 @@ TEST_F(Tamsel2RunControlTest, ShowsProgressAtMostOncePerFrameAndAlwaysTheEnd) {
     lastShown = control.canvas("GraphProcess")->image();
   };
   const auto begin = std::chrono::steady_clock::now();
-  control.BitBtn1Click();
+  control.handle(Click("BitBtn1"));
   const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - begin)
                              .count();
@@ -213,18 +229,18 @@ TEST_F(Tamsel2RunControlTest, ShowsProgressAtMostOncePerFrameAndAlwaysTheEnd) {
 
 // A front end that must return to its event loop runs the job in slices: the same draws,
 // the same counters, the same pictures and the same end, the charts shown after each slice.
-TEST_F(Tamsel2RunControlTest, AJobInSlicesEndsExactlyAsTheWholeJob) {
+TEST_F(Tamsel2SlicedJobTest, AJobInSlicesEndsExactlyAsTheWholeJob) {
   FakeWindow wholeWindow{Tamsel2Layout()};
   Tamsel2RunControl whole{wholeWindow, pause, &text, kSeed};
   whole.FormCreate();
-  whole.RunSimulation();
+  whole.handle(Click("BitBtn1"));
 
-  control.StartJob();
+  control.handle(Click("BitBtn1"));
   int slices = 0;
   JobProgress progress;
   do {
     window.log.clear();
-    progress = control.AdvanceJob(7);
+    progress = Slice(7);
     ++slices;
     if (!progress.ended) {
       EXPECT_EQ(window.log.back(), "repaint Edit2") << "slice " << slices << " shown";
@@ -238,7 +254,7 @@ TEST_F(Tamsel2RunControlTest, AJobInSlicesEndsExactlyAsTheWholeJob) {
   EXPECT_EQ(window.text("Edit2"), "1000");
   EXPECT_EQ(control.canvas("GraphProcess")->image(), whole.canvas("GraphProcess")->image());
   EXPECT_EQ(control.canvas("GraphPerception")->image(), whole.canvas("GraphPerception")->image());
-  EXPECT_TRUE(control.AdvanceJob(7).ended) << "an ended job stays ended";
+  EXPECT_TRUE(Slice(7).ended) << "an ended job stays ended";
   EXPECT_EQ(window.lines.size(), 1u) << "and writes no second end line";
 }
 

@@ -1,10 +1,10 @@
 // Tamsel1's run control under long seeded random sequences of input: Start (the whole job with
-// its pauses in the handler), the job in slices of random size, started afresh in the middle
-// too, distribution and rate picks also between slices, repaints and resizes, and End. After
-// every step: a slice runs one period and asks for the period's pause, or none and asks for
-// nothing; the period counter rises by one and never goes back within a job; a job ends
-// exactly once, after its fifth period's pause, with its end line and the measures the model
-// gives for the settings at its start; an ended job stays ended; End closes.
+// its pauses in the handler), or the job in slices of random size (with Start, distribution
+// picks and End during the job, which it does not take), rate picks also between slices,
+// repaints and resizes, and End. After every step: a slice runs one period and asks for the
+// period's pause, or none and asks for nothing; the period counter rises by one and never goes back
+// within a job; a job ends exactly once, after its fifth period's pause, with its end line and the
+// measures the model gives for the settings at its start; an ended job stays ended; End closes.
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "common/random_source.h"
+#include "common/ui/window_event.h"
 #include "perception/model/period.h"
 #include "perception/model/run.h"
 #include "perception/single/tamsel1_run_control.h"
@@ -27,14 +28,14 @@ constexpr std::uint64_t kSeed = 31;
 
 class Tamsel1RunControlSequence final : public testing::RunControlSequence<Tamsel1RunControl> {
  public:
-  explicit Tamsel1RunControlSequence(std::uint64_t seed)
-      : RunControlSequence(Tamsel1Layout(), seed, kSeed) {}
+  Tamsel1RunControlSequence(std::uint64_t seed, JobPacing pacing)
+      : RunControlSequence(Tamsel1Layout(), seed, kSeed, pacing) {}
 
  private:
   ::testing::AssertionResult WholeJob() override {
     const PerceptionSettings settings = control_.settings();
     pause_.pauses.clear();
-    control_.BitBtn1Click();
+    control_.handle(Click("BitBtn1"));
     running_ = false;
     ++endLines_;
     if (pause_.pauses != std::vector<PauseSteps>(5, kPeriodDelay))
@@ -44,7 +45,8 @@ class Tamsel1RunControlSequence final : public testing::RunControlSequence<Tamse
 
   ::testing::AssertionResult Slice() override {
     const std::int64_t periods = choices_.below(4) == 0 ? 0 : 1 + choices_.below(20);
-    const JobProgress progress = control_.AdvanceJob(periods);
+    control_.handle(Advance(periods));
+    const JobProgress& progress = control_.jobProgress();
     if (!running_) {
       if (!progress.ended) return ::testing::AssertionFailure() << "no job, yet not ended";
       return Check("slice after the end");
@@ -105,9 +107,11 @@ TEST(Tamsel1RunControlSequences, OnePeriodAPauseAndOneEndLineAJobAfterEveryStep)
   int jobs = 0;
   for (std::uint64_t seed = 1; seed <= kSequences; ++seed) {
     SCOPED_TRACE(::testing::Message() << "sequence " << seed);
-    auto sequence = std::make_unique<Tamsel1RunControlSequence>(seed);
+    const bool whole = seed % 2 == 1;
+    auto sequence = std::make_unique<Tamsel1RunControlSequence>(
+        seed, whole ? JobPacing::WholeInStart : JobPacing::SlicedByFrontEnd);
     for (int step = 0; step < kSteps && !sequence->Closed(); ++step)
-      ASSERT_TRUE(sequence->Step(4, 10)) << "step " << step;
+      ASSERT_TRUE(sequence->Step(whole ? 4 : 10)) << "step " << step;
     ASSERT_TRUE(sequence->Finish(100));
     jobs += sequence->Jobs();
   }

@@ -8,6 +8,7 @@
 
 #include "common/random_source.h"
 #include "common/ui/colours.h"
+#include "common/ui/window_event.h"
 #include "perception/model/period.h"
 #include "perception/model/run.h"
 #include "perception/model/settings.h"
@@ -63,7 +64,8 @@ struct ExpectedRun {
 
 class Tamsel1RunControlTest : public ::testing::Test {
  protected:
-  Tamsel1RunControlTest() {
+  explicit Tamsel1RunControlTest(JobPacing pacing = JobPacing::WholeInStart)
+      : control(window, pause, &text, kSeed, pacing) {
     control.FormCreate();
     window.onRepaint = [this](std::string_view name) {
       if (name == "GraphPerception") shownPerception = control.canvas(name)->image();
@@ -84,18 +86,30 @@ class Tamsel1RunControlTest : public ::testing::Test {
     };
   }
 
+  // The next slice of a job the test advances as a page does.
+  const JobProgress& Slice(std::int64_t periods) {
+    control.handle(Advance(periods));
+    return control.jobProgress();
+  }
+
   FakeWindow window{Tamsel1Layout()};
   RecordingPause pause;
   BlockTextRasterizer text;
-  Tamsel1RunControl control{window, pause, &text, kSeed};
+  Tamsel1RunControl control;
   std::vector<PauseSeen> pauses;
   Image shownPerception;
   Image shownProcess;
   std::string shownPeriod;
 };
 
+// The job advanced by the test a slice at a time, as a page advances it.
+class Tamsel1SlicedJobTest : public Tamsel1RunControlTest {
+ protected:
+  Tamsel1SlicedJobTest() : Tamsel1RunControlTest(JobPacing::SlicedByFrontEnd) {}
+};
+
 TEST_F(Tamsel1RunControlTest, FivePeriodsFivePausesThenOneEndLine) {
-  control.BitBtn1Click();
+  control.handle(Click("BitBtn1"));
   ASSERT_EQ(pauses.size(), 5u);
   for (std::size_t i = 0; i < pauses.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "pause " << i + 1);
@@ -108,7 +122,7 @@ TEST_F(Tamsel1RunControlTest, FivePeriodsFivePausesThenOneEndLine) {
 }
 
 TEST_F(Tamsel1RunControlTest, EachPeriodIsOnTheScreenDuringItsPause) {
-  control.BitBtn1Click();
+  control.handle(Click("BitBtn1"));
   ASSERT_EQ(pauses.size(), 5u);
   for (std::size_t i = 0; i < pauses.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "pause " << i + 1);
@@ -123,7 +137,7 @@ TEST_F(Tamsel1RunControlTest, EachPeriodIsOnTheScreenDuringItsPause) {
 TEST_F(Tamsel1RunControlTest, ChartsFollowTheRunPeriodByPeriod) {
   window.select("DistPop", 2);  // bimodal
   window.select("OutRate", 0);  // 5%: one outgroup member a period, often not recalled
-  control.BitBtn1Click();
+  control.handle(Click("BitBtn1"));
   const ExpectedRun expected(&text, {0.05, PopulationDistribution::Bimodal});
   ASSERT_EQ(pauses.size(), 5u);
   for (std::size_t i = 0; i < pauses.size(); ++i) {
@@ -135,9 +149,9 @@ TEST_F(Tamsel1RunControlTest, ChartsFollowTheRunPeriodByPeriod) {
 
 TEST_F(Tamsel1RunControlTest, ASecondJobStartsAfreshAndReadsTheRateAgain) {
   window.select("OutRate", 3);
-  control.BitBtn1Click();
+  control.handle(Click("BitBtn1"));
   window.select("OutRate", 1);
-  control.BitBtn1Click();
+  control.handle(Click("BitBtn1"));
   ASSERT_EQ(pauses.size(), 10u);
   EXPECT_EQ(pauses[5].period, "1");
   EXPECT_EQ(pauses[5].lines, (std::vector<std::string>{"Normal End of Job"}));
@@ -151,22 +165,22 @@ TEST_F(Tamsel1RunControlTest, ASecondJobStartsAfreshAndReadsTheRateAgain) {
 
 // A front end that cannot block runs the job a slice at a time, waiting out each pause
 // itself: one period a slice, the end line in a last slice after the fifth pause.
-TEST_F(Tamsel1RunControlTest, InSlicesEachPeriodEndsInThePauseThatFollowsIt) {
-  control.StartJob();
+TEST_F(Tamsel1SlicedJobTest, InSlicesEachPeriodEndsInThePauseThatFollowsIt) {
+  control.handle(Click("BitBtn1"));
   for (int period = 1; period <= 5; ++period) {
     SCOPED_TRACE(period);
-    const JobProgress progress = control.AdvanceJob(100);
+    const JobProgress progress = Slice(100);
     EXPECT_FALSE(progress.ended);
     EXPECT_EQ(progress.pause, kPeriodDelay);
     EXPECT_EQ(window.text("Edit1"), std::to_string(period));
     EXPECT_EQ(shownPeriod, std::to_string(period)) << "on the screen before the pause";
     EXPECT_TRUE(window.lines.empty());
   }
-  const JobProgress last = control.AdvanceJob(100);
+  const JobProgress last = Slice(100);
   EXPECT_TRUE(last.ended);
   EXPECT_TRUE(last.pause.empty());
   EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
-  EXPECT_TRUE(control.AdvanceJob(100).ended);
+  EXPECT_TRUE(Slice(100).ended);
   EXPECT_EQ(window.lines.size(), 1u);
   EXPECT_TRUE(pauses.empty()) << "the front end made the pauses";
 }

@@ -4,12 +4,15 @@
 // the pauses they ask for, and the window's events through the one entry point, which takes
 // none while a job begun by Start runs in slices.
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/ui/colours.h"
+#include "common/ui/transitions.h"
 #include "common/ui/window_event.h"
 #include "perception/ui/chart_sizes.h"
 #include "perception/ui/perception_charts.h"
@@ -79,7 +82,7 @@ TEST_F(PerceptionRunControlTest, PickingSkewRedrawsOnlyThePopulationChartTitledS
   const Image perceptionBefore = job.canvas("GraphPerception")->image();
   window.log.clear();
   window.select("DistPop", 1);
-  job.DistPopClick();
+  job.handle(Click("DistPop"));
 
   PerceptionCharts expected = Reference();
   expected.DrawGraphPop(PopulationDistribution::Bell, PopulationDistribution::Bell);
@@ -105,14 +108,15 @@ TEST_F(PerceptionRunControlTest, SettingsAreWhatTheRadioItemsStandFor) {
   EXPECT_EQ(job.settings().outgroupRate, 0.05);
 }
 
-TEST_F(PerceptionRunControlTest, EndOfJobAppendsItsLineBelowTheEarlierOnes) {
-  job.EndOfJob();
-  job.EndOfJob();
+TEST_F(PerceptionRunControlTest, EachJobsEndLineGoesBelowTheEarlierOnes) {
+  job.script = {{true, {}}, {true, {}}};
+  job.handle(Click("BitBtn1"));
+  job.handle(Click("BitBtn1"));
   EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job", "Normal End of Job"}));
 }
 
 TEST_F(PerceptionRunControlTest, EndClosesTheWindow) {
-  job.BitBtn2Click();
+  job.handle(Click("BitBtn2"));
   EXPECT_EQ(window.closed, 1);
 }
 
@@ -122,7 +126,7 @@ TEST_F(PerceptionRunControlTest, StartRunsTheSlicesWithTheirPausesUntilTheEnd) {
   const PauseSteps pauseSteps{3, 1, 7};
   job.script = {{false, pauseSteps}, {false, {}}, {false, pauseSteps}, {true, {}}};
   pause.onPause = [this](const PauseSteps&) { job.calls.push_back("pause"); };
-  job.BitBtn1Click();
+  job.handle(Click("BitBtn1"));
   EXPECT_EQ(job.calls, (std::vector<std::string>{"start", "advance all", "pause", "advance all",
                                                  "advance all", "pause", "advance all"}));
   EXPECT_EQ(pause.pauses, (std::vector<PauseSteps>{pauseSteps, pauseSteps}));
@@ -136,8 +140,9 @@ TEST_F(PerceptionRunControlTest, StartThroughTheEntryPointRunsTheWholeJobAndEnds
   EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
 }
 
-// A page advances the job itself; until its last slice the window takes no click and no
-// Enter, and a slice with no job in progress ends at once without running anything.
+// A page advances the job itself, a slice per Advance event; until its last slice the window
+// takes no click and no Enter, and a slice with no job in progress is not taken: the job
+// stands ended, and nothing runs.
 TEST_F(PerceptionRunControlTest, ASlicedJobTakesNoInputUntilItsLastSlice) {
   ScriptedJob sliced{window, pause, &text, JobPacing::SlicedByFrontEnd};
   sliced.FormCreate();
@@ -155,12 +160,15 @@ TEST_F(PerceptionRunControlTest, ASlicedJobTakesNoInputUntilItsLastSlice) {
   EXPECT_EQ(sliced.calls, (std::vector<std::string>{"start"}));
   EXPECT_EQ(window.closed, 0);
 
-  EXPECT_FALSE(sliced.AdvanceJob(5).ended);
+  sliced.handle(Advance(5));
+  EXPECT_FALSE(sliced.jobProgress().ended);
   EXPECT_TRUE(window.lines.empty());
-  EXPECT_TRUE(sliced.AdvanceJob(5).ended);
+  sliced.handle(Advance(5));
+  EXPECT_TRUE(sliced.jobProgress().ended);
   EXPECT_EQ(sliced.state(), PerceptionState::Idle);
   EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
-  EXPECT_TRUE(sliced.AdvanceJob(5).ended);
+  sliced.handle(Advance(5));
+  EXPECT_TRUE(sliced.jobProgress().ended);
   EXPECT_EQ(sliced.calls.size(), 3u) << "no slice without a job";
   EXPECT_EQ(window.lines.size(), 1u);
 
@@ -171,6 +179,88 @@ TEST_F(PerceptionRunControlTest, ASlicedJobTakesNoInputUntilItsLastSlice) {
   sliced.handle(EnterKey("DistPop"));
   EXPECT_EQ(window.closed, 1) << "Enter on a radio group presses End";
 }
+
+// Both states, as a page's job reaches them, met by every event: the state that follows is
+// the one the transitions table gives for how the slice left the job, and an event the state
+// does not take changes nothing at all.
+struct WalkedState {
+  const char* name;
+  std::vector<JobProgress> script;  // what the job's slices report, in turn
+  int steps;                        // Start, then steps - 1 slices
+};
+
+const WalkedState kWalkedStates[] = {
+    {"Idle", {}, 0},
+    {"IdleAfterAJob", {{true, {}}}, 2},
+    {"RunningBeforeItsLastSlice", {{false, {}}, {false, {}}}, 2},
+    {"RunningAtItsLastSlice", {{false, {}}, {true, {}}}, 2},
+};
+
+struct WalkedEvent {
+  const char* name;
+  WindowEvent event;
+};
+
+const WalkedEvent kWalkedEvents[] = {
+    {"Start", Click("BitBtn1")},
+    {"End", Click("BitBtn2")},
+    {"DistributionPick", Click("DistPop")},
+    {"RatePick", Click("OutRate")},
+    {"Slice", Advance(5)},
+    {"Tick", Tick("Timer1")},
+};
+
+void PrintTo(const WalkedState& state, std::ostream* out) {
+  *out << state.name;
+}
+void PrintTo(const WalkedEvent& event, std::ostream* out) {
+  *out << event.name;
+}
+
+class TransitionsWalk : public ::testing::TestWithParam<std::tuple<WalkedState, WalkedEvent>> {
+ protected:
+  FakeWindow window{Tamsel2Layout()};
+  RecordingPause pause;
+  BlockTextRasterizer text;
+  ScriptedJob job{window, pause, &text, JobPacing::SlicedByFrontEnd};
+};
+
+TEST_P(TransitionsWalk, LeadsWhereTheTransitionsTableSays) {
+  const auto& [walked, walkedEvent] = GetParam();
+  job.FormCreate();
+  job.script = walked.script;
+  for (int step = 0; step < walked.steps; ++step)
+    job.handle(step == 0 ? Click("BitBtn1") : Advance(5));
+  const PerceptionState before = job.state();
+  const std::size_t logBefore = window.log.size();
+  const std::size_t callsBefore = job.calls.size();
+  const std::size_t linesBefore = window.lines.size();
+  job.handle(walkedEvent.event);
+
+  if (!Takes(kPerceptionTransitions, before, walkedEvent.event)) {
+    EXPECT_EQ(job.state(), before);
+    EXPECT_EQ(window.log.size(), logBefore) << "an event not taken shows nothing";
+    EXPECT_EQ(job.calls.size(), callsBefore) << "and runs nothing of the job";
+    EXPECT_EQ(window.closed, 0);
+    return;
+  }
+  const PerceptionTransition* row =
+      Chosen(kPerceptionTransitions, before, walkedEvent.event, [this](PerceptionGuard guard) {
+        return guard == PerceptionGuard::Always || job.jobProgress().ended;
+      });
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(job.state(), row->to.value_or(before));
+  EXPECT_EQ(window.lines.size(), linesBefore + (row->endsJob ? 1u : 0u));
+  EXPECT_EQ(job.jobProgress().ended, job.state() == PerceptionState::Idle);
+  EXPECT_EQ(window.closed, walkedEvent.event == Click("BitBtn2") ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatesAndEvents, TransitionsWalk,
+    ::testing::Combine(::testing::ValuesIn(kWalkedStates), ::testing::ValuesIn(kWalkedEvents)),
+    [](const ::testing::TestParamInfo<std::tuple<WalkedState, WalkedEvent>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 }  // namespace
 }  // namespace ct::perception

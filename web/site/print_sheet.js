@@ -1,0 +1,74 @@
+// What a printed program page or experiment page carries besides the window's picture or
+// the plots (print.css lays it out on one A4 page): the page's address, its settings and
+// seed, and the questions for a class from the model's guide. Made on the screen hidden,
+// and brought up to date just before printing.
+
+// The model's guide of a page: a program's, or the experiment page's model's.
+export function guideOf(page = document) {
+  const host = page.querySelector("[data-program]");
+  const model = host ? host.dataset.program
+    : page.querySelector('input[name="model"]:checked')?.value;
+  if (!model) return null;
+  return model === "clarvel" ? "guide-clarvel.html" : "guide-perception.html";
+}
+
+// The settings as the window shows them (each radio group's caption and the item chosen),
+// or as the experiment page's command line gives them.
+export function settingsText(page = document) {
+  const groups = [...page.querySelectorAll(".client-area fieldset.radio-group")];
+  if (groups.length) {
+    return groups.map((group) => {
+      const chosen = group.querySelector("input:checked");
+      const caption = chosen ? chosen.closest("label").textContent.trim() : "none";
+      return `${group.querySelector("legend").textContent.trim()}: ${caption}`;
+    }).join("; ");
+  }
+  const command = page.getElementById("command-line");
+  return command ? command.textContent.trim() : "";
+}
+
+export function seedText(place = window.location, page = document) {
+  const seed = new URLSearchParams(place.search).get("seed") ||
+    page.getElementById("seed")?.value.trim();
+  return seed ? seed : "none: every job draws from the clock";
+}
+
+function row(list, term, value) {
+  list.append(Object.assign(document.createElement("dt"), { textContent: term }),
+              Object.assign(document.createElement("dd"), { textContent: value }));
+}
+
+// The guide's questions, fetched once per guide (the service worker keeps the guides too).
+const questions = new Map();
+async function questionsOf(guide) {
+  if (!questions.has(guide)) {
+    questions.set(guide, fetch(guide).then((reply) => reply.text()).then((text) =>
+      new DOMParser().parseFromString(text, "text/html").querySelector("ol.questions"))
+      .catch(() => null));
+  }
+  return questions.get(guide);
+}
+
+export function installPrintSheet() {
+  const sheet = document.createElement("section");
+  sheet.className = "print-sheet";
+  sheet.setAttribute("aria-label", "For printing");
+  document.body.append(sheet);
+  const update = async () => {
+    const details = document.createElement("dl");
+    row(details, "Address", window.location.href);
+    row(details, "Settings", settingsText());
+    row(details, "Seed", seedText());
+    const guide = guideOf();
+    const heading = Object.assign(document.createElement("h2"),
+                                  { textContent: "Questions for a class" });
+    sheet.replaceChildren(details);
+    const list = guide ? await questionsOf(guide) : null;
+    if (list) sheet.append(heading, list.cloneNode(true));
+  };
+  window.addEventListener("beforeprint", update);
+  update();
+  return { sheet, update };
+}
+
+window.printSheet = installPrintSheet();

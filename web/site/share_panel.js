@@ -1,0 +1,127 @@
+// The Share control of the program pages and the experiment page: a button beside the page's
+// navigation that shows the page's address, seed and settings included, as a link to copy
+// and as a QR code large enough to scan from the back of a room when projected. The code is
+// drawn from the pinned qrcode-generator library the site serves from lib/; nothing comes
+// from another site. A program page without a seed offers its address with one, so that
+// everyone who opens it draws the same numbers.
+
+import qrcode from "./lib/qrcode.mjs";
+
+// The address to share: the experiment page's from its form (window.experimentPage), a
+// program page's as it stands.
+export function addressToShare(place = window.location) {
+  const experiment = window.experimentPage;
+  if (experiment && typeof experiment.address === "function") {
+    const address = experiment.address();
+    if (address) return new URL(address, place.href).href;
+  }
+  return place.href;
+}
+
+// A program page's address with a seed, or null where it has one already (or is no program
+// page).
+export function seededAddress(address, seed) {
+  const url = new URL(address);
+  if (url.searchParams.has("seed") || !document.querySelector("[data-program]")) return null;
+  url.searchParams.set("seed", String(seed));
+  return url.href;
+}
+
+// The QR code of a text as an SVG picture, one square per dark module on a white field with
+// the standard quiet zone of four modules; its name says what it holds.
+export function qrPicture(text) {
+  const code = qrcode(0, "M");
+  code.addData(text, "Byte");
+  code.make();
+  const count = code.getModuleCount();
+  const quiet = 4;
+  const side = count + 2 * quiet;
+  const ns = "http://www.w3.org/2000/svg";
+  const svg = document.createElementNS(ns, "svg");
+  svg.setAttribute("viewBox", `0 0 ${side} ${side}`);
+  svg.setAttribute("role", "img");
+  svg.setAttribute("aria-label", `QR code of the address ${text}`);
+  svg.setAttribute("shape-rendering", "crispEdges");
+  svg.classList.add("share-code");
+  const field = document.createElementNS(ns, "rect");
+  Object.entries({ width: side, height: side, fill: "#fff" })
+    .forEach(([key, value]) => field.setAttribute(key, String(value)));
+  svg.append(field);
+  let path = "";
+  for (let row = 0; row < count; ++row) {
+    for (let column = 0; column < count; ++column) {
+      if (code.isDark(row, column)) path += `M${column + quiet} ${row + quiet}h1v1h-1z`;
+    }
+  }
+  const dark = document.createElementNS(ns, "path");
+  dark.setAttribute("d", path);
+  dark.setAttribute("fill", "#000");
+  svg.append(dark);
+  return svg;
+}
+
+function element(name, properties = {}, ...children) {
+  const made = document.createElement(name);
+  Object.assign(made, properties);
+  made.append(...children);
+  return made;
+}
+
+async function copy(text, input, said) {
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch {
+    input.select();
+    document.execCommand("copy");
+  }
+  said.textContent = "Copied.";
+}
+
+// Fills the dialog with the address to share now.
+function showAddress(dialog, address) {
+  const body = dialog.querySelector(".share-body");
+  const said = element("p", { className: "share-said", role: "status" });
+  const input = element("input", { type: "text", readOnly: true, value: address,
+                                   id: "share-address", spellcheck: false });
+  const copyButton = element("button", { type: "button", textContent: "Copy the address" });
+  copyButton.addEventListener("click", () => copy(address, input, said));
+  const parts = [
+    element("p", {}, "Everyone who opens this address sees the same page, with its settings and "
+            + "seed: ", element("a", { href: address, textContent: address, id: "share-link" })),
+    element("p", {}, element("label", { htmlFor: "share-address", textContent: "Address " }),
+            input, " ", copyButton),
+    said,
+    element("figure", {}, qrPicture(address),
+            element("figcaption", { textContent: "Scan the code with a phone's camera to open "
+                                    + "the same address." })),
+  ];
+  const seeded = seededAddress(address, Date.now() % 1000000);
+  if (seeded) {
+    parts.unshift(element("p", { className: "share-note" },
+      "This page has no seed, so each job draws new numbers. ",
+      element("a", { href: seeded, textContent: "Open it with a seed" }),
+      " to share a job that everyone can draw the same."));
+  }
+  body.replaceChildren(...parts);
+}
+
+// The button and its dialog, put beside the page's navigation.
+export function installSharePanel() {
+  const bar = document.querySelector(".page-bar") || document.querySelector("body > nav");
+  if (!bar || document.getElementById("share-button")) return null;
+  const button = element("button", { type: "button", id: "share-button", textContent: "Share" });
+  const title = element("h2", { id: "share-title", textContent: "Share this page" });
+  const close = element("form", { method: "dialog" }, element("button", { textContent: "Close" }));
+  const dialog = element("dialog", { id: "share-panel", className: "share-panel" }, title,
+                         element("div", { className: "share-body" }), close);
+  dialog.setAttribute("aria-labelledby", "share-title");
+  button.addEventListener("click", () => {
+    showAddress(dialog, addressToShare());
+    dialog.showModal();
+  });
+  bar.append(button);
+  document.body.append(dialog);
+  return button;
+}
+
+installSharePanel();
