@@ -298,29 +298,30 @@ Reading<SettingsRead<typename Schema::SettingsType>> ReadSettings(const Schema& 
   return Result::Of(std::move(read));
 }
 
-// One job's settings, each row a single value (no lists), as a page's worker hands them over.
+// One job's settings, each row a single value (no lists), as a page hands them over: every row
+// read in the schema's order, the first refused named, then the rules across rows.
 template <class Schema, class Given>
 Reading<typename Schema::SettingsType> ReadSingleSettings(const Schema& schema, Given&& given,
                                                           Naming naming) {
   using Settings = typename Schema::SettingsType;
   Settings settings{};
   std::optional<std::string> refusal;
-  ForEachFieldBackward(schema, [&](const auto& row) {
-    if (refusal) return;
+  std::vector<std::string> typed;
+  ForEachField(schema, [&](const auto& row) {
     const std::optional<std::string> text = given(row.table->field);
-    const std::string typed = text ? *text : row.table->StandardText();
-    auto value = ReadValue(*row.table, typed, naming);
+    typed.push_back(text ? *text : row.table->StandardText());
+    auto value = ReadValue(*row.table, typed.back(), naming);
     if (!value.ok()) {
-      refusal = value.refusal();
+      if (!refusal) refusal = value.refusal();
       return;
     }
-    if (row.rule != nullptr) {
-      if (auto line = row.rule(value.value(), typed, settings, naming)) {
-        refusal = std::move(*line);
-        return;
-      }
-    }
     settings.*row.member = value.value();
+  });
+  std::size_t index = 0;
+  ForEachField(schema, [&](const auto& row) {
+    const std::string& item = typed[index++];
+    if (refusal || row.rule == nullptr) return;
+    refusal = row.rule(settings.*row.member, Trimmed(item), settings, naming);
   });
   if (refusal) return Reading<Settings>::Refused(std::move(*refusal));
   return Reading<Settings>::Of(settings);

@@ -34,9 +34,11 @@ struct ReportFiles {
 std::string MarkStoppedCsv(const std::string& csv, int jobsAsked);
 std::string MarkStoppedJson(const std::string& text, int jobsAsked);
 
-template <class Tool>
+template <class JobSet>
 class ExperimentRun {
  public:
+  using Tool = JobSet;
+
   // The plan must have its seed.
   explicit ExperimentRun(ExperimentPlan<Tool> plan)
       : plan_(std::move(plan)),

@@ -1,4 +1,4 @@
-#include "organisation/batch/clarvel_figures.h"
+#include "organisation/batch/clarvel_job_set.h"
 
 #include <string>
 #include <utility>
@@ -33,7 +33,7 @@ void AddLevels(LevelFigures& figures, const std::string& label,
 
 }  // namespace
 
-std::vector<Figure> ClarvelFigures(const ct::report::ToolResults<ClarvelJobSet>& results) {
+std::vector<Figure> ClarvelJobSet::Figures(const ct::report::JobSetResults<Settings, JobResult>& results) {
   LevelFigures levels = Named(false);
   LevelFigures effects = Named(true);
   bool compared = false;

@@ -10,9 +10,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "common/experiment/figures.h"
 #include "common/job_set_settings.h"
 #include "common/random_source.h"
 #include "common/report/job_set_results.h"
@@ -86,10 +88,17 @@ struct ClarvelJobSet {
   // half-width of its 95 % interval across the finished jobs; with the comparison, the same
   // of each level's difference from no bias.
   static std::string CsvHeader(bool compared);
+  static constexpr std::string_view kReportRows = "levels";  // what each result of a report lists
   static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
                               const Combination& combination);
   static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination);
   static nlohmann::json JsonFields(const Combination& combination);
+
+  // The experiment page's plots of the results, and of a report read back (clarvel_figures.h).
+  static std::vector<ct::experiment::Figure> Figures(
+      const ct::report::JobSetResults<Settings, JobResult>& results);
+  static std::vector<ct::experiment::Figure> ReportFigures(const ct::report::Record& results,
+                                                           std::vector<int>& finished);
 };
 
 }  // namespace ct::organisation

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/experiment/report_reading.h"
-#include "organisation/batch/clarvel_figures.h"
+#include "organisation/batch/clarvel_job_set.h"
 
 namespace ct::organisation {
 
@@ -30,7 +30,7 @@ void ReadLevels(const Record& levels, const std::string& label, const LevelTable
 
 }  // namespace
 
-std::vector<Figure> ClarvelReportFigures(const Record& results, std::vector<int>& finished) {
+std::vector<Figure> ClarvelJobSet::ReportFigures(const Record& results, std::vector<int>& finished) {
   Figure share{"women-share", {}, std::nullopt, false};
   Figure score{"mean-score", {}, std::nullopt, false};
   Figure shareEffect{"women-share-difference", {}, std::nullopt, true};

@@ -1,4 +1,5 @@
 #include "perception/batch/tamsel_figures.h"
+#include "perception/batch/tamsel_job_set.h"
 
 #include <string>
 #include <utility>
@@ -10,7 +11,7 @@ namespace ct::perception::batch {
 using ct::experiment::Figure;
 using ct::experiment::PointOf;
 
-std::vector<Figure> TamselFigures(const ct::report::ToolResults<TamselJobSet>& results) {
+std::vector<Figure> TamselJobSet::Figures(const ct::report::JobSetResults<Settings, JobResult>& results) {
   std::array<Figure, 3> measures{ct::experiment::MeansFigure("M"),
                                  ct::experiment::MeansFigure("Pd"),
                                  ct::experiment::MeansFigure("Var")};

@@ -9,9 +9,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "common/experiment/figures.h"
 #include "common/job_set_settings.h"
 #include "common/random_source.h"
 #include "common/report/job_set_results.h"
@@ -81,10 +83,17 @@ struct TamselJobSet {
   // across the jobs of each job's averages) and the mean number of valid runs; with the
   // comparison, the same of the outgroup less the ingroup in each period.
   static std::string CsvHeader(bool compared);
+  static constexpr std::string_view kReportRows = "cells";  // what each result of a report lists
   static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
                               const Combination& combination);
   static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination);
   static nlohmann::json JsonFields(const Combination& combination);
+
+  // The experiment page's plots of the results, and of a report read back (tamsel_figures.h).
+  static std::vector<ct::experiment::Figure> Figures(
+      const ct::report::JobSetResults<Settings, JobResult>& results);
+  static std::vector<ct::experiment::Figure> ReportFigures(const ct::report::Record& results,
+                                                           std::vector<int>& finished);
 };
 
 }  // namespace ct::perception::batch

@@ -4,6 +4,7 @@
 
 #include "common/experiment/report_reading.h"
 #include "perception/batch/tamsel_figures.h"
+#include "perception/batch/tamsel_job_set.h"
 
 namespace ct::perception::batch {
 
@@ -17,7 +18,7 @@ constexpr std::array<const char*, 3> kMeasures{"M", "Pd", "Var"};
 
 }  // namespace
 
-std::vector<Figure> TamselReportFigures(const Record& results, std::vector<int>& finished) {
+std::vector<Figure> TamselJobSet::ReportFigures(const Record& results, std::vector<int>& finished) {
   std::array<Figure, 3> measures{ct::experiment::MeansFigure("M"),
                                  ct::experiment::MeansFigure("Pd"),
                                  ct::experiment::MeansFigure("Var")};
