@@ -158,8 +158,7 @@ std::string RecordText(const WholeSetting<Whole>&, const Whole& value) {
 template <class Value>
 std::string LabelText(const Setting<Value>& setting, const Value& value) {
   std::string text = GivenText(setting, value);
-  if (setting.Find(text) == nullptr && !setting.unit.empty())
-    text += " " + std::string(setting.unit);
+  if (setting.Find(text) == nullptr && !setting.unit.empty()) text.append(" ").append(setting.unit);
   return text;
 }
 template <class Whole>
@@ -336,7 +335,7 @@ std::string CombinationLabel(const Schema& schema, const typename Schema::Settin
   ForEachField(schema, [&](const auto& row) {
     if (row.look.inLabel == InLabel::Left) return;
     if (!label.empty()) label += ", ";
-    if (row.look.inLabel == InLabel::FieldAndValue) label += std::string(row.table->field) + " ";
+    if (row.look.inLabel == InLabel::FieldAndValue) label.append(row.table->field).append(" ");
     label += LabelText(*row.table, settings.*row.member);
   });
   return label;

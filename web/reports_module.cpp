@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/statistics/t_quantile.h"
 #include "web/entry_text.h"
 #include "web/experiment_session.h"
 
@@ -63,6 +64,11 @@ const char* ct_experiment_report() {
 const char* ct_read_tool_report(const char* name, const char* text) {
   return Reply(ct::web::ExperimentSession::ReadToolReport(ct::web::EntryText(name),
                                                           ct::web::EntryText(text)));
+}
+
+const char* ct_interval_factors_digest(int lowest, int highest) {
+  if (lowest < 1 || highest < lowest) return Reply(json{{"error", "df: from 1 up"}});
+  return Reply(json{{"digest", std::to_string(ct::statistics::TQuantileDigest(lowest, highest))}});
 }
 
 }  // extern "C"

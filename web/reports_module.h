@@ -16,4 +16,8 @@ const char* ct_experiment_chunk_back(int combination, const char* records);
 const char* ct_experiment_figures();
 const char* ct_experiment_report();
 const char* ct_read_tool_report(const char* name, const char* text);
+
+// {"digest": "<decimal>"}: the digest of the intervals' factors for df = lowest .. highest
+// (common/statistics/t_quantile.h), for the browser test to compare with the tools'.
+const char* ct_interval_factors_digest(int lowest, int highest);
 }

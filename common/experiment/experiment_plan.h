@@ -39,11 +39,12 @@ struct ExperimentPlan {
     std::string line(Tool::kProgram);
     std::size_t row = 0;
     ForEachField(Tool::kSchema, [&](const auto& field) {
-      line += " " + std::string(field.table->option) + " " + texts[row++];
+      line.append(" ").append(field.table->option).append(" ").append(texts[row++]);
     });
-    line += " " + std::string(kJobsSetting.option) + " " + std::to_string(jobs);
-    if (seed) line += " " + std::string(kSeedSetting.option) + " " + std::to_string(*seed);
-    if (compared) line += " --compare";
+    line.append(" ").append(kJobsSetting.option).append(" ").append(std::to_string(jobs));
+    if (seed)
+      line.append(" ").append(kSeedSetting.option).append(" ").append(std::to_string(*seed));
+    if (compared) line.append(" --compare");
     return line;
   }
 };

@@ -1,12 +1,9 @@
 // An experiment as the page runs it: its plan, and the records its workers send back chunk by
 // chunk, gathered into the job set's results through the tools' own readers, so that what
 // the page draws and writes is made by the tools' own summaries and report code from the same
-// results: its CSV and JSON are the bytes the tool writes for the same settings and seed.
-//
-// A run stopped before every job ended reports the jobs that had finished, in job order, and
-// says so, so that its files never pass for a whole run's: the CSV has one more column,
-// jobs_asked (the jobs per combination the run was given, while jobs counts those behind the
-// statistics), and the JSON one more field, "stopped", with the jobs asked and a note.
+// results: its CSV and JSON are the bytes the tool writes for the same settings and seed. A
+// run stopped before every job ended reports the jobs that had finished, in job order, and
+// says so (stopped_report.h). Reading records refuses with exceptions: built where they are.
 #pragma once
 
 #include <cstddef>
@@ -18,21 +15,11 @@
 
 #include "common/experiment/experiment_plan.h"
 #include "common/experiment/results_gathering.h"
+#include "common/experiment/stopped_report.h"
 #include "common/report/record_reader.h"
 #include "common/report/report.h"
 
 namespace ct::experiment {
-
-// The CSV and JSON of a report, and whether they are of a stopped run.
-struct ReportFiles {
-  std::string csv;
-  std::string json;
-  bool stopped = false;
-};
-
-// The marks of a stopped run's files.
-std::string MarkStoppedCsv(const std::string& csv, int jobsAsked);
-std::string MarkStoppedJson(const std::string& text, int jobsAsked);
 
 template <class JobSet>
 class ExperimentRun {

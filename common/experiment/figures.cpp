@@ -61,7 +61,9 @@ nlohmann::json FiguresJson(const std::vector<Figure>& figures) {
   };
   for (const Figure& figure : figures) {
     nlohmann::json entry = {{"name", figure.name}, {"differences", figure.differences}};
-    if (figure.histogram) {
+    if (figure.unavailable) {
+      entry["unavailable"] = true;
+    } else if (figure.histogram) {
       nlohmann::json bars = nlohmann::json::array();
       for (const HistogramBar& bar : *figure.histogram) {
         bars.push_back(

@@ -39,6 +39,7 @@ struct Figure {
   std::vector<MeanPoint> means;
   std::optional<std::vector<HistogramBar>> histogram;  // a histogram instead of means
   bool differences = false;
+  bool unavailable = false;  // needs each job's values, which a report does not hold
 };
 
 // A plot of means, still empty; a plot of differences has a line at zero.
@@ -57,8 +58,8 @@ MeanPoint PointOf(std::string label, int x, std::string facet, const ct::report:
 std::vector<HistogramBar> SharedHistogram(
     const std::vector<std::pair<std::string, std::vector<double>>>& series, double leastWidth);
 
-// {"figures": [{"name", "differences", "means": [{label, x, facet, mean, ci95, n}, ...]} or
-// {"name", "histogram": [{label, from, below, count}, ...]}, ...]}
+// {"figures": [{"name", "differences", "means": [{label, x, facet, mean, ci95, n}, ...]},
+// {"name", "histogram": [{label, from, below, count}, ...]} or {"name", "unavailable": true}]}
 nlohmann::json FiguresJson(const std::vector<Figure>& figures);
 
 }  // namespace ct::experiment

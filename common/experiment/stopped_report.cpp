@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/experiment/experiment_run.h"
+#include "common/experiment/stopped_report.h"
 
 namespace ct::experiment {
 

@@ -13,4 +13,8 @@ namespace ct::statistics {
 // an interval's half-width, made from it by IEEE arithmetic alone, the same digits.
 double TQuantile975(std::int64_t degreesOfFreedom);
 
+// A digest (FNV-1a over each factor's 64 bits) of the factors for df = lowest .. highest: two
+// front ends that give the same digest compute the same intervals from the same numbers.
+std::uint64_t TQuantileDigest(std::int64_t lowest, std::int64_t highest);
+
 }  // namespace ct::statistics

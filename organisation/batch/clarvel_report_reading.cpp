@@ -57,7 +57,10 @@ std::vector<Figure> ClarvelJobSet::ReportFigures(const Record& results, std::vec
     }
     finished.push_back(jobs - unfinished);
   }
-  std::vector<Figure> figures{std::move(share), std::move(score)};
+  // Each job's periods are not in a report, only their summary.
+  Figure periods = ct::experiment::MeansFigure("periods");
+  periods.unavailable = true;
+  std::vector<Figure> figures{std::move(share), std::move(score), std::move(periods)};
   if (compared) {
     figures.push_back(std::move(shareEffect));
     figures.push_back(std::move(scoreEffect));

@@ -324,7 +324,9 @@ TEST(ToolReportReading, ReadsTheToolsReportsAndRefusesOtherFiles) {
   EXPECT_EQ(read["figures"][0]["name"], "women-share");
   EXPECT_EQ(read["figures"][0]["means"][9]["ci95"],
             report["results"][1]["levels"][1]["women_share"]["ci95"]);
-  EXPECT_EQ(read["figures"][2]["name"], "women-share-difference");
+  EXPECT_EQ(read["figures"][2]["name"], "periods");
+  EXPECT_TRUE(read["figures"][2]["unavailable"].get<bool>());  // each job's periods are not there
+  EXPECT_EQ(read["figures"][3]["name"], "women-share-difference");
 
   json wrongSize = report;
   wrongSize["results"][0]["levels"][2]["size"] = 1;

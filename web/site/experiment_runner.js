@@ -1,15 +1,15 @@
 // Runs an experiment's jobs on Web Workers, one per core, each with the models module
-// (experiment_worker.js). Jobs go out in chunks of consecutive jobs of one run (a
-// combination, or its twin without bias), the run furthest behind first, so every run's
-// results grow together; a chunk is sized to take about kChunkMs once a job's time is known,
-// so messages cost little and Stop loses little. Each worker holds kChunksAhead chunks, so it
-// starts the next while the page takes in the last one's records. Stop ends the workers at
-// once: the jobs that have come back are kept, the chunks still out are lost.
-"use strict";
+// (experiment_worker.js). Jobs go out in chunks of consecutive jobs of one combination (each
+// job with its twin where the comparison runs twins), the combination furthest behind first,
+// so every combination's results grow together; a chunk is sized to take about kChunkMs once a
+// job's time is known, so messages cost little and Stop loses little. Each worker holds
+// kChunksAhead chunks, so it starts the next while the page takes in the last one's records.
+// Stop ends the workers at once: the jobs that have come back are kept, the chunks still out
+// are lost. The records pass through as the module wrote them: no number is read here.
 
-class ExperimentRunner {
-  // runs: [{model, inputs, seedCombination}], each of `jobs` jobs of batch seed `seed`.
-  // onChunk(runIndex, recordsText, records, workerIndex) for every chunk that comes back;
+export class ExperimentRunner {
+  // runs: [{model, inputs, combination, compare}], each of `jobs` jobs of batch seed `seed`.
+  // onChunk(combination, recordsText, count, workerIndex) for every chunk that comes back;
   // onEnd({stopped, error}) once, when every job is back, or at stop() or a refusal.
   constructor({ runs, jobs, seed, workers, onChunk, onEnd }) {
     this.runs = runs.map((run) => ({ ...run, next: 0 }));
@@ -71,7 +71,7 @@ class ExperimentRunner {
     const run = this.runs[runIndex];
     const count = this.chunkSize(this.jobs - run.next);
     const chunk = { id: this.nextId++, runIndex, model: run.model, inputs: run.inputs,
-                    seed: this.seed, seedCombination: run.seedCombination,
+                    seed: this.seed, combination: run.combination, compare: run.compare,
                     firstJob: run.next, count };
     run.next += count;
     this.workers[index].chunks.push(chunk);
@@ -88,15 +88,14 @@ class ExperimentRunner {
       this.end({ stopped: true, error: reply.failed });
       return;
     }
-    const records = JSON.parse(reply.records);
-    if (!Array.isArray(records)) {
-      this.end({ stopped: true, error: records.error });
+    if (reply.error) {
+      this.end({ stopped: true, error: reply.error });
       return;
     }
     const perJob = reply.ms / chunk.count;
     this.msPerJob = this.msPerJob === null ? perJob : 0.7 * this.msPerJob + 0.3 * perJob;
     this.workersUsed.add(index);
-    this.onChunk(chunk.runIndex, reply.records, records, index);
+    this.onChunk(this.runs[chunk.runIndex].combination, reply.records, chunk.count, index);
     if (!this.ended) this.dispatch(index);
   }
 

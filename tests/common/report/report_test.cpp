@@ -68,8 +68,13 @@ struct LetterReport {
 };
 
 TEST(FormatResults, FramesEveryCombinationInEachForm) {
-  const JobSetResults<char, double> results{
-      9, {{.settings = 'a', .jobs = {1.0, 2.0}}, {.settings = 'b', .jobs = {3.0, 4.0, 5.0}}}};
+  JobSetResults<char, double> results;
+  results.seed = 9;
+  results.combinations.resize(2);
+  results.combinations[0].settings = 'a';
+  results.combinations[0].jobs = {1.0, 2.0};
+  results.combinations[1].settings = 'b';
+  results.combinations[1].jobs = {3.0, 4.0, 5.0};
   EXPECT_EQ(FormatResults<LetterReport>(results, OutputFormat::Table),
             "a seed 9\n2 jobs\n\nb seed 9\n3 jobs\n");
   EXPECT_EQ(FormatResults<LetterReport>(results, OutputFormat::Csv),
