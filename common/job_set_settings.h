@@ -20,4 +20,13 @@ inline constexpr SettingLook kJobsLook{.label = "Jobs per combination",
 
 inline constexpr WholeSetting<int> kThreadsSetting{"--threads", "threads", 1, 1024};
 
+// The half-width of the 95 % interval a run that stops at a chosen precision aims at.
+inline constexpr Setting<double> kPrecisionSetting{
+    .option = "--precision",
+    .field = "precision",
+    .names = {},
+    .standard = 0.0,
+    .numbers = NumberRange{0.0, Bound::Open, std::numeric_limits<double>::infinity(), Bound::Open,
+                           "a half-width h > 0"}};
+
 }  // namespace ct

@@ -8,7 +8,8 @@ using ct::organisation::ClarvelJobSet;
 
 void ClarvelCommandLine::AddOptions(CLI::App& app, Options& options) {
   AddSchemaOptions(app, ClarvelJobSet::kSchema, options.settings);
-  AddRunOptions(app, options.run, ClarvelJobSet::kJobs, ClarvelJobSet::kComparison);
+  AddRunOptions(app, options.run, ClarvelJobSet::kJobs, ClarvelJobSet::kComparison,
+                ClarvelJobSet::kStatistics);
   app.add_option("--series", options.series,
                  "CSV file of the trajectory: one row per combination, job, period and level");
 }

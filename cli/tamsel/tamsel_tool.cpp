@@ -8,7 +8,8 @@ using ct::perception::batch::TamselJobSet;
 
 void TamselCommandLine::AddOptions(CLI::App& app, Options& options) {
   AddSchemaOptions(app, TamselJobSet::kSchema, options.settings);
-  AddRunOptions(app, options.run, TamselJobSet::kJobs, TamselJobSet::kComparison);
+  AddRunOptions(app, options.run, TamselJobSet::kJobs, TamselJobSet::kComparison,
+                TamselJobSet::kStatistics);
 }
 
 JobSet<TamselSettings> TamselCommandLine::ReadJobSet(const Options& options) {

@@ -6,8 +6,10 @@
 // readers, refusing a job outside the job set (or its shard) or given twice, naming the field.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,20 +30,38 @@ class ResultsGathering {
   using JobResult = typename Tool::JobResult;
 
   // The job set: its seed, jobs per combination, the shard gathered, the combinations' settings
-  // in order and whether it is compared. Every slot is made here, none while jobs come back.
+  // in order and whether it is compared. Every slot of the shard's jobs is made here, none
+  // while jobs come back; a run that may stop early (at a chosen precision) makes them as it
+  // goes instead (slotsFirst, then Grow between its blocks).
   ResultsGathering(std::uint64_t seed, int jobs, Shard shard,
-                   const std::vector<Settings>& combinations, bool compared)
-      : jobs_(jobs), shard_(shard), slots_(static_cast<std::size_t>(shard.JobCount(jobs))) {
+                   const std::vector<Settings>& combinations, bool compared,
+                   std::optional<int> slotsFirst = std::nullopt)
+      : jobs_(jobs), shard_(shard) {
     results_.seed = seed;
-    const bool twins = compared && RunsTwinJobs();
     for (const Settings& settings : combinations) {
       auto& combination = results_.combinations.emplace_back();
       combination.settings = settings;
       combination.compared = compared;
+    }
+    Grow(slotsFirst.value_or(shard.JobCount(jobs)));
+  }
+
+  // Makes room for the first `slots` jobs of the shard of every combination; not while jobs
+  // are placed.
+  void Grow(int slots) {
+    slots_ = std::max(slots_, static_cast<std::size_t>(std::min(slots, shard_.JobCount(jobs_))));
+    const bool twins = compared() && RunsTwinJobs();
+    held_.resize(results_.combinations.size());
+    for (std::size_t c = 0; c < results_.combinations.size(); ++c) {
+      auto& combination = results_.combinations[c];
       combination.jobs.resize(slots_);
       if (twins) combination.twins.resize(slots_);
+      held_[c].resize(slots_, 0);
     }
-    held_.assign(combinations.size() * slots_, 0);
+  }
+
+  void SetPrecision(std::size_t c, std::optional<ct::report::PrecisionOutcome> outcome) {
+    results_.combinations[c].precision = std::move(outcome);
   }
 
   static constexpr bool RunsTwinJobs() { return RunsTwins<Tool>; }
@@ -57,7 +77,7 @@ class ResultsGathering {
   // Whether job `job` of combination c is in the gathering's shard and not yet held.
   bool Takes(std::size_t c, int job) const {
     return c < combinations() && job >= 0 && job < jobs_ && shard_.Runs(job) &&
-           held_[c * slots_ + SlotOf(job)] == 0;
+           SlotOf(job) < slots_ && held_[c][SlotOf(job)] == 0;
   }
 
   // Places a job's result, and its twin's where the tool runs twins; the job must be one the
@@ -65,7 +85,7 @@ class ResultsGathering {
   void Place(std::size_t c, int job, JobResult result) {
     const std::size_t slot = SlotOf(job);
     results_.combinations[c].jobs[slot] = std::move(result);
-    held_[c * slots_ + slot] = 1;
+    held_[c][slot] = 1;
   }
   void PlaceTwin(std::size_t c, int job, JobResult twin) {
     results_.combinations[c].twins[SlotOf(job)] = std::move(twin);
@@ -92,13 +112,13 @@ class ResultsGathering {
   // all are).
   std::size_t Held(std::size_t c) const {
     std::size_t held = 0;
-    for (std::size_t slot = 0; slot < slots_; ++slot)
-      held += held_[c * slots_ + slot];
+    for (const char taken : held_[c])
+      held += static_cast<std::size_t>(taken);
     return held;
   }
   int FirstMissing(std::size_t c) const {
     for (std::size_t slot = 0; slot < slots_; ++slot) {
-      if (held_[c * slots_ + slot] == 0) return shard_.Job(static_cast<int>(slot));
+      if (held_[c][slot] == 0) return shard_.Job(static_cast<int>(slot));
     }
     return -1;
   }
@@ -138,7 +158,7 @@ class ResultsGathering {
       auto& combination = results.combinations[c];
       std::size_t kept = 0;
       for (std::size_t slot = 0; slot < combination.jobs.size(); ++slot) {
-        if (held_[c * slots_ + slot] == 0) continue;
+        if (held_[c][slot] == 0) continue;
         if (kept != slot) {
           combination.jobs[kept] = std::move(combination.jobs[slot]);
           if (!combination.twins.empty())
@@ -153,8 +173,9 @@ class ResultsGathering {
 
   int jobs_;
   Shard shard_;
-  std::size_t slots_;
-  std::vector<char> held_;  // by combination, then slot; a byte each, so threads never share one
+  std::size_t slots_ = 0;
+  std::vector<std::vector<char>> held_;  // by combination and slot; a byte each, so threads
+                                         // never share one
   ToolResults<Tool> results_;
 };
 

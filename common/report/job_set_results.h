@@ -5,6 +5,8 @@
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,16 @@ struct Shard {
   int Job(int i) const { return index - 1 + i * count; }
 };
 
+// What a run that stops at a chosen precision reached for a combination: the statistic aimed
+// at, its target half-width, the half-width of its 95 % interval after the combination's jobs
+// (none below two values) and whether that met the target.
+struct PrecisionOutcome {
+  std::string statistic;
+  double target = 0.0;
+  std::optional<double> halfWidth;
+  bool reached = false;
+};
+
 template <class Settings, class JobResult>
 struct CombinationResults {
   Settings settings;
@@ -33,6 +45,8 @@ struct CombinationResults {
   // job again, its twins, slot for slot: Clarvel's jobs without the bias).
   bool compared = false;
   std::vector<JobResult> twins;
+  // Where the run stopped at a chosen precision.
+  std::optional<PrecisionOutcome> precision;
 };
 
 template <class Settings, class JobResult>

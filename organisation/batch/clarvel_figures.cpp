@@ -33,7 +33,8 @@ void AddLevels(LevelFigures& figures, const std::string& label,
 
 }  // namespace
 
-std::vector<Figure> ClarvelJobSet::Figures(const ct::report::JobSetResults<Settings, JobResult>& results) {
+std::vector<Figure> ClarvelJobSet::Figures(
+    const ct::report::JobSetResults<Settings, JobResult>& results) {
   LevelFigures levels = Named(false);
   LevelFigures effects = Named(true);
   bool compared = false;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/experiment/figures.h"
+#include "common/experiment/precision.h"
 #include "common/job_set_settings.h"
 #include "common/random_source.h"
 #include "common/report/job_set_results.h"
@@ -93,6 +95,13 @@ struct ClarvelJobSet {
                               const Combination& combination);
   static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination);
   static nlohmann::json JsonFields(const Combination& combination);
+
+  // What a run may stop at a precision of: a level's women's share or mean score, over the
+  // finished jobs.
+  static constexpr std::string_view kStatistics =
+      "women_share:L or mean_score:L, L a level from 1 to 8";
+  static std::optional<ct::experiment::Statistic<JobResult, Settings>> FindStatistic(
+      std::string_view name);
 
   // The experiment page's plots of the results, and of a report read back (clarvel_figures.h).
   static std::vector<ct::experiment::Figure> Figures(

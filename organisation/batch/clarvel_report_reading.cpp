@@ -30,7 +30,8 @@ void ReadLevels(const Record& levels, const std::string& label, const LevelTable
 
 }  // namespace
 
-std::vector<Figure> ClarvelJobSet::ReportFigures(const Record& results, std::vector<int>& finished) {
+std::vector<Figure> ClarvelJobSet::ReportFigures(const Record& results,
+                                                 std::vector<int>& finished) {
   Figure share{"women-share", {}, std::nullopt, false};
   Figure score{"mean-score", {}, std::nullopt, false};
   Figure shareEffect{"women-share-difference", {}, std::nullopt, true};

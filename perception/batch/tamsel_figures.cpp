@@ -11,7 +11,8 @@ namespace ct::perception::batch {
 using ct::experiment::Figure;
 using ct::experiment::PointOf;
 
-std::vector<Figure> TamselJobSet::Figures(const ct::report::JobSetResults<Settings, JobResult>& results) {
+std::vector<Figure> TamselJobSet::Figures(
+    const ct::report::JobSetResults<Settings, JobResult>& results) {
   std::array<Figure, 3> measures{ct::experiment::MeansFigure("M"),
                                  ct::experiment::MeansFigure("Pd"),
                                  ct::experiment::MeansFigure("Var")};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/experiment/figures.h"
+#include "common/experiment/precision.h"
 #include "common/job_set_settings.h"
 #include "common/random_source.h"
 #include "common/report/job_set_results.h"
@@ -88,6 +90,13 @@ struct TamselJobSet {
                               const Combination& combination);
   static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination);
   static nlohmann::json JsonFields(const Combination& combination);
+
+  // What a run may stop at a precision of: a measure of a group in a period.
+  static constexpr std::string_view kStatistics =
+      "M:G:P, Pd:G:P or Var:G:P, G a group (1 the ingroup, 2 the outgroup), P a period from 1 "
+      "to 5";
+  static std::optional<ct::experiment::Statistic<JobResult, Settings>> FindStatistic(
+      std::string_view name);
 
   // The experiment page's plots of the results, and of a report read back (tamsel_figures.h).
   static std::vector<ct::experiment::Figure> Figures(

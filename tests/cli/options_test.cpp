@@ -30,7 +30,7 @@ RunOptions Read(const std::string& commandLine) {
     words.push_back(word == "''" ? "" : word);
   CLI::App app;
   RunOptionTexts texts;
-  AddRunOptions(app, texts, kJobs, "the twins");
+  AddRunOptions(app, texts, kJobs, "the twins", "x:1");
   std::reverse(words.begin(), words.end());  // CLI11 takes them last first
   app.parse(words);
   return ReadRunOptions(texts, kJobs);
