@@ -118,9 +118,7 @@ json ExperimentSession::ChunkBack(int combination, std::string_view records) {
         [&](auto& experiment) -> json {
           if (combination < 0) return Error("combination: counted from 0");
           experiment.AddChunk(static_cast<std::size_t>(combination), records);
-          const auto& plan = experiment.plan();
-          return {{"held", experiment.Held()},
-                  {"total", plan.combinations.size() * static_cast<std::size_t>(plan.jobs)}};
+          return {{"held", experiment.Held()}};
         },
         run_->experiment);
   } catch (const RecordError& error) {
@@ -128,12 +126,31 @@ json ExperimentSession::ChunkBack(int combination, std::string_view records) {
   }
 }
 
+json ExperimentSession::NextBlocks() {
+  if (!run_) return Error("no experiment has begun");
+  return std::visit(
+      [](auto& experiment) {
+        json blocks = json::array();
+        for (const ct::experiment::Block& block : experiment.NextBlocks())
+          blocks.push_back(
+              {{"combination", block.combination}, {"from", block.from}, {"below", block.below}});
+        return json{{"blocks", std::move(blocks)}, {"done", experiment.Done()}};
+      },
+      run_->experiment);
+}
+
 json ExperimentSession::Figures() const {
   if (!run_) return Error("no experiment has begun");
   return std::visit(
       [](const auto& experiment) {
         using JobSet = typename std::decay_t<decltype(experiment)>::Tool;
-        return ct::experiment::FiguresJson(JobSet::Figures(experiment.ResultsSoFar()));
+        const auto results = experiment.ResultsSoFar();
+        std::vector<ct::experiment::Figure> figures = JobSet::Figures(results);
+        if (const auto& precision = experiment.plan().precision) {
+          figures.push_back(ct::experiment::PrecisionFigure(experiment.schedule(), results,
+                                                            JobSet::kSchema, precision->halfWidth));
+        }
+        return ct::experiment::FiguresJson(figures);
       },
       run_->experiment);
 }
@@ -149,7 +166,8 @@ json ExperimentSession::Report() const {
 }
 
 json ExperimentSession::ReadToolReport(std::string_view name, std::string_view text) {
-  const std::string file = "'" + std::string(name) + "'";
+  std::string file(1, '\'');
+  file.append(name).push_back('\'');
   const std::string allowed =
       "; allowed: the JSON report of clarvel-cli or tamsel-cli (--format json, of a run or of "
       "merge)";

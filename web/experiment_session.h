@@ -32,8 +32,11 @@ class ExperimentSession {
   // As Plan, and the experiment on the page begins (its seed must be given): the one before it
   // is let go.
   nlohmann::json Begin(const nlohmann::json& request);
-  // The records a worker sent for a chunk of combination c: {"held": jobs back, "total": jobs
-  // in all}.
+  // The blocks of jobs to run next, once all those handed out before have come back:
+  // {"blocks": [{"combination", "from", "below"}, ...], "done": bool} (every job of a plan
+  // without a precision in the first blocks; a precision run's as its jobs so far say).
+  nlohmann::json NextBlocks();
+  // The records a worker sent for a chunk of combination c: {"held": jobs back}.
   nlohmann::json ChunkBack(int combination, std::string_view records);
   // The plots of the jobs back so far (common/experiment/figures.h).
   nlohmann::json Figures() const;

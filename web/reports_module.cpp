@@ -49,6 +49,10 @@ const char* ct_experiment_begin(const char* request) {
   return Reply(parsed.is_discarded() ? RequestRefused() : Session().Begin(parsed));
 }
 
+const char* ct_experiment_next_blocks() {
+  return Reply(Session().NextBlocks());
+}
+
 const char* ct_experiment_chunk_back(int combination, const char* records) {
   return Reply(Session().ChunkBack(combination, ct::web::EntryText(records)));
 }

@@ -12,6 +12,7 @@ extern "C" {
 const char* ct_experiment_description();
 const char* ct_experiment_plan(const char* request);
 const char* ct_experiment_begin(const char* request);
+const char* ct_experiment_next_blocks();
 const char* ct_experiment_chunk_back(int combination, const char* records);
 const char* ct_experiment_figures();
 const char* ct_experiment_report();

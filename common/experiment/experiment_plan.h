@@ -11,13 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "common/experiment/precision.h"
 #include "common/job_seed.h"
 #include "common/job_set_settings.h"
+#include "common/number_text.h"
 #include "common/report/job_set_results.h"
 #include "common/setting_lists.h"
 #include "common/settings_schema.h"
 
 namespace ct::experiment {
+
+// The field (and, with "--", the option) of a precision's statistic.
+inline constexpr std::string_view kStatisticField = "statistic";
 
 template <class Tool>
 struct ExperimentPlan {
@@ -28,6 +33,7 @@ struct ExperimentPlan {
   int jobs = 0;
   std::optional<std::uint64_t> seed;  // none: the settings alone, before a run
   bool compared = false;
+  std::optional<PrecisionTarget> precision;  // jobs is then the most each combination runs
 
   std::uint64_t JobSeedOf(std::size_t combination, int job) const {
     return JobSeed(seed.value_or(0), static_cast<std::uint64_t>(combination),
@@ -45,6 +51,11 @@ struct ExperimentPlan {
     if (seed)
       line.append(" ").append(kSeedSetting.option).append(" ").append(std::to_string(*seed));
     if (compared) line.append(" --compare");
+    if (precision) {
+      line.append(" ").append(kPrecisionSetting.option).append(" ");
+      line.append(ShortestText(precision->halfWidth)).append(" --statistic ");
+      line.append(precision->statistic);
+    }
     return line;
   }
 };
@@ -91,6 +102,26 @@ Reading<ExperimentPlan<Tool>> ReadExperimentPlan(Given&& given, bool compared, N
     const auto seed = ReadValue(kSeedSetting, *seedText, naming);
     if (!seed.ok()) return Result::Refused(seed.refusal());
     plan.seed = seed.value();
+  }
+  // A precision and its statistic go together; either left empty is none.
+  const std::string precision(Trimmed(given(kPrecisionSetting.field).value_or("")));
+  const std::string statistic(Trimmed(given(kStatisticField).value_or("")));
+  const std::string_view precisionName = NameIn(kPrecisionSetting, naming);
+  const std::string statisticName = naming == Naming::Options ? "--" + std::string(kStatisticField)
+                                                              : std::string(kStatisticField);
+  if (!precision.empty() || !statistic.empty()) {
+    if (statistic.empty())
+      return Result::Refused(std::string(precisionName) + ": needs " + statisticName +
+                             ", the statistic aimed at");
+    if (precision.empty())
+      return Result::Refused(statisticName + ": needs " + std::string(precisionName) +
+                             ", the half-width aimed at");
+    const auto halfWidth = ReadValue(kPrecisionSetting, precision, naming);
+    if (!halfWidth.ok()) return Result::Refused(halfWidth.refusal());
+    if (!Tool::FindStatistic(statistic))
+      return Result::Refused(
+          setting_text::Refusal(statisticName, statistic, "is not allowed", Tool::kStatistics));
+    plan.precision = PrecisionTarget{statistic, halfWidth.value()};
   }
   return Result::Of(std::move(plan));
 }

@@ -61,6 +61,7 @@ nlohmann::json FiguresJson(const std::vector<Figure>& figures) {
   };
   for (const Figure& figure : figures) {
     nlohmann::json entry = {{"name", figure.name}, {"differences", figure.differences}};
+    if (figure.target) entry["target"] = *figure.target;
     if (figure.unavailable) {
       entry["unavailable"] = true;
     } else if (figure.histogram) {

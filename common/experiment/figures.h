@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/report/summary.h"
+#include "common/settings_schema.h"
 
 namespace ct::experiment {
 
@@ -39,7 +40,8 @@ struct Figure {
   std::vector<MeanPoint> means;
   std::optional<std::vector<HistogramBar>> histogram;  // a histogram instead of means
   bool differences = false;
-  bool unavailable = false;  // needs each job's values, which a report does not hold
+  bool unavailable = false;      // needs each job's values, which a report does not hold
+  std::optional<double> target;  // a line the plot aims at (a precision's half-width)
 };
 
 // A plot of means, still empty; a plot of differences has a line at zero.
@@ -61,5 +63,21 @@ std::vector<HistogramBar> SharedHistogram(
 // {"figures": [{"name", "differences", "means": [{label, x, facet, mean, ci95, n}, ...]},
 // {"name", "histogram": [{label, from, below, count}, ...]} or {"name", "unavailable": true}]}
 nlohmann::json FiguresJson(const std::vector<Figure>& figures);
+
+// A precision run's plot: each combination's half-width (as the point's mean) after each of
+// its blocks, against the jobs run, and the target.
+template <class Schedule, class Results, class Schema>
+Figure PrecisionFigure(const Schedule& schedule, const Results& results, const Schema& schema,
+                       double target) {
+  Figure figure = MeansFigure("precision");
+  figure.target = target;
+  for (std::size_t c = 0; c < results.combinations.size(); ++c) {
+    const std::string label = CombinationLabel(schema, results.combinations[c].settings);
+    for (const auto& [jobs, halfWidth] : schedule.History(c))
+      figure.means.push_back(
+          MeanPoint{label, jobs, "", halfWidth, std::nullopt, static_cast<std::size_t>(jobs)});
+  }
+  return figure;
+}
 
 }  // namespace ct::experiment

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/experiment/experiment_plan.h"
 #include "common/job_set_settings.h"
 #include "common/settings_schema.h"
 
@@ -35,7 +36,17 @@ nlohmann::json ModelDescription() {
           {"title", Tool::kTitle},
           {"settings", std::move(settings)},
           {"jobs", SettingDescription(Tool::kJobs, Varies::ByJobSet, kJobsLook)},
-          {"compare", {{"option", "--compare"}, {"what", Tool::kComparison}}}};
+          {"compare", {{"option", "--compare"}, {"what", Tool::kComparison}}},
+          {"precision",
+           {{"field", kPrecisionSetting.field},
+            {"option", kPrecisionSetting.option},
+            {"label", "Precision"},
+            {"what", "the half-width of the 95 % interval aimed at; jobs is then the most run"},
+            {"allowed", kPrecisionSetting.Allowed()}}},
+          {"statistic",
+           {{"field", kStatisticField},
+            {"label", "of the statistic"},
+            {"allowed", Tool::kStatistics}}}};
 }
 
 }  // namespace ct::experiment

@@ -46,6 +46,10 @@ nlohmann::json PlanJson(const ExperimentPlan<Tool>& plan) {
       {"compare", plan.compared},
       {"texts", std::move(texts)},
       {"combinations", std::move(combinations)},
+      {"precision", plan.precision ? nlohmann::json(ShortestText(plan.precision->halfWidth))
+                                   : nlohmann::json(nullptr)},
+      {"statistic",
+       plan.precision ? nlohmann::json(plan.precision->statistic) : nlohmann::json(nullptr)},
       {"command", plan.CommandLine()}};
 }
 

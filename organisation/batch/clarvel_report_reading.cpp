@@ -32,10 +32,10 @@ void ReadLevels(const Record& levels, const std::string& label, const LevelTable
 
 std::vector<Figure> ClarvelJobSet::ReportFigures(const Record& results,
                                                  std::vector<int>& finished) {
-  Figure share{"women-share", {}, std::nullopt, false};
-  Figure score{"mean-score", {}, std::nullopt, false};
-  Figure shareEffect{"women-share-difference", {}, std::nullopt, true};
-  Figure scoreEffect{"mean-score-difference", {}, std::nullopt, true};
+  Figure share = ct::experiment::MeansFigure("women-share");
+  Figure score = ct::experiment::MeansFigure("mean-score");
+  Figure shareEffect = ct::experiment::MeansFigure("women-share-difference", true);
+  Figure scoreEffect = ct::experiment::MeansFigure("mean-score-difference", true);
   bool compared = false;
   for (std::size_t i = 0; i < results.Length(); ++i) {
     const Record entry = results.Item(i);

@@ -58,6 +58,15 @@ EXPERIMENTS = [
      "&compare=1&workers=2",
      "tamsel", ["--rate", "5%,40%", "--dist", "bell,skew", "--runs", "40", "--jobs", "6",
                 "--seed", "9007199254740993", "--compare"]),
+    # Runs that stop at a chosen precision: the page's blocks are the tools'.
+    ("model=clarvel&bias=1%25,5%25&turnover=0.3&jobs=400&seed=5&precision=0.03"
+     "&statistic=women_share:8&workers=3",
+     "clarvel", ["--bias", "1%,5%", "--turnover", "0.3", "--jobs", "400", "--seed", "5",
+                 "--precision", "0.03", "--statistic", "women_share:8"]),
+    ("model=tamsel2&rate=20%25,40%25&runs=30&jobs=300&seed=6&precision=0.01&statistic=Pd:2:5"
+     "&compare=1&workers=2",
+     "tamsel", ["--rate", "20%,40%", "--runs", "30", "--jobs", "300", "--seed", "6",
+                "--precision", "0.01", "--statistic", "Pd:2:5", "--compare"]),
 ]
 
 # Long enough that Stop comes while jobs are still out.
@@ -105,6 +114,10 @@ def check_same_files(failures, browser, origin, tools):
                            f"{address}: the page's {form} is byte for byte {tool}-cli's")
         plots = browser.evaluate("document.querySelectorAll('#plots figure svg').length")
         failures.check(plots > 0, f"{address}: the plots are drawn ({plots} pictures)")
+        if "precision=" in address:
+            failures.check(browser.evaluate(
+                "document.querySelector('#plot-precision svg') !== null"),
+                f"{address}: the half-width is drawn against the jobs run")
         if "compare=1" in address:
             # Clarvel: each job less its twin without bias; Tamsel2: outgroup less ingroup.
             figure = "women-share-difference" if tool == "clarvel" else "Pd-difference"

@@ -49,9 +49,6 @@ function planOf(fields) {
   return call("ct_experiment_plan", JSON.stringify(fields));
 }
 
-function jobsField(plan) {
-  return experimentForm.described(plan.model).jobs.field;
-}
 
 function showCommand(plan) {
   commandLine.textContent = `${plan.command} --format csv`;
@@ -74,7 +71,7 @@ function resetDownloads() {
 }
 
 function start() {
-  if (current && current.runner && !current.runner.ended) return;
+  if (current && !current.over) return;
   if (!experimentForm.seedInput().value.trim()) experimentForm.seedInput().value = clockSeed();
   const plan = call("ct_experiment_begin", JSON.stringify(experimentForm.request()));
   if (plan.error) {
@@ -83,31 +80,58 @@ function start() {
   }
   experimentForm.fill(plan);
   showCommand(plan);
-  history.replaceState(null, "", addressOf(plan, jobsField(plan)));
+  history.replaceState(null, "", addressOf(plan, experimentForm.described(plan.model)));
   resetDownloads();
 
-  const runs = plan.combinations.map((combination, c) => ({
-    model: plan.model, inputs: combination.inputs, combination: c, compare: plan.compare }));
-  const total = runs.length * plan.jobs;
+  const total = plan.combinations.length * plan.jobs;
   const workers = Math.max(1, Math.min(workersWanted ?? navigator.hardwareConcurrency ?? 1,
                                        total));
   current = { plan, total, done: 0, startedAt: performance.now(), workers,
-              redrawPending: false, lastRedrawMs: 0 };
+              redrawPending: false, lastRedrawMs: 0, workersUsed: new Set() };
   progress.max = total;
   progress.value = 0;
   progressText.textContent = `0 of ${total} jobs`;
   runButton.disabled = true;
   stopButton.disabled = false;
-  say(`Running ${total} jobs on ${workers} workers…`);
+  say(plan.precision === null ? `Running ${total} jobs on ${workers} workers…`
+    : `Running up to ${total} jobs on ${workers} workers, until each combination's ` +
+      `${plan.statistic} is within ± ${plan.precision}…`);
   plotsSource.textContent = `This page's experiment: ${plan.command}`;
   const begun = call("ct_experiment_figures");
   figures.build(begun.figures, (name) => `${plan.model}-${name}-seed${plan.seed}`);
   figures.draw(begun.figures);
-  const experiment = current;
+  runBlocks(current, null);
+}
+
+// The blocks of jobs the module hands out, run one set after another until it has none: a
+// plan without a precision is one set of blocks, a precision run as many as it needs.
+function runBlocks(experiment, msPerJob) {
+  const next = call("ct_experiment_next_blocks");
+  const { plan } = experiment;
+  if (next.error || next.blocks.length === 0) {
+    ended(experiment, { stopped: false, error: next.error });
+    return;
+  }
+  const runs = next.blocks.map((block) => ({
+    model: plan.model, inputs: plan.combinations[block.combination].inputs,
+    combination: block.combination, compare: plan.compare, from: block.from,
+    below: block.below }));
+  const jobs = runs.reduce((sum, run) => sum + run.below - run.from, 0);
   experiment.runner = new ExperimentRunner({
-    runs, jobs: plan.jobs, seed: plan.seed, workers,
-    onChunk: (combination, records, count) => chunkBack(experiment, combination, records, count),
-    onEnd: (outcome) => ended(experiment, outcome),
+    runs, seed: plan.seed, msPerJob,
+    workers: Math.max(1, Math.min(experiment.workers, jobs)),
+    onChunk: (combination, records, count, worker) => {
+      experiment.workersUsed.add(worker);
+      chunkBack(experiment, combination, records, count);
+    },
+    onEnd: (outcome) => {
+      if (outcome.stopped || outcome.error || experiment !== current) {
+        ended(experiment, outcome);
+      } else {
+        redraw(experiment);
+        runBlocks(experiment, experiment.runner.msPerJob);
+      }
+    },
   });
 }
 
@@ -132,7 +156,7 @@ function scheduleRedraw(experiment) {
   experiment.redrawPending = true;
   setTimeout(() => {
     experiment.redrawPending = false;
-    if (experiment === current && !experiment.runner.ended) redraw(experiment);
+    if (experiment === current && !experiment.over) redraw(experiment);
   }, Math.max(kRedrawMs, 20 * experiment.lastRedrawMs));
 }
 
@@ -160,11 +184,12 @@ function offerDownloads(experiment, files) {
 }
 
 function ended(experiment, outcome) {
+  experiment.over = true;
   runButton.disabled = false;
   stopButton.disabled = true;
   redraw(experiment);
   experiment.seconds = (performance.now() - experiment.startedAt) / 1000;
-  const used = experiment.runner.workersUsed.size;
+  const used = experiment.workersUsed.size;
   if (outcome.error) {
     say(outcome.error);
   } else if (experiment.done === 0) {
@@ -211,7 +236,7 @@ async function openReport(file) {
     fileStatus.textContent = read.error;
     return;
   }
-  if (current && current.runner && !current.runner.ended) current.runner.stop();
+  if (current && !current.over) current.runner.stop();
   current = null;
   const model = read.entries.length > 0 && read.program === "clarvel-cli" ? "clarvel" : "tamsel2";
   figures.build(read.figures, (name) => `${model}-${name}`);
@@ -230,7 +255,7 @@ form.addEventListener("submit", (event) => {
   start();
 });
 stopButton.addEventListener("click", () => {
-  if (current && current.runner) current.runner.stop();
+  if (current && !current.over && current.runner) current.runner.stop();
 });
 form.addEventListener("input", () => {
   if (!experimentForm) return;
@@ -289,18 +314,18 @@ window.experimentPage = {
   ready,
   // Resolves once the experiment running now has ended (at once if none is).
   whenEnded() {
-    if (!current || !current.runner || current.runner.ended) return Promise.resolve();
+    if (!current || current.over) return Promise.resolve();
     return new Promise((resolve) => endedWaiters.push(resolve));
   },
   // What the test reads of the experiment on the page.
   facts() {
     if (!current) return null;
     return { done: current.done, total: current.total, workers: current.workers,
-             workersUsed: current.runner ? current.runner.workersUsed.size : 0,
+             workersUsed: current.workersUsed.size,
              seconds: current.seconds ?? null, reportMs: current.reportMs ?? null };
   },
   stop() {
-    if (current && current.runner) current.runner.stop();
+    if (current && !current.over && current.runner) current.runner.stop();
   },
   // The digest of the intervals' factors the module computes, to compare with the tools'.
   intervalFactorsDigest(lowest, highest) {
@@ -313,6 +338,6 @@ window.experimentPage = {
     if (!reports) return null;
     if (!experimentForm.seedInput().value.trim()) experimentForm.seedInput().value = clockSeed();
     const plan = planOf(experimentForm.request());
-    return plan.error ? null : location.pathname + addressOf(plan, jobsField(plan));
+    return plan.error ? null : location.pathname + addressOf(plan, experimentForm.described(plan.model));
   },
 };

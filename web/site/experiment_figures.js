@@ -21,6 +21,9 @@ const kSpecifications = {
     title: "Difference from no bias in the mean score, by level (paired by job seed)",
     yLabel: "Mean score less that without bias", ...kClarvelLevels },
 };
+kSpecifications.precision = {
+  title: "Half-width of the 95 % interval of the statistic aimed at, after each block of jobs",
+  xLabel: "Jobs run", xName: "Jobs", yLabel: "Half-width", free: true };
 for (const measure of ["M", "Pd", "Var"]) {
   kSpecifications[measure] = { title: `${measure} by period, ingroup and outgroup`,
                                yLabel: measure, ...kPeriodsAxis };
@@ -45,13 +48,16 @@ function meansContent(name, figure) {
   const facets = distinct(figure.means.map((point) => point.facet)).filter((facet) => facet);
   const xs = distinct(figure.means.map((point) => point.x)).sort((a, b) => a - b);
   const faceted = facets.length > 0;
-  const columns = ["Combination", ...(faceted ? ["Group"] : []), spec.xName, "Mean",
-                   "± 95 % CI", "Jobs"];
-  const rows = figure.means.map((point) => [point.label, ...(faceted ? [point.facet] : []),
-                                            point.x, point.mean, point.ci95, point.n]);
+  // The precision's plot: each point a half-width after a block, against the jobs run.
+  const columns = spec.free ? ["Combination", spec.xName, spec.yLabel]
+    : ["Combination", ...(faceted ? ["Group"] : []), spec.xName, "Mean", "± 95 % CI", "Jobs"];
+  const rows = figure.means.map((point) => spec.free ? [point.label, point.x, point.mean]
+    : [point.label, ...(faceted ? [point.facet] : []), point.x, point.mean, point.ci95, point.n]);
   return {
     kind: "means", title: spec.title, xLabel: spec.xLabel, yLabel: spec.yLabel, labels,
-    rows: figure.means, xTicks: xs, xDomain: [xs[0] - 0.5, xs[xs.length - 1] + 0.5],
+    rows: figure.means, xTicks: spec.free ? undefined : xs,
+    xDomain: spec.free ? undefined : [xs[0] - 0.5, xs[xs.length - 1] + 0.5],
+    spread: spec.free ? 0 : 0.3, target: figure.target,
     facet: faceted, facets, zeroRule: figure.differences,
     note: figure.means.every((point) => point.mean === null) ? kNoJobYet : "",
     table: { columns, rows },

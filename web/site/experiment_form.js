@@ -5,8 +5,10 @@
 
 /** @typedef {{field: string, option: string, label: string, what: string, list: boolean,
  *             standard: string, allowed: string}} SettingDescription */
+/** @typedef {{field: string, label: string, allowed: string}} AimDescription */
 /** @typedef {{model: string, program: string, title: string, settings: SettingDescription[],
- *             jobs: SettingDescription, compare: {option: string, what: string}}} ModelDescription */
+ *             jobs: SettingDescription, compare: {option: string, what: string},
+ *             precision: AimDescription, statistic: AimDescription}} ModelDescription */
 
 function element(name, attributes = {}, ...children) {
   const node = document.createElement(name);
@@ -58,7 +60,14 @@ export class ExperimentForm {
                   element("span", { id: help, class: "help" }, setting.allowed), element("br"));
     }
     const compare = element("input", { type: "checkbox", name: kCompareKey });
-    node.append(element("label", {}, compare, ` Compare: ${model.compare.what}`));
+    node.append(element("label", {}, compare, ` Compare: ${model.compare.what}`), element("br"));
+    // A run may stop each combination once its statistic's interval is narrow enough.
+    for (const aim of [model.precision, model.statistic]) {
+      const help = `${model.model}-${aim.field}-help`;
+      const input = element("input", { name: aim.field, size: "14", "aria-describedby": help });
+      node.append(element("label", {}, `${aim.label} `, input), " ",
+                  element("span", { id: help, class: "help" }, aim.allowed), " ");
+    }
     return node;
   }
 
@@ -89,7 +98,7 @@ export class ExperimentForm {
     const name = this.model();
     const model = this.described(name);
     const fields = { [kModelKey]: name };
-    for (const setting of [...model.settings, model.jobs])
+    for (const setting of [...model.settings, model.jobs, model.precision, model.statistic])
       fields[setting.field] = this.input(name, setting.field).value;
     fields[kSeedField] = this.seedInput().value.trim();
     if (this.input(name, kCompareKey).checked) fields[kCompareKey] = "1";
@@ -104,6 +113,8 @@ export class ExperimentForm {
     for (const [field, text] of Object.entries(plan.texts)) this.input(plan.model, field).value = text;
     this.input(plan.model, model.jobs.field).value = String(plan.jobs);
     this.input(plan.model, kCompareKey).checked = plan.compare;
+    this.input(plan.model, model.precision.field).value = plan.precision ?? "";
+    this.input(plan.model, model.statistic.field).value = plan.statistic ?? "";
     if (plan.seed !== null) this.seedInput().value = plan.seed;
     this.showModel();
   }
@@ -115,7 +126,8 @@ export class ExperimentForm {
     const name = address.get(kModelKey) || this.models[0].model;
     const fields = { [kModelKey]: name };
     const model = this.described(name);
-    const known = model ? [...model.settings, model.jobs].map((setting) => setting.field) : [];
+    const known = model ? [...model.settings, model.jobs, model.precision, model.statistic]
+      .map((setting) => setting.field) : [];
     for (const field of [...known, kSeedField, kCompareKey]) {
       if (address.has(field)) fields[field] = address.get(field);
     }
@@ -125,11 +137,14 @@ export class ExperimentForm {
 
 // The address of an experiment: its settings as the tools' files name them, lists kept
 // readable ("1%25,5%25"), so that a link runs the same experiment.
-export function addressOf(plan, jobsField) {
+export function addressOf(plan, model) {
   const parts = [[kModelKey, plan.model]];
   for (const [field, text] of Object.entries(plan.texts)) parts.push([field, text]);
-  parts.push([jobsField, String(plan.jobs)], [kSeedField, plan.seed]);
+  parts.push([model.jobs.field, String(plan.jobs)], [kSeedField, plan.seed]);
   if (plan.compare) parts.push([kCompareKey, "1"]);
+  if (plan.precision !== null) {
+    parts.push([model.precision.field, plan.precision], [model.statistic.field, plan.statistic]);
+  }
   return "?" + parts.map(([key, value]) =>
     `${key}=${encodeURIComponent(value).replace(/%2C/gi, ",")}`).join("&");
 }

@@ -40,7 +40,7 @@ function asPicture(svg) {
 // Means with their 95 % intervals, one coloured series per combination, x from a few
 // whole numbers (levels, periods); facet, where given, splits the plot into columns.
 function meansPlot(content) {
-  const shift = offsets(content.labels, 0.3);
+  const shift = offsets(content.labels, content.spread ?? 0.3);
   const rows = content.rows.filter((row) => row.mean !== null).map((row) => ({
     ...row,
     at: row.x + shift.get(row.label),
@@ -56,6 +56,9 @@ function meansPlot(content) {
                      fx: content.facet ? "facet" : undefined }),
   ];
   if (content.zeroRule) marks.unshift(Plot.ruleY([0], { stroke: "#555" }));
+  if (content.target !== undefined) {
+    marks.unshift(Plot.ruleY([content.target], { stroke: "#a00000", strokeDasharray: "4 3" }));
+  }
   return Plot.plot({
     width: kWidth,
     height: 320,

@@ -8,16 +8,17 @@
 // are lost. The records pass through as the module wrote them: no number is read here.
 
 export class ExperimentRunner {
-  // runs: [{model, inputs, combination, compare}], each of `jobs` jobs of batch seed `seed`.
+  // runs: [{model, inputs, combination, compare, from, below}], each the jobs from .. below - 1
+  // of its combination, of batch seed `seed` (a block the service handed out).
   // onChunk(combination, recordsText, count, workerIndex) for every chunk that comes back;
   // onEnd({stopped, error}) once, when every job is back, or at stop() or a refusal.
-  constructor({ runs, jobs, seed, workers, onChunk, onEnd }) {
-    this.runs = runs.map((run) => ({ ...run, next: 0 }));
-    this.jobs = jobs;
+  // msPerJob: a job's time as a run before this one measured it, for the first chunks' size.
+  constructor({ runs, seed, workers, onChunk, onEnd, msPerJob = null }) {
+    this.runs = runs.map((run) => ({ ...run, next: run.from }));
     this.seed = seed;
     this.onChunk = onChunk;
     this.onEnd = onEnd;
-    this.msPerJob = null;
+    this.msPerJob = msPerJob;
     this.outstanding = 0;
     this.ended = false;
     this.nextId = 0;
@@ -61,7 +62,10 @@ export class ExperimentRunner {
   dispatch(index) {
     let runIndex = -1;
     for (let r = 0; r < this.runs.length; ++r) {
-      if (this.runs[r].next < this.jobs && (runIndex < 0 || this.runs[r].next < this.runs[runIndex].next))
+      const run = this.runs[r];
+      const done = run.next - run.from;
+      if (run.next < run.below &&
+          (runIndex < 0 || done < this.runs[runIndex].next - this.runs[runIndex].from))
         runIndex = r;
     }
     if (runIndex < 0) {
@@ -69,7 +73,7 @@ export class ExperimentRunner {
       return;
     }
     const run = this.runs[runIndex];
-    const count = this.chunkSize(this.jobs - run.next);
+    const count = this.chunkSize(run.below - run.next);
     const chunk = { id: this.nextId++, runIndex, model: run.model, inputs: run.inputs,
                     seed: this.seed, combination: run.combination, compare: run.compare,
                     firstJob: run.next, count };
