@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "common/experiment/job_set_run.h"
 #include "common/job_seed.h"
 #include "common/no_observer.h"
 #include "common/report/record_reader.h"
@@ -108,13 +109,19 @@ void SendChunks(ExperimentSession& session, const json& plan, int combination, i
   }
 }
 
-// An experiment begun on the session, every combination's chunks sent back.
+// An experiment begun on the session, every combination's chunks of the blocks it hands out
+// sent back, until it hands out no more (or, with jobs skipped, a stopped run's).
 json RunOnSession(ExperimentSession& session, const json& request, int perChunk,
                   const std::vector<int>& skipped = {}) {
   const json plan = session.Begin(request);
   EXPECT_FALSE(plan.contains("error")) << plan.dump();
+  const json blocks = session.NextBlocks();
+  EXPECT_EQ(blocks["blocks"].size(), plan["combinations"].size()) << "one block each";
   for (std::size_t c = 0; c < plan["combinations"].size(); ++c)
     SendChunks(session, plan, static_cast<int>(c), perChunk, skipped);
+  if (skipped.empty()) {
+    EXPECT_TRUE(session.NextBlocks()["done"].get<bool>());
+  }
   return plan;
 }
 
@@ -250,6 +257,55 @@ TEST(ExperimentFigures, AreTheReportsMeansWithTheirIntervals) {
   EXPECT_EQ(counted, 12u);
 }
 
+// A run to a chosen precision hands out block after block as its jobs so far say, and ends with
+// the report the tools' threads give for the same settings.
+TEST(ExperimentReport, OfAPrecisionRunIsTheToolsAfterTheSameBlocks) {
+  ExperimentSession session;
+  const json plan = session.Begin({{"model", "clarvel"},
+                                   {"bias", "1%,5%"},
+                                   {"turnover", "0.3"},
+                                   {"jobs", "300"},
+                                   {"seed", "8"},
+                                   {"precision", "0.05"},
+                                   {"statistic", "women_share:8"}});
+  ASSERT_FALSE(plan.contains("error")) << plan.dump();
+  EXPECT_TRUE(
+      plan["command"].get<std::string>().ends_with("--precision 0.05 --statistic women_share:8"));
+  int rounds = 0;
+  for (json next = session.NextBlocks(); !next["done"].get<bool>(); next = session.NextBlocks()) {
+    ASSERT_LT(++rounds, 20);
+    for (const json& block : next["blocks"]) {
+      const int c = block["combination"];
+      const std::string inputs = plan["combinations"][c]["inputs"].dump();
+      const int from = block["from"];
+      const int below = block["below"];
+      ASSERT_FALSE(session
+                       .ChunkBack(c, ct_experiment_chunk("clarvel", inputs.c_str(), "8", c, from,
+                                                         below - from, 0))
+                       .contains("error"));
+    }
+  }
+  EXPECT_GT(rounds, 1) << "more than the first block";
+  const json report = session.Report();
+  EXPECT_EQ(report["stopped"], false);
+
+  std::vector<ClarvelJobSet::Settings> combinations;
+  for (const json& combination : plan["combinations"])
+    combinations.push_back(
+        ClarvelJobSet::SettingsFromJson(ct::report::Record(combination["settings"])));
+  ct::experiment::JobSetRun<ClarvelJobSet> run;
+  run.jobs = 300;
+  run.seed = 8;
+  run.threads = 3;
+  run.precision = ct::experiment::PrecisionTarget{"women_share:8", 0.05};
+  run.statistic = ClarvelJobSet::FindStatistic("women_share:8");
+  ct::experiment::RunWatch watch;
+  const auto results = ct::experiment::RunJobSet<ClarvelJobSet>(combinations, run, watch);
+  EXPECT_EQ(report["json"], ct::report::FormatResults<ClarvelJobSet>(results, OutputFormat::Json));
+  EXPECT_EQ(report["csv"], ct::report::FormatResults<ClarvelJobSet>(results, OutputFormat::Csv));
+  EXPECT_EQ(session.Figures()["figures"].back()["name"], "precision");
+}
+
 TEST(ExperimentReport, OfAStoppedRunSaysSoInBothForms) {
   ExperimentSession session;
   // Jobs 2 and 3 never came back.
@@ -279,6 +335,7 @@ TEST(ExperimentChunkBack, RefusesWhatTheToolsWouldNotHaveWritten) {
   ExperimentSession session;
   const json plan = session.Begin(
       {{"model", "clarvel"}, {"bias", "5%"}, {"turnover", "0.3"}, {"jobs", "2"}, {"seed", "4"}});
+  session.NextBlocks();
   const std::string inputs = plan["combinations"][0]["inputs"].dump();
   const std::string chunk = ct_experiment_chunk("clarvel", inputs.c_str(), "4", 0, 0, 1, 0);
   ASSERT_FALSE(session.ChunkBack(0, chunk).contains("error"));
