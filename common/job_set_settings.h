@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "common/setting_table.h"
+#include "common/settings_schema.h"
 
 namespace ct {
 
@@ -14,7 +15,18 @@ inline constexpr WholeSetting<std::uint64_t> kSeedSetting{
     "--seed", "seed", 0, std::numeric_limits<std::uint64_t>::max()};
 
 inline constexpr WholeSetting<int> kJobsSetting{"--jobs", "jobs", 1, 100'000'000};
+inline constexpr SettingLook kJobsLook{.label = "Jobs per combination",
+                                       .what = "jobs per combination"};
 
 inline constexpr WholeSetting<int> kThreadsSetting{"--threads", "threads", 1, 1024};
+
+// The half-width of the 95 % interval a run that stops at a chosen precision aims at.
+inline constexpr Setting<double> kPrecisionSetting{
+    .option = "--precision",
+    .field = "precision",
+    .names = {},
+    .standard = 0.0,
+    .numbers = NumberRange{0.0, Bound::Open, std::numeric_limits<double>::infinity(), Bound::Open,
+                           "a half-width h > 0"}};
 
 }  // namespace ct

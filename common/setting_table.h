@@ -84,6 +84,8 @@ std::string NumberWithUnit(double value, std::string_view unit);
 // Value only).
 template <class Value>
 struct Setting {
+  using ValueType = Value;
+
   std::string_view option;  // the tools' option: "--bias"
   std::string_view field;   // in partial results and reports: "bias"
   std::span<const NamedValue<Value>> names;
@@ -188,6 +190,8 @@ struct Setting {
 // A whole-number setting: a count with its limits, or a seed.
 template <class Whole>
 struct WholeSetting {
+  using ValueType = Whole;
+
   std::string_view option;  // "--jobs"
   std::string_view field;   // "jobs"
   Whole low;

@@ -2,29 +2,27 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "common/experiment/compared_job.h"
 #include "common/job_seed.h"
 #include "common/job_set_settings.h"
 #include "common/no_observer.h"
-#include "organisation/batch/clarvel_job_set.h"
-#include "perception/batch/tamsel_job_set.h"
 #include "web/entry_text.h"
-#include "web/job_settings_inputs.h"
-#include "web/module_inputs.h"
+#include "web/experiment_models.h"
+#include "web/module_texts.h"
 
 namespace {
 
-using ct::organisation::ClarvelJobSet;
-using ct::perception::batch::TamselJobSet;
 using nlohmann::json;
 
-// Everything a call touches, made once: the scratch state of one job of each model, which
-// a job overwrites without allocating, and the reply.
+// Everything a call touches, made once: the scratch state of one job of each model, which a
+// job overwrites without allocating, and the reply, which grows between jobs, never while
+// one runs.
 struct ModuleState {
-  ct::organisation::Organisation organisation;
-  ct::perception::batch::BatchJobState tamsel2;
+  std::tuple<ct::organisation::Organisation, ct::perception::batch::BatchJobState> scratch;
   std::string reply;
 };
 
@@ -42,63 +40,104 @@ const char* Reply(const json& reply) {
   return Reply(ct::web::ReplyText(reply));
 }
 
+const char* Refused(const std::string& line) {
+  return Reply(ct::web::ErrorText(line));
+}
+
+template <class JobSet>
+typename JobSet::Scratch& ScratchOf() {
+  return std::get<typename JobSet::Scratch>(State().scratch);
+}
+
+// A job's settings from the page's texts, or the line that refuses them.
+template <class JobSet>
+ct::Reading<typename JobSet::Settings> SettingsOf(const char* texts) {
+  const ct::web::FieldTexts given(ct::web::EntryText(texts));
+  if (!given.valid())
+    return ct::Reading<typename JobSet::Settings>::Refused("settings: not an object of fields");
+  return ReadSingleSettings(JobSet::kSchema, given, ct::Naming::Fields);
+}
+
+ct::Reading<std::uint64_t> SeedOf(const char* text) {
+  return ct::ReadValue(ct::kSeedSetting, ct::web::EntryText(text), ct::Naming::Fields);
+}
+
+// The line refusing a chunk's range, or none.
+std::optional<std::string> RefuseRange(int combination, int firstJob, int count) {
+  if (combination < 0) return "combination: counted from 0";
+  if (firstJob < 0) return "job: counted from 0";
+  if (count < 1 || count > ct::kJobsSetting.high - firstJob)
+    return "count: '" + std::to_string(count) +
+           "' is not allowed; allowed: " + ct::kJobsSetting.Allowed() +
+           ", the last job within the batch";
+  return std::nullopt;
+}
+
 }  // namespace
 
 extern "C" {
 
-const char* ct_clarvel_job(const char* shape, const char* bias, const char* turnover,
-                           const char* maxPeriods, const char* seed) {
-  using namespace ct::organisation;
-  ct::web::ModuleInputs inputs;
-  const auto settings = ct::web::ReadClarvelSettings(inputs, shape, bias, turnover, maxPeriods);
-  const std::uint64_t jobSeed = inputs.Read(ct::kSeedSetting, seed);
-  if (inputs.refusal()) return Reply(ct::web::ErrorText(*inputs.refusal()));
-
-  const ClarvelJobSet::JobResult result =
-      ClarvelJobSet::RunJob(State().organisation, settings, jobSeed, ct::NoObserver{});
-  return Reply(ClarvelJobSet::ResultToJson(result));
-}
-
-const char* ct_tamsel2_job(const char* rate, const char* dist, const char* runs, const char* seed) {
-  using namespace ct::perception;
-  ct::web::ModuleInputs inputs;
-  const auto settings = ct::web::ReadTamselSettings(inputs, rate, dist, runs);
-  const std::uint64_t jobSeed = inputs.Read(ct::kSeedSetting, seed);
-  if (inputs.refusal()) return Reply(ct::web::ErrorText(*inputs.refusal()));
-
-  const TamselJobSet::JobResult result =
-      TamselJobSet::RunJob(State().tamsel2, settings, jobSeed, ct::NoObserver{});
-  return Reply(TamselJobSet::ResultToJson(result));
+const char* ct_job(const char* model, const char* settings, const char* seed) {
+  const char* reply = nullptr;
+  const bool known = ct::web::WithExperimentModel(ct::web::EntryText(model), [&](auto jobSet) {
+    using JobSet = decltype(jobSet);
+    const auto read = SettingsOf<JobSet>(settings);
+    const auto jobSeed = SeedOf(seed);
+    if (!read.ok()) {
+      reply = Refused(read.refusal());
+    } else if (!jobSeed.ok()) {
+      reply = Refused(jobSeed.refusal());
+    } else {
+      reply = Reply(JobSet::ResultToJson(
+          JobSet::RunJob(ScratchOf<JobSet>(), read.value(), jobSeed.value(), ct::NoObserver{})));
+    }
+  });
+  return known ? reply : Refused(ct::web::UnknownModel(ct::web::EntryText(model)));
 }
 
 const char* ct_job_seed(const char* batchSeed, int combination, int job) {
-  ct::web::ModuleInputs inputs;
-  const std::uint64_t seed = inputs.Read(ct::kSeedSetting, batchSeed);
-  if (inputs.refusal()) return Reply(ct::web::ErrorText(*inputs.refusal()));
-  if (combination < 0) return Reply(ct::web::ErrorText("combination: counted from 0"));
-  if (job < 0) return Reply(ct::web::ErrorText("job: counted from 0"));
-
-  const std::uint64_t jobSeed =
-      ct::JobSeed(seed, static_cast<std::uint64_t>(combination), static_cast<std::uint64_t>(job));
+  const auto seed = SeedOf(batchSeed);
+  if (!seed.ok()) return Refused(seed.refusal());
+  if (combination < 0) return Refused("combination: counted from 0");
+  if (job < 0) return Refused("job: counted from 0");
+  const std::uint64_t jobSeed = ct::JobSeed(seed.value(), static_cast<std::uint64_t>(combination),
+                                            static_cast<std::uint64_t>(job));
   return Reply(json{{"job_seed", std::to_string(jobSeed)}});
 }
 
 const char* ct_standard_settings() {
-  using namespace ct::organisation;
-  using namespace ct::perception;
-  const auto add = [](json& settings, const auto& setting) {
-    settings[std::string(setting.field)] = setting.StandardText();
-  };
-  json clarvel = json::object();
-  add(clarvel, kShapeSetting);
-  add(clarvel, kBiasSetting);
-  add(clarvel, kLeaveChanceSetting);
-  add(clarvel, kMaxPeriodsSetting);
-  json tamsel2 = json::object();
-  add(tamsel2, kOutgroupRateSetting);
-  add(tamsel2, kDistributionSetting);
-  add(tamsel2, kRunsSetting);
-  return Reply(json{{"clarvel", std::move(clarvel)}, {"tamsel2", std::move(tamsel2)}});
+  json standard = json::object();
+  ct::web::ForEachExperimentModel([&](auto jobSet) {
+    using JobSet = decltype(jobSet);
+    json settings = json::object();
+    ct::ForEachField(JobSet::kSchema, [&](const auto& row) {
+      settings[std::string(row.table->field)] = row.table->StandardText();
+    });
+    standard[std::string(JobSet::kModel)] = std::move(settings);
+  });
+  return Reply(standard);
+}
+
+const char* ct_experiment_chunk(const char* model, const char* inputs, const char* batchSeed,
+                                int combination, int firstJob, int count, int compare) {
+  const char* reply = nullptr;
+  const bool known = ct::web::WithExperimentModel(ct::web::EntryText(model), [&](auto jobSet) {
+    using JobSet = decltype(jobSet);
+    const auto settings = SettingsOf<JobSet>(inputs);
+    const auto seed = SeedOf(batchSeed);
+    if (!settings.ok()) {
+      reply = Refused(settings.refusal());
+    } else if (!seed.ok()) {
+      reply = Refused(seed.refusal());
+    } else if (const auto refusal = RefuseRange(combination, firstJob, count)) {
+      reply = Refused(*refusal);
+    } else {
+      ct::experiment::RunChunk<JobSet>(ScratchOf<JobSet>(), settings.value(), seed.value(),
+                                       combination, firstJob, count, compare == 1, State().reply);
+      reply = State().reply.c_str();
+    }
+  });
+  return known ? reply : Refused(ct::web::UnknownModel(ct::web::EntryText(model)));
 }
 
 }  // extern "C"

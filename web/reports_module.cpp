@@ -1,15 +1,12 @@
 #include "web/reports_module.h"
 
-#include <exception>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "common/report/record_reader.h"
+#include "common/statistics/t_quantile.h"
 #include "web/entry_text.h"
-#include "web/experiment_plan.h"
-#include "web/experiment_report.h"
-#include "web/tool_report_reading.h"
+#include "web/experiment_session.h"
 
 namespace {
 
@@ -21,45 +18,61 @@ const char* Reply(const json& reply) {
   return text.c_str();
 }
 
-const char* Error(const std::string& line) {
-  return Reply(json{{"error", line}});
+ct::web::ExperimentSession& Session() {
+  static ct::web::ExperimentSession session;
+  return session;
+}
+
+json Request(const char* text) {
+  return json::parse(ct::web::EntryText(text), nullptr, false);
+}
+
+json RequestRefused() {
+  return {{"error", "the request is not JSON"}};
 }
 
 }  // namespace
 
 extern "C" {
 
-const char* ct_experiment_plan(const char* request) {
-  const json parsed = json::parse(ct::web::EntryText(request), nullptr, false);
-  if (parsed.is_discarded()) return Error("the request is not JSON");
-  return Reply(ct::web::ExperimentPlan(parsed));
+const char* ct_experiment_description() {
+  return Reply(ct::web::ExperimentSession::Description());
 }
 
-const char* ct_experiment_report(const char* collected) {
-  try {
-    const ct::web::ExperimentReports reports =
-        ct::web::ExperimentReport(ct::web::EntryText(collected));
-    return Reply(json{{"csv", reports.csv}, {"json", reports.json}});
-  } catch (const ct::report::RecordError& error) {
-    return Error(std::string("the collected jobs: ") + error.what());
-  } catch (const std::exception& error) {
-    return Error(std::string("the collected jobs cannot be read: ") + error.what());
-  }
+const char* ct_experiment_plan(const char* request) {
+  const json parsed = Request(request);
+  return Reply(parsed.is_discarded() ? RequestRefused() : ct::web::ExperimentSession::Plan(parsed));
+}
+
+const char* ct_experiment_begin(const char* request) {
+  const json parsed = Request(request);
+  return Reply(parsed.is_discarded() ? RequestRefused() : Session().Begin(parsed));
+}
+
+const char* ct_experiment_next_blocks() {
+  return Reply(Session().NextBlocks());
+}
+
+const char* ct_experiment_chunk_back(int combination, const char* records) {
+  return Reply(Session().ChunkBack(combination, ct::web::EntryText(records)));
+}
+
+const char* ct_experiment_figures() {
+  return Reply(Session().Figures());
+}
+
+const char* ct_experiment_report() {
+  return Reply(Session().Report());
 }
 
 const char* ct_read_tool_report(const char* name, const char* text) {
-  std::string file(1, '\'');
-  file.append(ct::web::EntryText(name)).append(1, '\'');
-  const std::string allowed =
-      "; allowed: the JSON report of clarvel-cli or tamsel-cli (--format json, of a run or "
-      "of merge)";
-  try {
-    return Reply(ct::web::ReadToolReport(ct::web::EntryText(text)));
-  } catch (const ct::report::RecordError& error) {
-    return Error(file + ": " + error.what() + allowed);
-  } catch (const std::exception& error) {
-    return Error(file + " cannot be read (" + error.what() + ")" + allowed);
-  }
+  return Reply(ct::web::ExperimentSession::ReadToolReport(ct::web::EntryText(name),
+                                                          ct::web::EntryText(text)));
+}
+
+const char* ct_interval_factors_digest(int lowest, int highest) {
+  if (lowest < 1 || highest < lowest) return Reply(json{{"error", "df: from 1 up"}});
+  return Reply(json{{"digest", std::to_string(ct::statistics::TQuantileDigest(lowest, highest))}});
 }
 
 }  // extern "C"

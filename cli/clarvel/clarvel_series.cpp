@@ -4,12 +4,11 @@
 
 #include "common/job_set_settings.h"
 #include "common/number_text.h"
+#include "organisation/model/clarvel_schema.h"
 
 namespace ct::cli::clarvel {
 
-using ct::organisation::kBiasSetting;
-using ct::organisation::kLeaveChanceSetting;
-using ct::organisation::kShapeSetting;
+using ct::organisation::kClarvelSchema;
 
 ClarvelSeries::ClarvelSeries(const std::string& path, const JobSet<ClarvelSettings>& jobSet)
     : combinations_(jobSet.combinations) {
@@ -25,12 +24,12 @@ void ClarvelSeries::Publish() {
 void ClarvelSeries::Write(std::uint64_t seed) {
   if (!output_) return;
   std::ostringstream out;
-  out << kShapeSetting.field << ',' << kBiasSetting.field << ',' << kLeaveChanceSetting.field << ','
-      << kSeedSetting.field << ",job,period,level,size,women,mean_score,replaced\n";
+  out << ct::CsvSettingNames(kClarvelSchema, CsvColumn::Leading) << ',' << kSeedSetting.field
+      << ",job,period,level,size,women,mean_score,replaced\n";
   for (std::size_t c = 0; c < combinations_.size(); ++c) {
     const ClarvelSettings& s = combinations_[c];
-    const std::string settings = kShapeSetting.NameOf(s.shape) + ',' + ShortestText(s.bias) + ',' +
-                                 ShortestText(s.leaveChance) + ',' + std::to_string(seed) + ',';
+    const std::string settings = ct::CsvSettingValues(kClarvelSchema, s, CsvColumn::Leading) + ',' +
+                                 std::to_string(seed) + ',';
     const auto& sizes = ct::organisation::LevelSizesOf(s.shape);
     for (std::size_t job = 0; job < periods_[c].size(); ++job) {
       for (const ClarvelPeriodRecord& period : periods_[c][job]) {

@@ -1,8 +1,8 @@
-// clarvel-cli's command line: its own options, each read through its setting's table
-// (--shape, --bias and --turnover, each a comma-separated list, shape varying slowest, then
-// bias, then turnover; --max-periods, the bound of every job; --series, see
-// clarvel_series.h), and the run options both tools share. With Clarvel's job set
-// (organisation/batch) these are clarvel-cli's traits.
+// clarvel-cli's command line: Clarvel's settings as its schema makes them options (--shape,
+// --bias and --turnover, each a comma-separated list, shape varying slowest, then bias, then
+// turnover; --max-periods, the bound of every job), the run options both tools share and
+// --series (see clarvel_series.h). With Clarvel's job set (organisation/batch) these are
+// clarvel-cli's traits.
 #pragma once
 
 #include <optional>
@@ -11,6 +11,7 @@
 
 #include "cli/clarvel/clarvel_series.h"
 #include "cli/common/options.h"
+#include "cli/common/schema_options.h"
 #include "organisation/batch/clarvel_job_set.h"
 
 namespace CLI {
@@ -21,10 +22,7 @@ namespace ct::cli::clarvel {
 
 // clarvel-cli's own options as typed, with their standard values.
 struct ClarvelOptions {
-  std::string shape = ct::organisation::kShapeSetting.StandardText();
-  std::string bias = ct::organisation::kBiasSetting.StandardText();
-  std::string leaveChance = ct::organisation::kLeaveChanceSetting.StandardText();
-  std::string maxPeriods = ct::organisation::kMaxPeriodsSetting.StandardText();
+  SchemaOptionTexts settings;  // by the rows of Clarvel's schema
   RunOptionTexts run;
   std::optional<std::string> series;  // none: no series
 };

@@ -1,32 +1,30 @@
-// Runs the jobs of a job set on worker threads. Job j of combination c draws from its own
-// source seeded from (seed, c, j) alone, and its result lands in its own slot of a table
-// sized before the first job starts, so the results never depend on how many threads ran
-// the jobs or how they were sharded. Each worker keeps one scratch state (the model's
-// state) and reuses it from job to job, so nothing is allocated while a job runs. After
-// every period a worker looks whether SIGINT or SIGTERM has asked the tool to stop; if so,
-// every worker leaves its job at once and the run throws Interrupted once all have stopped.
+// A tool's job set run on worker threads (common/experiment/job_set_run.h), watched as a tool
+// watches it: SIGINT and SIGTERM ask the workers to stop between two periods, and the run
+// throws Interrupted once all have stopped; while standard error is a terminal, a progress bar
+// is drawn there.
 #pragma once
 
-#include <algorithm>
 #include <chrono>
-#include <concepts>
 #include <cstdint>
-#include <functional>
-#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/common/interruption.h"
 #include "cli/common/options.h"
 #include "cli/common/progress.h"
+#include "common/experiment/job_set_run.h"
 #include "common/job_seed.h"
-#include "common/no_observer.h"
 #include "common/report/job_set_results.h"
 
 namespace ct::cli {
 
 using ct::JobSeed;
 using ct::SplitMix64;
+using ct::experiment::AllCores;
+using ct::experiment::JobRunner;
+using ct::experiment::JobSeries;
 using ct::report::ToolResults;
 
 // The seed when --seed is not given; it is written into every result so that the run can
@@ -36,104 +34,69 @@ inline std::uint64_t ClockSeed() {
       std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-// Number of workers when --threads is not given: every core.
-int AllCores();
-
-// What the job pool needs of a tool: its settings, its job's raw result, the scratch state a
-// worker reuses from job to job, one whole job, which tells an observer after each period
-// (as the model's own job loop does) and ends when the observer throws, and the periods a
-// job of given settings is expected to run, for the progress bar.
-template <class T>
-concept JobRunner = std::default_initializable<typename T::Scratch> &&
-    std::default_initializable<typename T::JobResult> &&
-    requires(typename T::Scratch& scratch, const typename T::Settings& settings,
-             std::uint64_t seed) {
-  { T::RunJob(scratch, settings, seed, NoObserver{}) } -> std::same_as<typename T::JobResult>;
-  { T::ExpectedPeriods(settings) } -> std::convertible_to<double>;
-};
-
-// What a tool records period by period besides each job's result, such as Clarvel's
-// --series: PeriodObserver(c, j) watches the periods of job j of combination c; once every
-// job has run, Write writes the records to a temporary file and Publish puts it in place.
-// A closed series records nothing.
+// What a tool records period by period besides each job's result, such as clarvel-cli's
+// --series: once every job has run, Write writes the records to a temporary file and Publish
+// puts it in place.
 template <class S>
-concept JobSeries = requires(S& series, int combination, int job, std::uint64_t seed) {
-  { series.IsOpen() } -> std::same_as<bool>;
-  series.PeriodObserver(combination, job);
+concept ToolSeries = JobSeries<S> && requires(S& series, std::uint64_t seed) {
   series.Write(seed);
   series.Publish();
 };
 
-struct NoSeries {
-  bool IsOpen() const { return false; }
-  NoObserver PeriodObserver(int, int) const { return {}; }
+struct NoSeries : ct::experiment::NoSeries {
   void Write(std::uint64_t) const {}
   void Publish() const {}
 };
 
-// Calls work(worker, task) once for every task of the progress on `workers` threads (worker
-// 0..workers-1), and returns when all are done; the first exception thrown by a task stops
-// the others after their current task and is thrown again here once all threads have
-// ended. A signal that asks the tool to stop ends it with Interrupted, also when it comes
-// between two tasks. While standard error is a terminal, a progress bar labelled
-// progressLabel is drawn there; none if it is empty.
-void RunOnWorkers(int workers, WorkProgress& progress,
-                  const std::function<void(int worker, int task)>& work,
-                  std::string_view progressLabel);
+// A tool's watch of its workers: the signals' flag, and the progress bar labelled
+// progressLabel (none if it is empty).
+class ToolWatch final : public ct::experiment::RunWatch {
+ public:
+  explicit ToolWatch(std::string_view progressLabel) : label_(progressLabel) {}
+
+  void Begin(const std::vector<double>& taskPeriods, int workers) override;
+  bool StopRequested() const override { return InterruptionRequested(); }
+  void TaskStarted(int worker, int task) override { progress_->TaskStarted(worker, task); }
+  void PeriodDone(int worker) override { progress_->PeriodDone(worker); }
+  void TaskDone(int worker) override { progress_->TaskDone(worker); }
+  void Poll() override;
+  void End() override;
+
+ private:
+  std::string label_;
+  std::optional<WorkProgress> progress_;
+  std::optional<ProgressBar> bar_;
+};
+
+// The run as its options give it, the precision's statistic found by the tool.
+template <class Tool>
+ct::experiment::JobSetRun<Tool> RunOf(const RunOptions& options) {
+  ct::experiment::JobSetRun<Tool> run;
+  run.jobs = options.jobs;
+  run.seed = options.seed;
+  run.threads = options.threads;
+  run.shard = options.shard;
+  run.compared = options.compared;
+  if constexpr (requires { Tool::FindStatistic(options.statistic); }) {
+    if (options.precision) {
+      run.precision = ct::experiment::PrecisionTarget{options.statistic, *options.precision};
+      run.statistic = Tool::FindStatistic(options.statistic);
+    }
+  }
+  return run;
+}
 
 // Runs the jobs of the job set's shard, each one's periods watched by the series.
 template <JobRunner Tool, JobSeries Series>
 ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
                           std::string_view progressLabel, Series& series) {
-  const RunOptions& run = jobSet.run;
-  struct Task {
-    int combination;
-    int job;
-    int slot;  // of the job in its combination's results
-  };
-  std::vector<Task> tasks;
-  ToolResults<Tool> results{run.seed, {}};
-  const int shardJobs = run.shard.JobCount(run.jobs);
-  tasks.reserve(jobSet.combinations.size() * static_cast<std::size_t>(shardJobs));
-  for (std::size_t c = 0; c < jobSet.combinations.size(); ++c) {
-    results.combinations.push_back(
-        {jobSet.combinations[c],
-         std::vector<typename Tool::JobResult>(static_cast<std::size_t>(shardJobs))});
-    for (int slot = 0; slot < shardJobs; ++slot)
-      tasks.push_back(Task{static_cast<int>(c), run.shard.Job(slot), slot});
+  ToolWatch watch(progressLabel);
+  try {
+    return ct::experiment::RunJobSet<Tool>(jobSet.combinations, RunOf<Tool>(jobSet.run), series,
+                                           watch);
+  } catch (const ct::experiment::Stopped&) {
+    throw Interrupted();
   }
-  const int taskCount = static_cast<int>(tasks.size());
-  const int workers = std::max(1, std::min(run.threads, taskCount));
-  std::vector<std::unique_ptr<typename Tool::Scratch>> scratch;
-  for (int worker = 0; worker < workers; ++worker)
-    scratch.push_back(std::make_unique<typename Tool::Scratch>());
-  std::vector<double> expectedPeriods(jobSet.combinations.size());
-  for (std::size_t c = 0; c < jobSet.combinations.size(); ++c)
-    expectedPeriods[c] = Tool::ExpectedPeriods(jobSet.combinations[c]);
-  std::vector<double> taskPeriods;
-  taskPeriods.reserve(tasks.size());
-  for (const Task& task : tasks)
-    taskPeriods.push_back(expectedPeriods[static_cast<std::size_t>(task.combination)]);
-  WorkProgress progress(std::move(taskPeriods), workers);
-
-  RunOnWorkers(
-      workers, progress,
-      [&](int worker, int taskIndex) {
-        const Task& task = tasks[static_cast<std::size_t>(taskIndex)];
-        auto& combination = results.combinations[static_cast<std::size_t>(task.combination)];
-        auto observer = series.PeriodObserver(task.combination, task.job);
-        combination.jobs[static_cast<std::size_t>(task.slot)] =
-            Tool::RunJob(*scratch[static_cast<std::size_t>(worker)], combination.settings,
-                         JobSeed(run.seed, static_cast<std::uint64_t>(task.combination),
-                                 static_cast<std::uint64_t>(task.job)),
-                         [&](const auto& state) {
-                           StopIfInterrupted();  // leaves the job between two periods
-                           progress.PeriodDone(worker);
-                           observer(state);
-                         });
-      },
-      progressLabel);
-  return results;
 }
 
 template <JobRunner Tool>

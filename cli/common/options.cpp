@@ -30,9 +30,10 @@ Shard ParseShard(const std::string& text) {
   return Shard{static_cast<int>(*index), static_cast<int>(*count)};
 }
 
-void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>& jobs) {
+void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>& jobs,
+                   std::string_view comparison, std::string_view statistics) {
   texts.jobs = jobs.StandardText();
-  app.add_option(std::string(jobs.option), texts.jobs, "jobs per combination")
+  app.add_option(std::string(jobs.option), texts.jobs, HelpText(jobs, Varies::ByJobSet, kJobsLook))
       ->capture_default_str();
   app.add_option(std::string(kSeedSetting.option), texts.seed,
                  "batch seed (default: from the clock; always reported)");
@@ -46,6 +47,15 @@ void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>
                  kOutputFormatSetting.NamesJoined("|") +
                      " (default: " + kOutputFormatSetting.StandardText() + ")");
   app.add_option("--output", texts.output, "result file (default: standard output)");
+  app.add_flag(
+      "--compare", texts.compare,
+      "add to the report " + std::string(comparison) + ", each mean with its sd and 95 % interval");
+  app.add_option(std::string(kPrecisionSetting.option), texts.precision,
+                 "run each combination's jobs in blocks until the half-width of the 95 % "
+                 "interval of --statistic is at most this (" +
+                     kPrecisionSetting.Allowed() + "), or --jobs have run");
+  app.add_option("--statistic", texts.statistic,
+                 "the statistic of --precision: " + std::string(statistics));
 }
 
 RunOptions ReadRunOptions(const RunOptionTexts& texts, const WholeSetting<int>& jobs) {
@@ -69,8 +79,22 @@ RunOptions ReadRunOptions(const RunOptionTexts& texts, const WholeSetting<int>& 
     }
   }
   if (texts.format) options.format = ReadOptionValue(kOutputFormatSetting, *texts.format);
+  if (texts.precision || texts.statistic) {
+    if (!texts.precision)
+      throw UsageError("--statistic: needs --precision, the half-width aimed at");
+    if (!texts.statistic)
+      throw UsageError("--precision: needs --statistic, the statistic aimed at");
+    if (options.sharded) {
+      throw UsageError(std::string(kPrecisionSetting.option) +
+                       ": not allowed with --shard: where a combination stops depends on all "
+                       "its jobs, which no shard holds; run it whole, or give --jobs alone");
+    }
+    options.precision = ReadOptionValue(kPrecisionSetting, *texts.precision);
+    options.statistic = std::string(Trimmed(*texts.statistic));
+  }
   options.seed = texts.seed ? ReadOptionValue(kSeedSetting, *texts.seed) : ClockSeed();
   options.output = texts.output;
+  options.compared = texts.compare;
   return options;
 }
 

@@ -35,6 +35,9 @@ struct RunOptionTexts {
   std::optional<std::string> shard;
   std::optional<std::string> format;
   std::optional<std::string> output;
+  bool compare = false;
+  std::optional<std::string> precision;
+  std::optional<std::string> statistic;
 };
 
 struct RunOptions {
@@ -45,6 +48,9 @@ struct RunOptions {
   Shard shard;
   OutputFormat format = OutputFormat::Table;
   std::optional<std::string> output;  // none: standard output
+  bool compared = false;              // --compare: the report adds the tool's comparison
+  std::optional<double> precision;    // --precision: stop each combination's jobs there
+  std::string statistic;              // --statistic: of what, as given
 
   // A table of a whole job set also names its seed on standard error.
   bool ReportsSeed() const { return format == OutputFormat::Table && !sharded; }
@@ -58,14 +64,17 @@ struct JobSet {
   RunOptions run;
 };
 
-// Declares --jobs (with the tool's standard count), --seed, --threads, --shard, --format and
-// --output on app, in that order, reading into texts.
-void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>& jobs);
+// Declares --jobs (with the tool's standard count), --seed, --threads, --shard, --format,
+// --output, --compare (which compares as `comparison` says), --precision and --statistic (of
+// the tool's `statistics`) on app, in that order, reading into texts.
+void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>& jobs,
+                   std::string_view comparison, std::string_view statistics);
 
 // Checks the texts in the order above: a shard needs --seed, so that every shard draws from
-// the same seed, and takes no --format but json, since its partial result is JSON. Without
-// --seed the seed comes from the clock; without --threads every core works. Throws
-// UsageError naming the first option that is not allowed.
+// the same seed, and takes no --format but json, since its partial result is JSON, nor
+// --precision, where a combination stops depends on all its jobs. --precision and --statistic
+// go together. Without --seed the seed comes from the clock; without --threads every core
+// works. Throws UsageError naming the first option that is not allowed.
 RunOptions ReadRunOptions(const RunOptionTexts& texts, const WholeSetting<int>& jobs);
 
 // The merge subcommand: the partial results of all shards of one job set, combined into the

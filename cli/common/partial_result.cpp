@@ -93,6 +93,8 @@ Head ReadHead(std::string_view program, const std::string& file, const Record& r
   if (head.shard.index > head.shard.count) Refuse(file, "names no valid shard");
   head.seed = root.Field(kSeedSetting.field).Count(kSeedSetting);
   head.jobs = root.Field(kJobsSetting.field).Count(kJobsSetting);
+  if (const std::optional<Record> compared = root.OptionalField("compare"))
+    head.compared = compared->Flag();
   return head;
 }
 
@@ -118,6 +120,8 @@ void CheckSameJobSet(const std::string& file, const Head& head, std::size_t comb
   if (head.jobs != first.jobs)
     RefuseOtherJobSet(
         file, FirstDifference(json(head.jobs), json(first.jobs), std::string(kJobsSetting.field)));
+  if (head.compared != first.compared)
+    RefuseOtherJobSet(file, FirstDifference(json(head.compared), json(first.compared), "compare"));
   if (combinations != firstCombinations) {
     RefuseOtherJobSet(file, "field combinations has " + ItemsText(combinations) +
                                 ", the first file's " + std::to_string(firstCombinations));

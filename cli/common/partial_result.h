@@ -18,6 +18,8 @@
 
 #include "cli/common/interruption.h"
 #include "cli/common/option_values.h"
+#include "common/experiment/compared_job.h"
+#include "common/experiment/results_gathering.h"
 #include "common/report/job_set_results.h"
 #include "common/report/partial_result_text.h"
 #include "common/report/record_reader.h"
@@ -82,7 +84,7 @@ struct Contents {
   struct Combination {
     nlohmann::json settingsRecord;  // as written: the shards of one job set agree on it
     typename Tool::Settings settings;
-    std::vector<std::pair<int, typename Tool::JobResult>> jobs;  // in job order
+    std::vector<std::pair<int, ct::experiment::ComparedJob<Tool>>> jobs;  // in job order
   };
   Head head;
   std::vector<Combination> combinations;
@@ -107,7 +109,11 @@ Contents<Tool> ReadContents(const std::string& file, const nlohmann::json& root)
       for (std::size_t j = 0; j < jobs.Length(); ++j) {
         const Record job = jobs.Item(j);
         const int number = ReadJobNumber(file, contents.head, job);
-        combination.jobs.emplace_back(number, Tool::JobFromJson(job));
+        ct::experiment::ComparedJob<Tool> run{Tool::JobFromJson(job), std::nullopt};
+        if constexpr (ct::report::RunsTwins<Tool>) {
+          if (contents.head.compared) run.twin = Tool::JobFromJson(job.Field(Tool::kTwinField));
+        }
+        combination.jobs.emplace_back(number, std::move(run));
       }
       CheckNoJobTwice(file, combination.jobs);
     }
@@ -163,26 +169,30 @@ ToolResults<Tool> MergeContents(const std::vector<std::string>& files,
   }
   shard_file::CheckEveryShardGiven(seen, first.head.shard.count);
 
-  ToolResults<Tool> results{first.head.seed, {}};
-  const auto jobs = static_cast<std::size_t>(first.head.jobs);
+  // Each shard holds only jobs of its own, each once, so all are there when the shards hold
+  // as many as the job set has; only then is the whole job set's table made.
+  std::vector<typename Tool::Settings> settings;
   for (std::size_t c = 0; c < first.combinations.size(); ++c) {
-    // Each shard holds only jobs of its own, each once, so all are there when the shards
-    // hold as many as the job set has.
     std::size_t held = 0;
     for (const auto& shard : shards)
       held += shard.combinations[c].jobs.size();
-    if (held != jobs) shard_file::RefuseMissingJob(shard_file::FirstMissingJob(shards, c));
-    auto& whole = results.combinations.emplace_back();
-    whole.settings = first.combinations[c].settings;
-    whole.jobs.resize(jobs);
+    if (held != static_cast<std::size_t>(first.head.jobs))
+      shard_file::RefuseMissingJob(shard_file::FirstMissingJob(shards, c));
+    settings.push_back(first.combinations[c].settings);
+  }
+  ct::experiment::ResultsGathering<Tool> whole(first.head.seed, first.head.jobs, Shard{}, settings,
+                                               first.head.compared);
+  for (std::size_t c = 0; c < first.combinations.size(); ++c) {
     for (auto& shard : shards) {
       auto& own = shard.combinations[c].jobs;
-      for (auto& [number, result] : own)
-        whole.jobs[static_cast<std::size_t>(number)] = std::move(result);
+      for (auto& [number, run] : own) {
+        if (run.twin) whole.PlaceTwin(c, number, std::move(*run.twin));
+        whole.Place(c, number, std::move(run.result));
+      }
       own = {};
     }
   }
-  return results;
+  return whole.TakeResults();
 }
 
 // Reads the files, every one before any is compared with another, and merges them. Throws

@@ -33,7 +33,8 @@ concept CommandLineTool = JobRunner<T> && RecordedTool<T> && ct::report::Reporte
   T::AddOptions(app, options);
   { T::ReadJobSet(given) } -> std::same_as<JobSet<typename T::Settings>>;
   { T::OpenSeries(given, jobSet) } -> std::same_as<typename T::Series>;
-  requires JobSeries<typename T::Series>;
+  requires ToolSeries<typename T::Series>;
+  {T::FindStatistic(std::string_view())};
 };
 
 // Runs the job set the command line asks for and writes its results: the report, or for one
@@ -43,6 +44,10 @@ template <CommandLineTool Tool>
 void RunJobSet(const typename Tool::Options& options) {
   const JobSet<typename Tool::Settings> jobSet = Tool::ReadJobSet(options);
   const RunOptions& run = jobSet.run;
+  if (run.precision && !Tool::FindStatistic(run.statistic)) {
+    throw UsageError(
+        setting_text::Refusal("--statistic", run.statistic, "is not allowed", Tool::kStatistics));
+  }
   AtomicOutput output("--output", run.output);
   typename Tool::Series series = Tool::OpenSeries(options, jobSet);
   if (run.ReportsSeed()) ReportSeed(Tool::kProgram, run.seed);

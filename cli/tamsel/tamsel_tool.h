@@ -1,7 +1,7 @@
-// tamsel-cli's command line: its own options, each read through its setting's table (--rate
-// and --dist, each a comma-separated list, rate varying slowest; --runs), and the run options
-// both tools share. With Tamsel2's job set (perception/batch) these are tamsel-cli's traits;
-// it records no series.
+// tamsel-cli's command line: Tamsel2's settings as its schema makes them options (--rate and
+// --dist, each a comma-separated list, rate varying slowest; --runs) and the run options both
+// tools share. With Tamsel2's job set (perception/batch) these are tamsel-cli's traits; it
+// records no series.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "cli/common/job_pool.h"
 #include "cli/common/options.h"
+#include "cli/common/schema_options.h"
 #include "perception/batch/tamsel_job_set.h"
 
 namespace CLI {
@@ -21,9 +22,7 @@ using ct::perception::TamselSettings;
 
 // tamsel-cli's own options as typed, with their standard values.
 struct TamselOptions {
-  std::string outgroupRate = ct::perception::kOutgroupRateSetting.StandardText();
-  std::string distribution = ct::perception::kDistributionSetting.StandardText();
-  std::string runs = ct::perception::kRunsSetting.StandardText();
+  SchemaOptionTexts settings;  // by the rows of Tamsel2's schema
   RunOptionTexts run;
 };
 

@@ -3,7 +3,11 @@
 // set that one run or one file holds.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace ct::report {
@@ -21,18 +25,42 @@ struct Shard {
   int Job(int i) const { return index - 1 + i * count; }
 };
 
+// What a run that stops at a chosen precision reached for a combination: the statistic aimed
+// at, its target half-width, the half-width of its 95 % interval after the combination's jobs
+// (none below two values) and whether that met the target.
+struct PrecisionOutcome {
+  std::string statistic;
+  double target = 0.0;
+  std::optional<double> halfWidth;
+  bool reached = false;
+};
+
 template <class Settings, class JobResult>
 struct CombinationResults {
   Settings settings;
   // The jobs of the run's shard (every job when unsharded) in job order: Shard::Job(i) in
   // slot i, so a shard holds no more than its own jobs.
   std::vector<JobResult> jobs;
+  // With the comparison: the report compares the jobs (a tool whose comparison runs every
+  // job again, its twins, slot for slot: Clarvel's jobs without the bias).
+  bool compared = false;
+  std::vector<JobResult> twins;
+  // Where the run stopped at a chosen precision.
+  std::optional<PrecisionOutcome> precision;
 };
 
 template <class Settings, class JobResult>
 struct JobSetResults {
   std::uint64_t seed = 0;
   std::vector<CombinationResults<Settings, JobResult>> combinations;
+};
+
+// A tool whose comparison runs each job's twin: the same job seed, the settings TwinOf(s)
+// gives; a shard's record of a job holds its twin's under the field kTwinField.
+template <class T>
+concept RunsTwins = requires(const typename T::Settings& settings) {
+  { T::TwinOf(settings) } -> std::same_as<typename T::Settings>;
+  { T::kTwinField } -> std::convertible_to<std::string_view>;
 };
 
 // The results of a job set of a tool's traits.

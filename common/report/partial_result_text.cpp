@@ -13,7 +13,7 @@ SplitDump SplitAtList(const std::string& dump, std::string_view key) {
 }
 
 SplitDump Frame(std::string_view program, const Head& head) {
-  const nlohmann::json partial = {
+  nlohmann::json partial = {
       {"partial",
        {{"program", program},
         {"version", kVersion},
@@ -23,6 +23,7 @@ SplitDump Frame(std::string_view program, const Head& head) {
       {kJobsSetting.field, head.jobs},
       {"combinations", nlohmann::json::array()},
   };
+  if (head.compared) partial["compare"] = true;
   return SplitAtList(partial.dump() + "\n", "combinations");
 }
 

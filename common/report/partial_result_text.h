@@ -27,11 +27,13 @@ concept WrittenRecords = requires(const typename T::Settings& settings,
 
 namespace shard_file {
 
-// Who wrote a partial result, and of which job set it is a shard.
+// Who wrote a partial result, and of which job set it is a shard; a compared job set says so
+// (written only then, so that the files of other job sets read as they always have).
 struct Head {
   Shard shard;
   std::uint64_t seed = 0;
   int jobs = 0;
+  bool compared = false;
 };
 
 // The file is the compact JSON dump of the head and each combination's settings and job
@@ -49,11 +51,24 @@ SplitDump Frame(std::string_view program, const Head& head);
 
 }  // namespace shard_file
 
+// A job's record: its number and raw values, and with the comparison its twin's under the
+// tool's field for them (twin: none where the job has no twin).
+template <WrittenRecords Tool>
+nlohmann::json JobRecord(int job, const typename Tool::JobResult& result,
+                         const typename Tool::JobResult* twin) {
+  nlohmann::json record = Tool::JobToJson(job, result);
+  if constexpr (RunsTwins<Tool>) {
+    if (twin != nullptr) record[std::string(Tool::kTwinField)] = Tool::ResultToJson(*twin);
+  }
+  return record;
+}
+
 // The file a shard writes: its own jobs of each combination, job Shard::Job(i) in slot i.
 template <WrittenRecords Tool>
 std::string PartialResultText(const Shard& shard, int jobs, const ToolResults<Tool>& results) {
+  const bool compared = !results.combinations.empty() && results.combinations.front().compared;
   const shard_file::SplitDump frame =
-      shard_file::Frame(Tool::kProgram, {shard, results.seed, jobs});
+      shard_file::Frame(Tool::kProgram, {shard, results.seed, jobs, compared});
   std::string text = frame.before;
   for (std::size_t c = 0; c < results.combinations.size(); ++c) {
     const auto& combination = results.combinations[c];
@@ -66,7 +81,9 @@ std::string PartialResultText(const Shard& shard, int jobs, const ToolResults<To
     text += entry.before;
     for (std::size_t slot = 0; slot < combination.jobs.size(); ++slot) {
       if (slot > 0) text += ',';
-      text += Tool::JobToJson(shard.Job(static_cast<int>(slot)), combination.jobs[slot]).dump();
+      const auto* twin = slot < combination.twins.size() ? &combination.twins[slot] : nullptr;
+      text +=
+          JobRecord<Tool>(shard.Job(static_cast<int>(slot)), combination.jobs[slot], twin).dump();
     }
     text += entry.after;
   }

@@ -36,6 +36,8 @@ class Record {
  public:
   // The whole file; its fields are named from the top.
   explicit Record(const nlohmann::json& value) : value_(value) {}
+  // A part of something larger, named by its path there ("combinations[2].jobs").
+  Record(const nlohmann::json& value, std::string path) : value_(value), path_(std::move(path)) {}
 
   const std::string& path() const { return path_; }
   const nlohmann::json& json() const { return value_; }
@@ -88,8 +90,6 @@ class Record {
   [[noreturn]] void Refuse(const std::string& problem) const;
 
  private:
-  Record(const nlohmann::json& value, std::string path) : value_(value), path_(std::move(path)) {}
-
   const nlohmann::json& value_;
   std::string path_;  // empty for the whole file
 };

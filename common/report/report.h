@@ -35,21 +35,35 @@ inline constexpr Setting<OutputFormat> kOutputFormatSetting{.option = "--format"
                                                             .names = kOutputFormatNames,
                                                             .standard = OutputFormat::Table};
 
-// What the report frame needs of a tool: how one combination reads in each form.
+// What the report frame needs of a tool: how one combination reads in each form. The CSV's
+// header has the comparison's columns where the job set was compared.
 template <class T>
 concept ReportedTool =
-    requires(std::ostream& out, std::uint64_t seed,
+    requires(std::ostream& out, std::uint64_t seed, bool compared,
              const CombinationResults<typename T::Settings, typename T::JobResult>& combination) {
-  { T::CsvHeader() } -> std::convertible_to<std::string>;  // ends with a newline
-  T::WriteTableBlock(out, seed, combination);              // its heading lines and rows
+  { T::CsvHeader(compared) } -> std::convertible_to<std::string>;  // ends with a newline
+  T::WriteTableBlock(out, seed, combination);                      // its heading lines and rows
   T::WriteCsvRows(out, seed, combination);
   // The entry's fields besides "seed" and "jobs", "settings" among them.
   { T::JsonFields(combination) } -> std::same_as<nlohmann::json>;
 };
 
+// A combination's precision where its run aimed at one: in tables a line, in CSV four
+// columns at the end of each of its rows, in JSON a field.
+std::string PrecisionLine(const PrecisionOutcome& outcome, std::size_t jobs);
+inline constexpr std::string_view kPrecisionColumns =
+    ",precision_statistic,precision_target,precision_ci95,precision_reached";
+std::string PrecisionCsvFields(const PrecisionOutcome& outcome);
+nlohmann::json PrecisionJson(const PrecisionOutcome& outcome);
+
+// Appends `fields` to every line of `rows`.
+std::string WithFieldsOnEachLine(const std::string& rows, const std::string& fields);
+
 template <ReportedTool Tool>
 std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format) {
   std::ostringstream out;
+  const bool compared = !results.combinations.empty() && results.combinations.front().compared;
+  const bool aimed = !results.combinations.empty() && results.combinations.front().precision;
   switch (format) {
     case OutputFormat::Table: {
       bool first = true;
@@ -57,20 +71,31 @@ std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format)
         if (!first) out << '\n';
         first = false;
         Tool::WriteTableBlock(out, results.seed, combination);
+        if (combination.precision)
+          out << PrecisionLine(*combination.precision, combination.jobs.size());
       }
       break;
     }
-    case OutputFormat::Csv:
-      out << Tool::CsvHeader();
-      for (const auto& combination : results.combinations)
-        Tool::WriteCsvRows(out, results.seed, combination);
+    case OutputFormat::Csv: {
+      std::string header = Tool::CsvHeader(compared);
+      if (aimed) header.insert(header.size() - 1, kPrecisionColumns);
+      out << header;
+      for (const auto& combination : results.combinations) {
+        std::ostringstream rows;
+        Tool::WriteCsvRows(rows, results.seed, combination);
+        out << (combination.precision
+                    ? WithFieldsOnEachLine(rows.str(), PrecisionCsvFields(*combination.precision))
+                    : rows.str());
+      }
       break;
+    }
     case OutputFormat::Json: {
       nlohmann::json entries = nlohmann::json::array();
       for (const auto& combination : results.combinations) {
         nlohmann::json entry = Tool::JsonFields(combination);
         entry[kSeedSetting.field] = results.seed;
         entry[kJobsSetting.field] = combination.jobs.size();
+        if (combination.precision) entry["precision"] = PrecisionJson(*combination.precision);
         entries.push_back(std::move(entry));
       }
       out << nlohmann::json{{"results", std::move(entries)}}.dump(2) << '\n';

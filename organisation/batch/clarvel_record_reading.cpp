@@ -1,19 +1,9 @@
-// Clarvel's records of a partial result read back, each field through its setting's table or
-// checked for what a job can leave.
+// Clarvel's records of a job read back, each field checked for what a job can leave.
 #include "organisation/batch/clarvel_job_set.h"
 
 namespace ct::organisation {
 
 using ct::report::Record;
-
-ClarvelSettings ClarvelJobSet::SettingsFromJson(const Record& record) {
-  ClarvelSettings settings;
-  settings.shape = record.Field(kShapeSetting.field).Named(kShapeSetting);
-  settings.bias = record.Field(kBiasSetting.field).Number(kBiasSetting);
-  settings.leaveChance = record.Field(kLeaveChanceSetting.field).Number(kLeaveChanceSetting);
-  settings.maxPeriods = record.Field(kMaxPeriodsSetting.field).Count(kMaxPeriodsSetting);
-  return settings;
-}
 
 ClarvelJobResult ClarvelJobSet::JobFromJson(const Record& record) {
   ClarvelJobResult result;

@@ -11,13 +11,6 @@ double ClarvelJobSet::ExpectedPeriods(const Settings& settings) {
   return MeanJobLength(settings.leaveChance, settings.maxPeriods);
 }
 
-json ClarvelJobSet::SettingsToJson(const Settings& settings) {
-  return {{kShapeSetting.field, kShapeSetting.NameOf(settings.shape)},
-          {kBiasSetting.field, settings.bias},
-          {kLeaveChanceSetting.field, settings.leaveChance},
-          {kMaxPeriodsSetting.field, settings.maxPeriods}};
-}
-
 // A job stopped at the period limit is marked; a finished one, the usual, carries no mark.
 json ClarvelJobSet::ResultToJson(const JobResult& result) {
   json women = json::array();

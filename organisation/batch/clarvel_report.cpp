@@ -1,146 +1,163 @@
-// Clarvel's report of a combination in each form.
+// Clarvel's report of a combination in each form: the settings from Clarvel's schema, the
+// periods per job and each level's size, women's share and mean score, each mean with its sd
+// and the half-width of its 95 % interval; with the comparison, each level's difference from
+// no bias.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "common/number_text.h"
-#include "common/report/summary.h"
+#include "common/report/csv_line.h"
+#include "common/report/settings_records.h"
 #include "organisation/batch/clarvel_job_set.h"
+#include "organisation/batch/clarvel_summary.h"
 
 namespace ct::organisation {
 
 namespace {
 
+using ct::report::StatisticJson;
 using ct::report::Summary;
 using nlohmann::json;
 
-struct LevelSummary {
-  int size = 0;
-  Summary womenShare;
-  Summary meanScore;
+// Wide enough for any number a bias of any size gives.
+using Line = char[1024];
+
+// A mean with the half-width of its interval and the sd in a table: "0.5012 ± 0.0021 0.0108",
+// "-" for what there is not.
+struct TableStatistic {
+  std::string mean;
+  std::string ci95;
+  std::string sd;
 };
 
-// The statistics are of the finished jobs alone: a job stopped at the period limit would
-// pull the periods down to the limit and show its levels half-way through.
-struct CombinationSummary {
-  int unfinished = 0;
-  bool any = false;  // some job finished: there are statistics
-  Summary periods;
-  std::array<LevelSummary, kLevels + 1> levels{};
-};
-
-CombinationSummary SummarizeCombination(const ClarvelJobSet::Combination& combination) {
-  CombinationSummary summary;
-  const auto& sizes = LevelSizesOf(combination.settings.shape);
-  std::vector<ClarvelJobResult> jobs;
-  for (const ClarvelJobResult& job : combination.jobs) {
-    if (job.finished) {
-      jobs.push_back(job);
-    } else {
-      ++summary.unfinished;
-    }
-  }
-  summary.any = !jobs.empty();
-  std::vector<double> values(jobs.size());
-  for (std::size_t job = 0; job < jobs.size(); ++job)
-    values[job] = jobs[job].periods;
-  summary.periods = ct::report::Summarize(values);
-  for (int level = 1; level <= kLevels; ++level) {
-    LevelSummary& out = summary.levels[level];
-    out.size = sizes[level];
-    for (std::size_t job = 0; job < jobs.size(); ++job)
-      values[job] = static_cast<double>(jobs[job].women[level]) / sizes[level];
-    out.womenShare = ct::report::Summarize(values);
-    for (std::size_t job = 0; job < jobs.size(); ++job)
-      values[job] = jobs[job].meanScore[level];
-    out.meanScore = ct::report::Summarize(values);
-  }
-  return summary;
+TableStatistic InTable(const Summary& summary, int decimals) {
+  if (summary.n == 0) return {"-", "-", "-"};
+  return {FixedText(summary.mean, decimals),
+          summary.ci95 ? FixedText(*summary.ci95, decimals) : std::string("-"),
+          FixedText(summary.sd, decimals)};
 }
+
+void WriteLevelRow(std::ostream& out, int level, const std::string& size, const LevelSummary& l) {
+  const TableStatistic share = InTable(l.womenShare, 4);
+  const TableStatistic score = InTable(l.meanScore, 3);
+  Line line;
+  std::snprintf(line, sizeof line, "%5d %5s  %8s ± %-7s %8s    %8s ± %-7s %8s\n", level,
+                size.c_str(), share.mean.c_str(), share.ci95.c_str(), share.sd.c_str(),
+                score.mean.c_str(), score.ci95.c_str(), score.sd.c_str());
+  out << line;
+}
+
+// CSV: a statistic's mean, sd and half-width, comma-separated; empty fields where there is
+// no statistic.
+std::string CsvStatistic(const Summary& summary) {
+  if (summary.n == 0) return ",,";
+  return ShortestText(summary.mean) + ',' + ShortestText(summary.sd) + ',' +
+         (summary.ci95 ? ShortestText(*summary.ci95) : std::string());
+}
+
+constexpr std::string_view kStatisticColumns =
+    "periods_mean,periods_sd,periods_ci95,periods_min,periods_max,level,size,"
+    "women_share_mean,women_share_sd,women_share_ci95,mean_score_mean,mean_score_sd,"
+    "mean_score_ci95";
+constexpr std::string_view kBiasEffectColumns =
+    "pairs,women_share_difference_mean,women_share_difference_sd,"
+    "women_share_difference_ci95,mean_score_difference_mean,mean_score_difference_sd,"
+    "mean_score_difference_ci95";
 
 }  // namespace
 
-std::string ClarvelJobSet::CsvHeader() {
-  return std::string(kShapeSetting.field) + ',' + std::string(kBiasSetting.field) + ',' +
-         std::string(kLeaveChanceSetting.field) + ',' + std::string(kSeedSetting.field) + ',' +
-         std::string(kJobsSetting.field) +
-         ",periods_mean,periods_sd,periods_min,periods_max,level,size,women_share_mean,"
-         "women_share_sd,mean_score_mean,mean_score_sd," +
-         std::string(kMaxPeriodsSetting.field) + ",unfinished\n";
+std::string ClarvelJobSet::CsvHeader(bool compared) {
+  return ct::report::CsvLine({CsvSettingNames(kSchema, CsvColumn::Leading), kSeedSetting.field,
+                              kJobsSetting.field, kStatisticColumns,
+                              CsvSettingNames(kSchema, CsvColumn::Trailing), "unfinished",
+                              compared ? kBiasEffectColumns : std::string_view()}) +
+         '\n';
 }
 
 void ClarvelJobSet::WriteTableBlock(std::ostream& out, std::uint64_t seed,
                                     const Combination& combination) {
-  const CombinationSummary summary = SummarizeCombination(combination);
+  const ClarvelSummary summary = SummarizeCombination(combination);
   const ClarvelSettings& s = combination.settings;
-  out << kShapeSetting.field << ' ' << kShapeSetting.NameOf(s.shape) << ", " << kBiasSetting.field
-      << ' ' << ShortestText(s.bias) << ", " << kLeaveChanceSetting.field << ' '
-      << ShortestText(s.leaveChance) << "; " << kSeedSetting.field << ' ' << seed << ", "
+  out << HeadingText(kSchema, s) << "; " << kSeedSetting.field << ' ' << seed << ", "
       << combination.jobs.size() << " jobs\n";
-  // Without a finished job there are no statistics: "-" stands for each.
-  const auto fixed = [&](double value, int decimals) {
-    return summary.any ? FixedText(value, decimals) : std::string("-");
+  const TableStatistic periods = InTable(summary.periods, 2);
+  const auto whole = [&](double value) {
+    return summary.any ? FixedText(value, 0) : std::string("-");
   };
-  out << "periods per job: mean " << fixed(summary.periods.mean, 2) << ", sd "
-      << fixed(summary.periods.sd, 2) << ", min " << fixed(summary.periods.min, 0) << ", max "
-      << fixed(summary.periods.max, 0) << "; " << summary.unfinished << " stopped at the limit of "
-      << s.maxPeriods << " periods"
+  out << "periods per job: mean " << periods.mean << " ± " << periods.ci95 << ", sd " << periods.sd
+      << ", min " << whole(summary.periods.min) << ", max " << whole(summary.periods.max) << "; "
+      << summary.unfinished << " stopped at the limit of " << s.maxPeriods << " periods"
       << (summary.unfinished > 0 ? ", left out of these statistics" : "") << '\n';
-  out << "level  size  women share (mean, sd)  mean score (mean, sd)\n";
-  for (int level = 1; level <= kLevels; ++level) {
-    const LevelSummary& l = summary.levels[level];
-    // Wide enough for any number a bias of any size gives.
-    char line[1024];
-    std::snprintf(line, sizeof line, "%5d %5d  %8s %8s        %8s %8s\n", level, l.size,
-                  fixed(l.womenShare.mean, 4).c_str(), fixed(l.womenShare.sd, 4).c_str(),
-                  fixed(l.meanScore.mean, 3).c_str(), fixed(l.meanScore.sd, 3).c_str());
-    out << line;
-  }
+  out << "level  size  women share (mean ± ci95, sd)      mean score (mean ± ci95, sd)\n";
+  for (int level = 1; level <= kLevels; ++level)
+    WriteLevelRow(out, level, std::to_string(summary.levels[level].size), summary.levels[level]);
+  if (!summary.biasEffect) return;
+  out << "less the same jobs without bias (bias 0 points on the same job seeds), "
+      << summary.biasEffect->pairs << " pairs in which both finished:\n";
+  out << "level        women share (mean ± ci95, sd)      mean score (mean ± ci95, sd)\n";
+  for (int level = 1; level <= kLevels; ++level)
+    WriteLevelRow(out, level, "", summary.biasEffect->levels[level]);
 }
 
 void ClarvelJobSet::WriteCsvRows(std::ostream& out, std::uint64_t seed,
                                  const Combination& combination) {
-  const CombinationSummary summary = SummarizeCombination(combination);
+  const ClarvelSummary summary = SummarizeCombination(combination);
   const ClarvelSettings& s = combination.settings;
   // Without a finished job the statistics' fields are empty.
   const auto number = [&](double value) {
     return summary.any ? ShortestText(value) : std::string();
   };
+  const Summary& periods = summary.periods;
+  const std::string periodFields = number(periods.mean) + ',' + number(periods.sd) + ',' +
+                                   (periods.ci95 ? ShortestText(*periods.ci95) : std::string()) +
+                                   ',' + number(periods.min) + ',' + number(periods.max);
   for (int level = 1; level <= kLevels; ++level) {
     const LevelSummary& l = summary.levels[level];
-    out << kShapeSetting.NameOf(s.shape) << ',' << ShortestText(s.bias) << ','
-        << ShortestText(s.leaveChance) << ',' << seed << ',' << combination.jobs.size() << ','
-        << number(summary.periods.mean) << ',' << number(summary.periods.sd) << ','
-        << number(summary.periods.min) << ',' << number(summary.periods.max) << ',' << level << ','
-        << l.size << ',' << number(l.womenShare.mean) << ',' << number(l.womenShare.sd) << ','
-        << number(l.meanScore.mean) << ',' << number(l.meanScore.sd) << ',' << s.maxPeriods << ','
-        << summary.unfinished << '\n';
+    const std::string statistics = periodFields + ',' + std::to_string(level) + ',' +
+                                   std::to_string(l.size) + ',' + CsvStatistic(l.womenShare) + ',' +
+                                   CsvStatistic(l.meanScore);
+    std::string effect;
+    if (summary.biasEffect) {
+      const LevelSummary& d = summary.biasEffect->levels[level];
+      effect = std::to_string(summary.biasEffect->pairs) + ',' + CsvStatistic(d.womenShare) + ',' +
+               CsvStatistic(d.meanScore);
+    }
+    out << ct::report::CsvLine({CsvSettingValues(kSchema, s, CsvColumn::Leading),
+                                std::to_string(seed), std::to_string(combination.jobs.size()),
+                                statistics, CsvSettingValues(kSchema, s, CsvColumn::Trailing),
+                                std::to_string(summary.unfinished), effect})
+        << '\n';
   }
 }
 
 json ClarvelJobSet::JsonFields(const Combination& combination) {
-  const CombinationSummary summary = SummarizeCombination(combination);
+  const ClarvelSummary summary = SummarizeCombination(combination);
   // Without a finished job each statistic is null.
   const auto number = [&](double value) { return summary.any ? json(value) : json(nullptr); };
-  const auto meanSd = [&](const Summary& s) {
-    return json{{"mean", number(s.mean)}, {"sd", number(s.sd)}};
+  const auto levelsOf = [](const std::array<LevelSummary, kLevels + 1>& levels, bool sized) {
+    json list = json::array();
+    for (int level = 1; level <= kLevels; ++level) {
+      const LevelSummary& l = levels[level];
+      json entry = {{"level", level},
+                    {"women_share", StatisticJson(l.womenShare)},
+                    {"mean_score", StatisticJson(l.meanScore)}};
+      if (sized) entry["size"] = l.size;
+      list.push_back(std::move(entry));
+    }
+    return list;
   };
-  json levels = json::array();
-  for (int level = 1; level <= kLevels; ++level) {
-    const LevelSummary& l = summary.levels[level];
-    levels.push_back({{"level", level},
-                      {"size", l.size},
-                      {"women_share", meanSd(l.womenShare)},
-                      {"mean_score", meanSd(l.meanScore)}});
+  json periods = StatisticJson(summary.periods);
+  periods["min"] = number(summary.periods.min);
+  periods["max"] = number(summary.periods.max);
+  json fields = {{"settings", SettingsToJson(combination.settings)},
+                 {"unfinished", summary.unfinished},
+                 {"periods", std::move(periods)},
+                 {"levels", levelsOf(summary.levels, true)}};
+  if (summary.biasEffect) {
+    fields["compared_with_no_bias"] = {{"pairs", summary.biasEffect->pairs},
+                                       {"levels", levelsOf(summary.biasEffect->levels, false)}};
   }
-  return {{"settings", SettingsToJson(combination.settings)},
-          {"unfinished", summary.unfinished},
-          {"periods",
-           {{"mean", number(summary.periods.mean)},
-            {"sd", number(summary.periods.sd)},
-            {"min", number(summary.periods.min)},
-            {"max", number(summary.periods.max)}}},
-          {"levels", std::move(levels)}};
+  return fields;
 }
 
 }  // namespace ct::organisation

@@ -1,5 +1,4 @@
-// Tamsel2's records of a partial result read back, each setting through its table and each
-// cell checked for what a job can leave.
+// Tamsel2's records of a job read back, each cell checked for what a job can leave.
 #include "perception/batch/tamsel_job_set.h"
 
 namespace ct::perception::batch {
@@ -27,14 +26,6 @@ void CellsFromJson(const Record& cells, GroupPeriodTable<Cell>& table) {
 }
 
 }  // namespace
-
-TamselSettings TamselJobSet::SettingsFromJson(const Record& record) {
-  TamselSettings settings;
-  settings.outgroupRate = record.Field(kOutgroupRateSetting.field).Named(kOutgroupRateSetting);
-  settings.distribution = record.Field(kDistributionSetting.field).Named(kDistributionSetting);
-  settings.runs = record.Field(kRunsSetting.field).Count(kRunsSetting);
-  return settings;
-}
 
 TamselJobResult TamselJobSet::JobFromJson(const Record& record) {
   TamselJobResult result;

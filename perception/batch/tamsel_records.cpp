@@ -23,12 +23,6 @@ double TamselJobSet::ExpectedPeriods(const Settings& settings) {
   return static_cast<double>(settings.runs) * kPeriodsPerRun;
 }
 
-json TamselJobSet::SettingsToJson(const Settings& settings) {
-  return {{kOutgroupRateSetting.field, kOutgroupRateSetting.NameOf(settings.outgroupRate)},
-          {kDistributionSetting.field, kDistributionSetting.NameOf(settings.distribution)},
-          {kRunsSetting.field, settings.runs}};
-}
-
 json TamselJobSet::ResultToJson(const JobResult& result) {
   return {{"M", CellsToJson(result.M)},
           {"Pd", CellsToJson(result.Pd)},

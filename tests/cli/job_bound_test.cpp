@@ -149,12 +149,13 @@ TEST(JobBound, ACombinationWithoutAFinishedJobHasNoStatistics) {
   EXPECT_TRUE(report["periods"]["mean"].is_null());
   EXPECT_TRUE(report["periods"]["max"].is_null());
   EXPECT_TRUE(report["levels"][0]["mean_score"]["mean"].is_null());
+  EXPECT_TRUE(report["levels"][0]["mean_score"]["ci95"].is_null());
   EXPECT_EQ(report["levels"][0]["size"], 500);
   const ToolRun csv = RunTool(kClarvel.executable, Join(arguments, {"--format", "csv"}));
-  EXPECT_NE(csv.out.find("\npyramid,4.58,0.04,6,1,,,,,1,500,,,,,200,1\n"), std::string::npos)
+  EXPECT_NE(csv.out.find("\npyramid,4.58,0.04,6,1,,,,,,1,500,,,,,,,200,1\n"), std::string::npos)
       << csv.out;
   const ToolRun table = RunTool(kClarvel.executable, arguments);
-  EXPECT_NE(table.out.find("periods per job: mean -, sd -, min -, max -; 1 stopped"),
+  EXPECT_NE(table.out.find("periods per job: mean - ± -, sd -, min -, max -; 1 stopped"),
             std::string::npos)
       << table.out;
 }

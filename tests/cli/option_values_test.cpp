@@ -55,6 +55,14 @@ TEST(ReadSettingList, NamesOnly) {
             (std::vector<Size>{Size::Large, Size::Small, Size::Large}));
 }
 
+// The tools take the lists in the page's grammar: spaces and tabs around an item are let go.
+TEST(ReadSettingList, SpacesAroundItemsAreLetGo) {
+  EXPECT_EQ(ReadSettingList(kSizes, " large, small\t"),
+            (std::vector<Size>{Size::Large, Size::Small}));
+  EXPECT_EQ(ReadSettingList(kWeights, " 1"), std::vector<double>{1.0});
+  EXPECT_EQ(ReadOptionValue(ct::kThreadsSetting, " 4 "), 4);
+}
+
 struct NumberCase {
   const char* name;
   const Setting<double>* setting;
@@ -102,6 +110,7 @@ TEST(ReadSettingList, RefusesNamingTheOptionTheItemAndEverythingAllowed) {
           {"NameCaseMatters", "Small", "--size: 'Small' is not allowed; " + kSizesAllowed},
           {"Empty", "", "--size: '' is not a list; " + kSizesAllowed},
           {"EmptyItem", "small,,large", "--size: 'small,,large' is not a list; " + kSizesAllowed},
+          {"BlankItem", "small, ,large", "--size: 'small, ,large' is not a list; " + kSizesAllowed},
           {"TrailingComma", "small,", "--size: 'small,' is not a list; " + kSizesAllowed},
       });
   ExpectRefusals(kWeights,
@@ -110,7 +119,7 @@ TEST(ReadSettingList, RefusesNamingTheOptionTheItemAndEverythingAllowed) {
                      {"Infinite", "inf", "--weight: 'inf' is not allowed; " + kWeightsAllowed},
                      {"NotANumber", "nan", "--weight: 'nan' is not allowed; " + kWeightsAllowed},
                      {"Hexadecimal", "0x1", "--weight: '0x1' is not allowed; " + kWeightsAllowed},
-                     {"LeadingSpace", " 1", "--weight: ' 1' is not allowed; " + kWeightsAllowed},
+                     {"SpaceInside", "1 2", "--weight: '1 2' is not allowed; " + kWeightsAllowed},
                      {"Unit", "3kg", "--weight: '3kg' is not allowed; " + kWeightsAllowed},
                  });
   ExpectRefusals(kShares,

@@ -30,7 +30,7 @@ RunOptions Read(const std::string& commandLine) {
     words.push_back(word == "''" ? "" : word);
   CLI::App app;
   RunOptionTexts texts;
-  AddRunOptions(app, texts, kJobs);
+  AddRunOptions(app, texts, kJobs, "the twins", "x:1");
   std::reverse(words.begin(), words.end());  // CLI11 takes them last first
   app.parse(words);
   return ReadRunOptions(texts, kJobs);
@@ -45,13 +45,15 @@ TEST(RunOptions, DefaultsWhenNothingIsGiven) {
   EXPECT_EQ(options.shard.count, 1);
   EXPECT_EQ(options.format, OutputFormat::Table);
   EXPECT_FALSE(options.output) << "standard output";
+  EXPECT_FALSE(options.compared);
   EXPECT_TRUE(options.ReportsSeed());
 }
 
 TEST(RunOptions, ReadsEveryOption) {
-  const RunOptions options =
-      Read("--jobs 5 --seed 18446744073709551615 --threads 3 --format csv --output r.txt");
+  const RunOptions options = Read(
+      "--jobs 5 --seed 18446744073709551615 --threads 3 --format csv --output r.txt --compare");
   EXPECT_EQ(options.jobs, 5);
+  EXPECT_TRUE(options.compared);
   EXPECT_EQ(options.seed, 18446744073709551615ull);
   EXPECT_EQ(options.threads, 3);
   EXPECT_EQ(options.format, OutputFormat::Csv);

@@ -51,7 +51,11 @@ static_assert(RecordedTool<LetterTool>);
 
 // Job j of combination c is worth 10 c + j; a shard's results hold only its own jobs.
 JobSetResults<char, double> Results(int jobs, const Shard& shard) {
-  JobSetResults<char, double> results{5, {{'a', {}}, {'b', {}}}};
+  JobSetResults<char, double> results;
+  results.seed = 5;
+  results.combinations.resize(2);
+  results.combinations[0].settings = 'a';
+  results.combinations[1].settings = 'b';
   for (std::size_t c = 0; c < 2; ++c) {
     for (int job = 0; job < jobs; ++job) {
       if (shard.Runs(job)) results.combinations[c].jobs.push_back(10.0 * c + job);

@@ -282,8 +282,7 @@ TEST(ClarvelCli, TableRowsHoldNumbersOfAnySize) {
   EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 3 + 8) << table.out;
   EXPECT_EQ(table.out.find('\0'), std::string::npos);
   // Level 1's mean score, about 2.23e299, in full.
-  EXPECT_NE(table.out.find("0.0071        222999999999999494226677"), std::string::npos)
-      << table.out;
+  EXPECT_NE(table.out.find("0.0071    222999999999999494226677"), std::string::npos) << table.out;
 }
 
 TEST(TamselCli, JsonHoldsTenCellsPerCombination) {

@@ -32,6 +32,7 @@ PARTS = [
     ("perception/batch/tamsel2_run_control",   "perception UI",        2,     "perception"),
     ("common/ui/",                             "UI core",              2,     None),
     ("common/report/",                         "reports",              1,     None),
+    ("common/experiment/",                     "experiments",          1,     None),
     ("common/",                                "helpers",              0,     None),
     ("organisation/ui/",                       "organisation UI",      2,     "organisation"),
     ("organisation/",                          "organisation model",   1,     "organisation"),

@@ -12,7 +12,8 @@ Serves the built edition on 127.0.0.1, opens experiment.html in headless Chromiu
   - a tool's JSON report opened with the file picker or dropped on the page shows the plots;
     a file the tools did not write gets one line naming it, and the page goes on;
   - a plot saved with its buttons is an SVG with its title and legend, and a PNG;
-  - the 95 % intervals' t quantiles are the tables', small samples included;
+  - the 95 % intervals' factors are the tools', bit for bit, for every number of jobs a page
+    can run;
   - no request left the site, nothing failed to load, no page threw;
   - on a site without the models module, a run ends at once with a line that says so.
 With CT_SCREENSHOT_DIR set, saves experiment-clarvel.png, experiment-clarvel-difference.png
@@ -48,7 +49,7 @@ EXPERIMENTS = [
     ("model=clarvel&shape=pyramid,rectangle&bias=1%25,7.25&turnover=0.15,0.4&jobs=5"
      "&seed=18446744073709551557&compare=1&workers=2",
      "clarvel", ["--shape", "pyramid,rectangle", "--bias", "1%,7.25", "--turnover", "0.15,0.4",
-                 "--jobs", "5", "--seed", "18446744073709551557"]),
+                 "--jobs", "5", "--seed", "18446744073709551557", "--compare"]),
     ("model=clarvel&shape=rectangle&bias=5%25&turnover=0.2&max_periods=40&jobs=7&seed=3"
      "&workers=3",
      "clarvel", ["--shape", "rectangle", "--bias", "5%", "--turnover", "0.2",
@@ -56,7 +57,16 @@ EXPERIMENTS = [
     ("model=tamsel2&rate=5%25,40%25&dist=bell,skew&runs=40&jobs=6&seed=9007199254740993"
      "&compare=1&workers=2",
      "tamsel", ["--rate", "5%,40%", "--dist", "bell,skew", "--runs", "40", "--jobs", "6",
-                "--seed", "9007199254740993"]),
+                "--seed", "9007199254740993", "--compare"]),
+    # Runs that stop at a chosen precision: the page's blocks are the tools'.
+    ("model=clarvel&bias=1%25,5%25&turnover=0.3&jobs=400&seed=5&precision=0.03"
+     "&statistic=women_share:8&workers=3",
+     "clarvel", ["--bias", "1%,5%", "--turnover", "0.3", "--jobs", "400", "--seed", "5",
+                 "--precision", "0.03", "--statistic", "women_share:8"]),
+    ("model=tamsel2&rate=20%25,40%25&runs=30&jobs=300&seed=6&precision=0.01&statistic=Pd:2:5"
+     "&compare=1&workers=2",
+     "tamsel", ["--rate", "20%,40%", "--runs", "30", "--jobs", "300", "--seed", "6",
+                "--precision", "0.01", "--statistic", "Pd:2:5", "--compare"]),
 ]
 
 # Long enough that Stop comes while jobs are still out.
@@ -104,6 +114,10 @@ def check_same_files(failures, browser, origin, tools):
                            f"{address}: the page's {form} is byte for byte {tool}-cli's")
         plots = browser.evaluate("document.querySelectorAll('#plots figure svg').length")
         failures.check(plots > 0, f"{address}: the plots are drawn ({plots} pictures)")
+        if "precision=" in address:
+            failures.check(browser.evaluate(
+                "document.querySelector('#plot-precision svg') !== null"),
+                f"{address}: the half-width is drawn against the jobs run")
         if "compare=1" in address:
             # Clarvel: each job less its twin without bias; Tamsel2: outgroup less ingroup.
             figure = "women-share-difference" if tool == "clarvel" else "Pd-difference"
@@ -112,20 +126,20 @@ def check_same_files(failures, browser, origin, tools):
                 f"{address}: the comparison is drawn ({figure})")
 
 
-# t(0.975, df): the 95 % intervals' factor, from the tables, to their last printed digit.
-T_QUANTILES = {1: 12.7062, 2: 4.3027, 4: 2.7764, 9: 2.2622, 29: 2.0452, 199: 1.9720,
-               100000: 1.9600}
+# Every number of jobs of one combination that a page can run: 50,000 jobs in all.
+MOST_PAGE_JOBS = 50000
 
 
-def check_intervals(failures, browser):
-    for df, expected in T_QUANTILES.items():
-        value = browser.evaluate(f"experimentStats.tQuantile(0.975, {df})")
-        failures.check(abs(value - expected) < 6e-5, f"t(0.975, {df}) is {value}, not {expected}")
-    # Two values: mean 2, sd 1.41421..., half-width 12.7062 * sd / sqrt(2) = 12.7062.
-    half = browser.evaluate("experimentStats.summarize([1, 3]).half")
-    failures.check(abs(half - 12.7062) < 1e-3, f"the interval of [1, 3] is 2 ± {half}")
-    failures.check(browser.evaluate("experimentStats.summarize([5]).half") is None,
-                   "one value has no interval")
+def check_intervals(failures, browser, interval_factors):
+    """The page's factors t(0.975, df) are bit for bit the tools', for every df it can meet."""
+    done = subprocess.run([interval_factors, "1", str(MOST_PAGE_JOBS - 1)], capture_output=True,
+                          text=True, timeout=120, check=True)
+    page = browser.evaluate("experimentPage.ready.then(() => "
+                            f"experimentPage.intervalFactorsDigest(1, {MOST_PAGE_JOBS - 1}))",
+                            timeout=120)
+    failures.check(page == done.stdout.strip(),
+                   f"the page's intervals' factors are the tools' ({page} against "
+                   f"{done.stdout.strip()})")
 
 
 def check_stop(failures, browser, origin):
@@ -327,6 +341,8 @@ def main():
     parser.add_argument("--site", required=True, help="the built edition (build/web)")
     parser.add_argument("--clarvel-cli", required=True)
     parser.add_argument("--tamsel-cli", required=True)
+    parser.add_argument("--interval-factors", required=True,
+                        help="the native program that prints the factors' digest")
     args = parser.parse_args()
 
     for name in ("experiment.html", "reports.js", "models.js", "lib/plot.umd.min.js"):
@@ -348,7 +364,7 @@ def main():
                 browser.send("Emulation.setDeviceMetricsOverride", {
                     "width": 900, "height": 1200, "deviceScaleFactor": 1, "mobile": False})
                 check_same_files(failures, browser, site.origin, tools)
-                check_intervals(failures, browser)
+                check_intervals(failures, browser, args.interval_factors)
                 check_stop(failures, browser, site.origin)
                 check_files(failures, browser, site.origin, tools, folder)
                 check_saves(failures, browser, folder)

@@ -18,7 +18,6 @@
 #include "organisation/model/clarvel_job.h"
 #include "perception/batch/batch_job.h"
 #include "perception/batch/tamsel_job_set.h"
-#include "web/module_inputs.h"
 
 namespace ct::web {
 namespace {
@@ -33,29 +32,29 @@ json Reply(const char* text) {
   return json::parse(text);
 }
 
-TEST(ModuleInputs, ReadsSeedsOfAllSixtyFourBitsAndNothingElse) {
-  EXPECT_EQ(ParseSeed("0"), 0u);
-  EXPECT_EQ(ParseSeed("2024"), 2024u);
-  EXPECT_EQ(ParseSeed("18446744073709551615"), 18446744073709551615ull);
-  EXPECT_EQ(ParseSeed("9007199254740993"), 9007199254740993ull);
-  for (const char* bad :
-       {"", "18446744073709551616", "-1", "+1", " 1", "1 ", "12a", "1.0", "1e3", "0x10"})
-    EXPECT_FALSE(ParseSeed(bad).has_value()) << '"' << bad << '"';
+// A job of each model, its settings as the page hands them over: texts by field, a field given
+// as none left out.
+std::string Clarvel(const char* shape, const char* bias, const char* turnover,
+                    const char* maxPeriods, const char* seed) {
+  json settings = json::object();
+  const std::pair<const char*, const char*> fields[] = {
+      {"shape", shape}, {"bias", bias}, {"turnover", turnover}, {"max_periods", maxPeriods}};
+  for (const auto& [field, text] : fields) {
+    if (text != nullptr) settings[field] = text;
+  }
+  return ct_job("clarvel", settings.dump(-1, ' ', false, json::error_handler_t::replace).c_str(),
+                seed);
 }
 
-// The first input refused is the one named; the others read on with their standard values.
-TEST(ModuleInputs, KeepTheFirstRefusalUnderTheSettingsField) {
-  ModuleInputs inputs;
-  EXPECT_EQ(inputs.Read(ct::organisation::kShapeSetting, "rectangle"),
-            ct::organisation::Shape::Rectangle);
-  EXPECT_FALSE(inputs.refusal());
-  EXPECT_EQ(inputs.Read(ct::organisation::kBiasSetting, "-1"), ct::organisation::kFivePercentBias);
-  EXPECT_EQ(inputs.Read(ct::perception::kDistributionSetting, nullptr),
-            ct::perception::PopulationDistribution::Bell);
-  ASSERT_TRUE(inputs.refusal());
-  EXPECT_EQ(*inputs.refusal(),
-            "bias: '-1' is not allowed; allowed: 1% (2.01 points), 5% (4.58 points), a number of "
-            "points >= 0");
+std::string Tamsel2(const char* rate, const char* dist, const char* runs, const char* seed) {
+  json settings = json::object();
+  const std::pair<const char*, const char*> fields[] = {
+      {"rate", rate}, {"dist", dist}, {"runs", runs}};
+  for (const auto& [field, text] : fields) {
+    if (text != nullptr) settings[field] = text;
+  }
+  return ct_job("tamsel2", settings.dump(-1, ' ', false, json::error_handler_t::replace).c_str(),
+                seed);
 }
 
 TEST(ModuleJobSeed, IsTheToolsJobSeedInFullPrecision) {
@@ -70,7 +69,7 @@ TEST(ModuleStandardSettings, AreTheToolsStandardValues) {
 }
 
 TEST(ModuleClarvelJob, RepliesWithTheToolsRecordOfTheModelsOwnJob) {
-  const json reply = Reply(ct_clarvel_job("rectangle", "1%", "0.3", "100000", kBigSeedText));
+  const json reply = json::parse(Clarvel("rectangle", "1%", "0.3", "100000", kBigSeedText));
 
   auto org = std::make_unique<ct::organisation::Organisation>();
   ct::RandomSource source(kBigSeed);
@@ -93,7 +92,7 @@ TEST(ModuleClarvelJob, RepliesWithTheToolsRecordOfTheModelsOwnJob) {
 TEST(ModuleClarvelJob, StopsAtThePeriodLimit) {
   const std::uint64_t seed = ct::JobSeed(6, 0, 0);
   const json reply =
-      Reply(ct_clarvel_job("pyramid", "5%", "0.04", "200", std::to_string(seed).c_str()));
+      json::parse(Clarvel("pyramid", "5%", "0.04", "200", std::to_string(seed).c_str()));
   ct::organisation::ClarvelSettings settings;
   settings.leaveChance = 0.04;
   settings.maxPeriods = 200;
@@ -106,7 +105,7 @@ TEST(ModuleClarvelJob, StopsAtThePeriodLimit) {
 }
 
 TEST(ModuleTamsel2Job, RepliesWithTheToolsRecordOfTheModelsOwnJob) {
-  const json reply = Reply(ct_tamsel2_job("20%", "bimodal", "40", kBigSeedText));
+  const json reply = json::parse(Tamsel2("20%", "bimodal", "40", kBigSeedText));
 
   auto state = std::make_unique<ct::perception::batch::BatchJobState>();
   ct::RandomSource source(kBigSeed);
@@ -130,12 +129,14 @@ TEST(ModuleTamsel2Job, RepliesWithTheToolsRecordOfTheModelsOwnJob) {
 // The module keeps one scratch state per model across calls: a job must not depend on the
 // jobs before it.
 TEST(ModuleJobs, AJobRepliesTheSameAfterOtherJobs) {
-  const std::string clarvel = ct_clarvel_job("pyramid", "4.58", "0.15", "100000", "11");
-  const std::string tamsel2 = ct_tamsel2_job("5%", "skew", "30", "11");
-  ct_clarvel_job("rectangle", "0", "0.6", "100000", "12");
-  ct_tamsel2_job("40%", "bell", "7", "12");
-  EXPECT_EQ(ct_clarvel_job("pyramid", "5%", "0.15", "100000", "11"), clarvel);
-  EXPECT_EQ(ct_tamsel2_job("5%", "skew", "30", "11"), tamsel2);
+  const std::string clarvel = Clarvel("pyramid", "4.58", "0.15", "100000", "11");
+  const std::string tamsel2 = Tamsel2("5%", "skew", "30", "11");
+  Clarvel("rectangle", "0", "0.6", "100000", "12");
+  Tamsel2("40%", "bell", "7", "12");
+  EXPECT_EQ(Clarvel("pyramid", "5%", "0.15", "100000", "11"), clarvel);
+  EXPECT_EQ(Tamsel2("5%", "skew", "30", "11"), tamsel2);
+  // A setting left out takes its standard value, as the tools' options do.
+  EXPECT_EQ(Clarvel(nullptr, nullptr, nullptr, nullptr, "11"), clarvel);
 }
 
 struct BadCall {
@@ -153,22 +154,17 @@ TEST_P(ModuleBadInput, GetsTheLineThatRefusesIt) {
   EXPECT_EQ(reply.at("error").get<std::string>().rfind(GetParam().error, 0), 0u) << reply.dump();
 }
 
-std::string Clarvel(const char* shape, const char* bias, const char* turnover,
-                    const char* maxPeriods, const char* seed) {
-  return ct_clarvel_job(shape, bias, turnover, maxPeriods, seed);
-}
-
-std::string Tamsel2(const char* rate, const char* dist, const char* runs, const char* seed) {
-  return ct_tamsel2_job(rate, dist, runs, seed);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ModuleBadInput,
     ::testing::Values(
         BadCall{"unknownShape", [] { return Clarvel("cone", "5%", "0.15", "100000", "1"); },
                 "shape: 'cone' is not allowed; allowed: pyramid, rectangle"},
-        BadCall{"noShape", [] { return Clarvel(nullptr, "5%", "0.15", "100000", "1"); },
+        BadCall{"emptyShape", [] { return Clarvel("", "5%", "0.15", "100000", "1"); },
                 "shape: '' is not allowed"},
+        BadCall{"unknownModel", [] { return std::string(ct_job("tamsel3", "{}", "1")); },
+                "model: 'tamsel3' is not allowed; allowed: clarvel or tamsel2"},
+        BadCall{"settingsNotAnObject", [] { return std::string(ct_job("clarvel", "[1]", "1")); },
+                "settings: not an object of fields"},
         BadCall{"negativeBias", [] { return Clarvel("pyramid", "-0.5", "0.15", "100000", "1"); },
                 "bias: '-0.5' is not allowed"},
         BadCall{"infiniteBias", [] { return Clarvel("pyramid", "1e999", "0.15", "100000", "1"); },

@@ -124,9 +124,9 @@ def main():
             browser.send("Network.emulateNetworkConditions", {
                 "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
             page_clarvel = browser.evaluate(
-                f"selftest.clarvelBatch('{CLARVEL_SEED}', {json.dumps(clarvel_settings)}, {JOBS})")
+                f"selftest.batch('clarvel', '{CLARVEL_SEED}', {json.dumps(clarvel_settings)}, {JOBS})")
             page_tamsel = browser.evaluate(
-                f"selftest.tamsel2Batch('{TAMSEL_SEED}', {json.dumps(tamsel_settings)}, {JOBS})")
+                f"selftest.batch('tamsel2', '{TAMSEL_SEED}', {json.dumps(tamsel_settings)}, {JOBS})")
             compare_jobs(failures, "Clarvel", clarvel, page_clarvel)
             compare_jobs(failures, "Tamsel2", tamsel, page_tamsel)
             check_requests(failures, browser, site.origin)

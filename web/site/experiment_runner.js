@@ -1,23 +1,24 @@
 // Runs an experiment's jobs on Web Workers, one per core, each with the models module
-// (experiment_worker.js). Jobs go out in chunks of consecutive jobs of one run (a
-// combination, or its twin without bias), the run furthest behind first, so every run's
-// results grow together; a chunk is sized to take about kChunkMs once a job's time is known,
-// so messages cost little and Stop loses little. Each worker holds kChunksAhead chunks, so it
-// starts the next while the page takes in the last one's records. Stop ends the workers at
-// once: the jobs that have come back are kept, the chunks still out are lost.
-"use strict";
+// (experiment_worker.js). Jobs go out in chunks of consecutive jobs of one combination (each
+// job with its twin where the comparison runs twins), the combination furthest behind first,
+// so every combination's results grow together; a chunk is sized to take about kChunkMs once a
+// job's time is known, so messages cost little and Stop loses little. Each worker holds
+// kChunksAhead chunks, so it starts the next while the page takes in the last one's records.
+// Stop ends the workers at once: the jobs that have come back are kept, the chunks still out
+// are lost. The records pass through as the module wrote them: no number is read here.
 
-class ExperimentRunner {
-  // runs: [{model, inputs, seedCombination}], each of `jobs` jobs of batch seed `seed`.
-  // onChunk(runIndex, recordsText, records, workerIndex) for every chunk that comes back;
+export class ExperimentRunner {
+  // runs: [{model, inputs, combination, compare, from, below}], each the jobs from .. below - 1
+  // of its combination, of batch seed `seed` (a block the service handed out).
+  // onChunk(combination, recordsText, count, workerIndex) for every chunk that comes back;
   // onEnd({stopped, error}) once, when every job is back, or at stop() or a refusal.
-  constructor({ runs, jobs, seed, workers, onChunk, onEnd }) {
-    this.runs = runs.map((run) => ({ ...run, next: 0 }));
-    this.jobs = jobs;
+  // msPerJob: a job's time as a run before this one measured it, for the first chunks' size.
+  constructor({ runs, seed, workers, onChunk, onEnd, msPerJob = null }) {
+    this.runs = runs.map((run) => ({ ...run, next: run.from }));
     this.seed = seed;
     this.onChunk = onChunk;
     this.onEnd = onEnd;
-    this.msPerJob = null;
+    this.msPerJob = msPerJob;
     this.outstanding = 0;
     this.ended = false;
     this.nextId = 0;
@@ -61,7 +62,10 @@ class ExperimentRunner {
   dispatch(index) {
     let runIndex = -1;
     for (let r = 0; r < this.runs.length; ++r) {
-      if (this.runs[r].next < this.jobs && (runIndex < 0 || this.runs[r].next < this.runs[runIndex].next))
+      const run = this.runs[r];
+      const done = run.next - run.from;
+      if (run.next < run.below &&
+          (runIndex < 0 || done < this.runs[runIndex].next - this.runs[runIndex].from))
         runIndex = r;
     }
     if (runIndex < 0) {
@@ -69,9 +73,9 @@ class ExperimentRunner {
       return;
     }
     const run = this.runs[runIndex];
-    const count = this.chunkSize(this.jobs - run.next);
+    const count = this.chunkSize(run.below - run.next);
     const chunk = { id: this.nextId++, runIndex, model: run.model, inputs: run.inputs,
-                    seed: this.seed, seedCombination: run.seedCombination,
+                    seed: this.seed, combination: run.combination, compare: run.compare,
                     firstJob: run.next, count };
     run.next += count;
     this.workers[index].chunks.push(chunk);
@@ -88,15 +92,14 @@ class ExperimentRunner {
       this.end({ stopped: true, error: reply.failed });
       return;
     }
-    const records = JSON.parse(reply.records);
-    if (!Array.isArray(records)) {
-      this.end({ stopped: true, error: records.error });
+    if (reply.error) {
+      this.end({ stopped: true, error: reply.error });
       return;
     }
     const perJob = reply.ms / chunk.count;
     this.msPerJob = this.msPerJob === null ? perJob : 0.7 * this.msPerJob + 0.3 * perJob;
     this.workersUsed.add(index);
-    this.onChunk(chunk.runIndex, reply.records, records, index);
+    this.onChunk(this.runs[chunk.runIndex].combination, reply.records, chunk.count, index);
     if (!this.ended) this.dispatch(index);
   }
 

@@ -1,7 +1,7 @@
 // A worker of the experiment page: the models module, running the chunks of jobs the page
 // hands it. A chunk is consecutive jobs of one combination; the reply is the module's text,
 // the records a shard's partial result holds for those jobs, passed on as it is so that no
-// number is ever written again in JavaScript.
+// number is ever written again in JavaScript. A refusal comes back as its one line.
 "use strict";
 
 // A worker is started before a run, when nobody listens for its errors yet: a module that does
@@ -15,12 +15,6 @@ try {
 }
 modelsReady.catch(() => {});
 
-// The module's entry point and its inputs in order, by model.
-const kEntries = {
-  clarvel: { name: "ct_clarvel_jobs", inputs: ["shape", "bias", "turnover", "max_periods"] },
-  tamsel2: { name: "ct_tamsel2_jobs", inputs: ["rate", "dist", "runs"] },
-};
-
 onmessage = async (event) => {
   const chunk = event.data;
   let models;
@@ -30,12 +24,13 @@ onmessage = async (event) => {
     postMessage({ id: chunk.id, failed: `the models module did not load: ${error}` });
     return;
   }
-  const entry = kEntries[chunk.model];
-  const texts = entry.inputs.map((field) => String(chunk.inputs[field]));
   const start = performance.now();
   const records = models.ccall(
-    entry.name, "string",
-    [...texts.map(() => "string"), "string", "number", "number", "number"],
-    [...texts, chunk.seed, chunk.seedCombination, chunk.firstJob, chunk.count]);
-  postMessage({ id: chunk.id, records, ms: performance.now() - start });
+    "ct_experiment_chunk", "string",
+    ["string", "string", "string", "number", "number", "number", "number"],
+    [chunk.model, JSON.stringify(chunk.inputs), chunk.seed, chunk.combination, chunk.firstJob,
+     chunk.count, chunk.compare ? 1 : 0]);
+  // A refusal is an object, the records a list.
+  const error = records.startsWith("{") ? JSON.parse(records).error : null;
+  postMessage({ id: chunk.id, records, error, ms: performance.now() - start });
 };

@@ -17,16 +17,11 @@ function nextTask() {
 }
 
 function makeSelftest(models) {
-  // Settings are records as the tools' partial results hold them (shape, bias, turnover and
-  // max_periods; rate, dist and runs); the module reads each value as text, as the tools read
-  // an option.
-  const clarvelJobText = (s, seed) =>
-    models.ccall("ct_clarvel_job", "string", ["string", "string", "string", "string", "string"],
-                 [String(s.shape), String(s.bias), String(s.turnover), String(s.max_periods),
-                  String(seed)]);
-  const tamsel2JobText = (s, seed) =>
-    models.ccall("ct_tamsel2_job", "string", ["string", "string", "string", "string"],
-                 [String(s.rate), String(s.dist), String(s.runs), String(seed)]);
+  // Settings are records as the tools' partial results hold them, by field; the module reads
+  // each value through the model's schema, as the tools read an option.
+  const jobText = (model, settings, seed) =>
+    models.ccall("ct_job", "string", ["string", "string", "string"],
+                 [model, JSON.stringify(settings), String(seed)]);
   // Each setting's standard value, as the tools take it when none is given.
   const standard = JSON.parse(models.ccall("ct_standard_settings", "string", [], []));
   const jobSeed = (batchSeed, combination, job) => {
@@ -55,20 +50,16 @@ function makeSelftest(models) {
   }
 
   return {
-    clarvelJobText,
-    tamsel2JobText,
+    jobText,
     jobSeed,
     standard,
 
-    // The raw values of every job of a batch as the command-line tools run it: job j of
-    // combination c draws from the seed jobSeed(seed, c, j). Replies are the module's text.
-    clarvelBatch(seed, combinations, jobs) {
+    // The raw values of every job of a batch of a model ("clarvel", "tamsel2") as the
+    // command-line tools run it: job j of combination c draws from the seed jobSeed(seed, c, j).
+    // Replies are the module's text.
+    batch(model, seed, combinations, jobs) {
       return combinations.map((s, c) => Array.from({ length: jobs }, (_, j) =>
-        clarvelJobText(s, jobSeed(seed, c, j))));
-    },
-    tamsel2Batch(seed, combinations, jobs) {
-      return combinations.map((s, c) => Array.from({ length: jobs }, (_, j) =>
-        tamsel2JobText(s, jobSeed(seed, c, j))));
+        jobText(model, s, jobSeed(seed, c, j))));
     },
 
     // Each face of site.css, loaded: its family and whether every face of it loaded.
@@ -85,9 +76,7 @@ function makeSelftest(models) {
     // Whole jobs of one model ("clarvel" or "tamsel2") timed as the native benchmarks time
     // theirs; jobsRun counts the first few as well.
     async timeModel(name, jobs = 50, rounds = 20) {
-      const runOne = name === "clarvel"
-        ? () => clarvelJobText(standard.clarvel, kBenchSeed)
-        : () => tamsel2JobText(standard.tamsel2, kBenchSeed);
+      const runOne = () => jobText(name, standard[name], kBenchSeed);
       return await timeJobs(runOne, jobs, rounds);
     },
 
@@ -117,9 +106,9 @@ window.selftestReady = createModels().then((models) => {
   runButton.addEventListener("click", () => {
     const seed = seedInput.value.trim();
     show("clarvel-cli --jobs 1 --seed " + seed + " --shard 1/1, job 0:\n" +
-         selftest.clarvelBatch(seed, [selftest.standard.clarvel], 1)[0][0] + "\n\n" +
+         selftest.batch("clarvel", seed, [selftest.standard.clarvel], 1)[0][0] + "\n\n" +
          "tamsel-cli --jobs 1 --seed " + seed + " --shard 1/1, job 0:\n" +
-         selftest.tamsel2Batch(seed, [selftest.standard.tamsel2], 1)[0][0]);
+         selftest.batch("tamsel2", seed, [selftest.standard.tamsel2], 1)[0][0]);
   });
   timeButton.addEventListener("click", async () => {
     timeButton.disabled = true;

@@ -1,0 +1,51 @@
+// Clarvel's settings as one schema: the organisation's shape, the men's bonus and the chance
+// of leaving, each a list whose every value is a combination of its own (the shape varying
+// slowest), and the period limit, one for the whole job set. Every front end makes its
+// options, fields, columns and form of Clarvel's settings from this list; a setting added
+// here is carried by all of them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/settings_schema.h"
+#include "organisation/model/job_length.h"
+#include "organisation/model/settings.h"
+
+namespace ct::organisation {
+
+// A chance of leaving so low that most jobs would be stopped at the period limit is refused,
+// naming the lowest the limit allows.
+inline std::optional<std::string> LeaveChanceCanFinish(const double& leaveChance,
+                                                       std::string_view item,
+                                                       const ClarvelSettings& below,
+                                                       Naming naming) {
+  return TooLowLeaveChance(leaveChance, item, NameIn(kLeaveChanceSetting, naming), below.maxPeriods,
+                           NameIn(kMaxPeriodsSetting, naming));
+}
+
+using ClarvelSchemaRow = SchemaOf<ClarvelSettings>;
+
+inline constexpr auto kClarvelSchema = ClarvelSchemaRow::Make(
+    ClarvelSchemaRow::Field(kShapeSetting, &ClarvelSettings::shape, Varies::ByCombination,
+                            {.label = "Shapes", .what = "the organisation's shape"}),
+    ClarvelSchemaRow::Field(kBiasSetting, &ClarvelSettings::bias, Varies::ByCombination,
+                            {.label = "Biases", .what = "the men's bonus"}),
+    ClarvelSchemaRow::Field(kLeaveChanceSetting, &ClarvelSettings::leaveChance,
+                            Varies::ByCombination,
+                            {.label = "Turnovers",
+                             .what = "the chance of leaving per period",
+                             .inLabel = InLabel::FieldAndValue},
+                            &LeaveChanceCanFinish),
+    ClarvelSchemaRow::Field(kMaxPeriodsSetting, &ClarvelSettings::maxPeriods, Varies::ByJobSet,
+                            {.label = "Period limit",
+                             .what = "periods after which a job that has not replaced the whole "
+                                     "first staff is stopped, counted as unfinished and left "
+                                     "out of the statistics; a turnover at which most jobs "
+                                     "would be stopped is refused",
+                             .column = CsvColumn::Trailing,
+                             .inLabel = InLabel::Left,
+                             .inHeading = InHeading::Left}));
+
+}  // namespace ct::organisation
