@@ -73,7 +73,13 @@ json ExperimentSession::Description() {
   json models = json::array();
   ForEachExperimentModel(
       [&](auto model) { models.push_back(ct::experiment::ModelDescription<decltype(model)>()); });
-  return {{"models", std::move(models)}};
+  // The seed is the job set's, one for whichever model runs.
+  return {{"models", std::move(models)},
+          {"seed",
+           {{"field", kSeedSetting.field},
+            {"label", "Seed"},
+            {"allowed", kSeedSetting.Allowed()},
+            {"standard", "from the clock"}}}};
 }
 
 json ExperimentSession::Plan(const json& request) {
@@ -215,7 +221,8 @@ json ExperimentSession::ReadToolReport(std::string_view name, std::string_view t
         mark->Field("jobs_asked").Count(kJobsSetting);
         stopped = true;
       }
-      reply = {{"program", JobSet::kProgram},
+      reply = {{"model", JobSet::kModel},
+               {"program", JobSet::kProgram},
                {"stopped", stopped},
                {"entries", std::move(entries)},
                {"figures", ct::experiment::FiguresJson(figures)["figures"]}};

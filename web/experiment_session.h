@@ -20,7 +20,8 @@ class ExperimentSession {
   ExperimentSession(const ExperimentSession&) = delete;
   ExperimentSession& operator=(const ExperimentSession&) = delete;
 
-  // {"models": [each model's description, common/experiment/model_description.h]}
+  // {"models": [each model's description, common/experiment/model_description.h], "seed":
+  // {"field", "label", "allowed", "standard"}}
   static nlohmann::json Description();
 
   // The request's fields are texts named as the tools' files name the settings ("model",
@@ -43,7 +44,7 @@ class ExperimentSession {
   // {"csv": "...", "json": "...", "stopped": bool}: the tools' files of the jobs back.
   nlohmann::json Report() const;
 
-  // {"program", "stopped", "entries": [{"label", "seed" (text), "jobs", "finished"}, ...],
+  // {"model", "program", "stopped", "entries": [{"label", "seed" (text), "jobs", "finished"}, ...],
   // "figures": [...]}: what a report the tools wrote holds (--format json, of a run or of
   // merge), every field checked; a refusal names the file.
   static nlohmann::json ReadToolReport(std::string_view name, std::string_view text);

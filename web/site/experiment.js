@@ -80,7 +80,7 @@ function start() {
   }
   experimentForm.fill(plan);
   showCommand(plan);
-  history.replaceState(null, "", addressOf(plan, experimentForm.described(plan.model)));
+  history.replaceState(null, "", addressOf(plan, experimentForm.described(plan.model), experimentForm.seedField));
   resetDownloads();
 
   const total = plan.combinations.length * plan.jobs;
@@ -238,8 +238,7 @@ async function openReport(file) {
   }
   if (current && !current.over) current.runner.stop();
   current = null;
-  const model = read.entries.length > 0 && read.program === "clarvel-cli" ? "clarvel" : "tamsel2";
-  figures.build(read.figures, (name) => `${model}-${name}`);
+  figures.build(read.figures, (name) => `${read.model}-${name}`);
   figures.draw(read.figures);
   const seeds = [...new Set(read.entries.map((entry) => entry.seed))].join(", ");
   plotsSource.textContent = `From ${file.name}, written by ${read.program}: ` +
@@ -338,6 +337,6 @@ window.experimentPage = {
     if (!reports) return null;
     if (!experimentForm.seedInput().value.trim()) experimentForm.seedInput().value = clockSeed();
     const plan = planOf(experimentForm.request());
-    return plan.error ? null : location.pathname + addressOf(plan, experimentForm.described(plan.model));
+    return plan.error ? null : location.pathname + addressOf(plan, experimentForm.described(plan.model), experimentForm.seedField);
   },
 };

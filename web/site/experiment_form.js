@@ -20,16 +20,16 @@ function element(name, attributes = {}, ...children) {
 // The page's own keys of an address beside the settings' fields.
 export const kModelKey = "model";
 export const kCompareKey = "compare";
-export const kSeedField = "seed";
 
 export class ExperimentForm {
   /**
    * @param {HTMLFormElement} form
-   * @param {{models: ModelDescription[]}} description
+   * @param {{models: ModelDescription[], seed: AimDescription & {standard: string}}} description
    */
   constructor(form, description) {
     this.form = form;
     this.models = description.models;
+    this.seedField = description.seed.field;
     const choice = form.querySelector("#model-choice");
     const settings = form.querySelector("#model-settings");
     this.models.forEach((model, index) => {
@@ -41,9 +41,10 @@ export class ExperimentForm {
     });
     // The seed stands with Run: one for whichever model runs.
     const run = form.querySelector("#run-settings");
-    const seed = element("input", { name: kSeedField, id: kSeedField, size: "22",
-                                    inputmode: "numeric", placeholder: "from the clock" });
-    run.prepend(element("label", {}, "Seed ", seed), " ");
+    const seed = element("input", { name: this.seedField, id: this.seedField, size: "22",
+                                    inputmode: "numeric", placeholder: description.seed.standard,
+                                    title: description.seed.allowed });
+    run.prepend(element("label", {}, `${description.seed.label} `, seed), " ");
     this.showModel();
   }
 
@@ -85,7 +86,7 @@ export class ExperimentForm {
   }
 
   seedInput() {
-    return this.form.querySelector(`#${kSeedField}`);
+    return this.form.querySelector(`#${this.seedField}`);
   }
 
   showModel() {
@@ -100,7 +101,7 @@ export class ExperimentForm {
     const fields = { [kModelKey]: name };
     for (const setting of [...model.settings, model.jobs, model.precision, model.statistic])
       fields[setting.field] = this.input(name, setting.field).value;
-    fields[kSeedField] = this.seedInput().value.trim();
+    fields[this.seedField] = this.seedInput().value.trim();
     if (this.input(name, kCompareKey).checked) fields[kCompareKey] = "1";
     return fields;
   }
@@ -128,7 +129,7 @@ export class ExperimentForm {
     const model = this.described(name);
     const known = model ? [...model.settings, model.jobs, model.precision, model.statistic]
       .map((setting) => setting.field) : [];
-    for (const field of [...known, kSeedField, kCompareKey]) {
+    for (const field of [...known, this.seedField, kCompareKey]) {
       if (address.has(field)) fields[field] = address.get(field);
     }
     return fields;
@@ -137,10 +138,10 @@ export class ExperimentForm {
 
 // The address of an experiment: its settings as the tools' files name them, lists kept
 // readable ("1%25,5%25"), so that a link runs the same experiment.
-export function addressOf(plan, model) {
+export function addressOf(plan, model, seedField) {
   const parts = [[kModelKey, plan.model]];
   for (const [field, text] of Object.entries(plan.texts)) parts.push([field, text]);
-  parts.push([model.jobs.field, String(plan.jobs)], [kSeedField, plan.seed]);
+  parts.push([model.jobs.field, String(plan.jobs)], [seedField, plan.seed]);
   if (plan.compare) parts.push([kCompareKey, "1"]);
   if (plan.precision !== null) {
     parts.push([model.precision.field, plan.precision], [model.statistic.field, plan.statistic]);

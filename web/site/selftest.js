@@ -114,11 +114,12 @@ window.selftestReady = createModels().then((models) => {
     timeButton.disabled = true;
     show("Timing…");
     const figures = await selftest.bench();
-    const c = selftest.standard.clarvel;
-    const t = selftest.standard.tamsel2;
-    show(`Clarvel job (${c.shape}, ${c.bias}, seed ${kBenchSeed}): ` +
+    // The standard settings by field, as the module gives them.
+    const settings = (model) => Object.entries(selftest.standard[model])
+      .map(([field, value]) => `${field} ${value}`).join(", ");
+    show(`Clarvel job (${settings("clarvel")}, seed ${kBenchSeed}): ` +
          `${figures.clarvel.msPerJob.toFixed(3)} ms\n` +
-         `Tamsel2 job (${t.rate}, ${t.dist}, ${t.runs} runs, seed ${kBenchSeed}): ` +
+         `Tamsel2 job (${settings("tamsel2")}, seed ${kBenchSeed}): ` +
          `${figures.tamsel2.msPerJob.toFixed(3)} ms`);
     timeButton.disabled = false;
   });
