@@ -22,11 +22,11 @@ export function cssFont(font) {
          `"${font.family}", ${font.generic}`;
 }
 
-/** @param {HTMLElement} element @param {Rectangle} place */
-function place(element, place) {
+/** @param {HTMLElement} element @param {Rectangle} box */
+function place(element, box) {
   Object.assign(element.style, {
-    left: `${place.left}px`, top: `${place.top}px`,
-    width: `${place.width}px`, height: `${place.height}px`,
+    left: `${box.left}px`, top: `${box.top}px`,
+    width: `${box.width}px`, height: `${box.height}px`,
   });
 }
 
