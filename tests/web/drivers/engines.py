@@ -11,6 +11,7 @@ skips only that check and says so.
 
 import base64
 import glob
+import math
 import os
 
 from headless_chromium import BrowserError as ChromiumError, Chromium
@@ -116,6 +117,7 @@ class FirefoxEngine(Engine):
 
     def __init__(self, browser):
         self.browser = browser
+        self.ratio = 1.0
 
     def open(self, url, timeout=60.0):
         self.browser.open(url, timeout)
@@ -127,6 +129,7 @@ class FirefoxEngine(Engine):
         self.browser.send("browsingContext.setViewport", {
             "context": self.browser.context, "viewport": {"width": width, "height": height},
             "devicePixelRatio": ratio})
+        self.ratio = ratio
 
     def _actions(self, source):
         self.browser.send("input.performActions", {"context": self.browser.context,
@@ -145,10 +148,17 @@ class FirefoxEngine(Engine):
                                    {"type": "keyUp", "value": value}]})
 
     def screenshot(self, left, top, width, height):
+        # Firefox scales a clip that does not start and end on whole CSS pixels, blending
+        # what it shows: the clip is taken on whole CSS pixels and cut here.
+        x0, y0 = math.floor(left), math.floor(top)
+        x1, y1 = math.ceil(left + width), math.ceil(top + height)
         shot = self.browser.send("browsingContext.captureScreenshot", {
             "context": self.browser.context,
-            "clip": {"type": "box", "x": left, "y": top, "width": width, "height": height}})
-        return png_pixels(base64.b64decode(shot["data"]))
+            "clip": {"type": "box", "x": x0, "y": y0, "width": x1 - x0, "height": y1 - y0}})
+        shot_width, shot_height, channels, pixels = png_pixels(base64.b64decode(shot["data"]))
+        return _cut(shot_width, channels, pixels, round((left - x0) * self.ratio),
+                    round((top - y0) * self.ratio), round(width * self.ratio),
+                    round(height * self.ratio), shot_height)
 
 
 class WebKitEngine(Engine):
@@ -180,11 +190,16 @@ class WebKitEngine(Engine):
 
     def screenshot(self, left, top, width, height):
         full_width, full_height, channels, pixels = self.browser.snapshot()
-        x0, y0 = round(left), round(top)
-        x1, y1 = min(full_width, round(left + width)), min(full_height, round(top + height))
-        rows = [pixels[(y * full_width + x0) * channels:(y * full_width + x1) * channels]
-                for y in range(y0, y1)]
-        return x1 - x0, y1 - y0, channels, b"".join(rows)
+        return _cut(full_width, channels, pixels, round(left), round(top), round(width),
+                    round(height), full_height)
+
+
+def _cut(full_width, channels, pixels, left, top, width, height, full_height):
+    """The box (device pixels) of a picture's rows, as screenshot gives it."""
+    right, bottom = min(full_width, left + width), min(full_height, top + height)
+    rows = [pixels[(y * full_width + left) * channels:(y * full_width + right) * channels]
+            for y in range(top, bottom)]
+    return right - left, bottom - top, channels, b"".join(rows)
 
 
 class _Started:

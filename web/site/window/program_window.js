@@ -59,7 +59,7 @@ export class ProgramWindow {
     holdKeysWhile(() => this.busy);
     if (this.zoom !== 1) this.frame.style.zoom = String(this.zoom);
     this.view.append(this.frame);
-    alignToDevicePixels(this.frame, this.form, this.zoom);
+    alignToDevicePixels(this.frame, this.form, this.layout, this.zoom);
     followViewport((choice) => {
       if (choice) this.size = choice;
       this.applySize();
@@ -220,7 +220,7 @@ export class ProgramWindow {
     if (this.closed) return;
     this.zoom = this.size === "fit" ? viewZoom(this.layout, this.view) : 1;
     this.frame.style.zoom = this.zoom === 1 ? "" : String(this.zoom);
-    alignToDevicePixels(this.frame, this.form, this.zoom);
+    alignToDevicePixels(this.frame, this.form, this.layout, this.zoom);
     const scale = this.zoom * window.devicePixelRatio;
     if (scale === this.scale) return;
     this.scale = scale;

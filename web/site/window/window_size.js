@@ -49,21 +49,37 @@ export function viewZoom(layout, view) {
 }
 
 /**
+ * CSS pixels of the viewport per pixel of the boxes an engine gives for the frame and what
+ * is in it: 1, but the zoom where the engine (WebKit, whose zoom predates the standard's)
+ * gives them in the zoomed frame's own pixels.
+ * @param {HTMLElement} frame
+ * @param {number} laidOutWidth  the frame's width in layout pixels
+ * @param {number} zoom
+ */
+export function boxScale(frame, laidOutWidth, zoom) {
+  const reported = frame.getBoundingClientRect().width;
+  const shown = laidOutWidth * zoom;
+  return reported > 0 && Math.abs(reported - shown) > 0.5 ? shown / reported : 1;
+}
+
+/**
  * Moves the frame by at most half a device pixel, so that the client area's corner stands
  * on a device pixel edge: every chart placed on the module's device pixel edges inside it
  * is then on the screen's. Margins, not an offset: the window's view follows them, and its
  * edge, which engines put on the nearest device pixel too, clips nothing of the frame.
  * @param {HTMLElement} frame
  * @param {HTMLElement} form  the client area
+ * @param {WindowLayout} layout
  * @param {number} zoom
  */
-export function alignToDevicePixels(frame, form, zoom) {
+export function alignToDevicePixels(frame, form, layout, zoom) {
   frame.style.marginLeft = "";
   frame.style.marginTop = "";
   const ratio = window.devicePixelRatio;
+  const scale = boxScale(frame, layout.clientWidth + 2 * layout.frameBorder, zoom);
   const corner = form.getBoundingClientRect();
-  const left = shiftToDevicePixel(corner.left + window.scrollX, ratio);
-  const top = shiftToDevicePixel(corner.top + window.scrollY, ratio);
+  const left = shiftToDevicePixel(corner.left * scale + window.scrollX, ratio);
+  const top = shiftToDevicePixel(corner.top * scale + window.scrollY, ratio);
   // The frame's own lengths are zoomed with it.
   if (left) frame.style.marginLeft = `${left / zoom}px`;
   if (top) frame.style.marginTop = `${top / zoom}px`;
