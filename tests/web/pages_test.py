@@ -81,6 +81,24 @@ PROGRAMS = [
 ]
 
 
+# A box inside the zoomed window in viewport CSS pixels: WebKit, whose zoom predates the
+# standard's, gives such boxes in the zoomed element's own pixels, the others in the
+# viewport's (the frame's width, laid out and given, tells which).
+BOX = """((element) => {
+    const frame = document.querySelector('.window-frame');
+    if (!frame || !frame.contains(element) || !window.programPage || !programPage.page) {
+      const box = element.getBoundingClientRect();
+      return [box.left, box.top, box.width, box.height];
+    }
+    const layout = programPage.page.layout;
+    const shown = (layout.clientWidth + 2 * layout.frameBorder) * programPage.page.zoom;
+    const given = frame.getBoundingClientRect().width;
+    const scale = Math.abs(given - shown) > 0.5 ? shown / given : 1;
+    const box = element.getBoundingClientRect();
+    return [box.left * scale, box.top * scale, box.width * scale, box.height * scale];
+  })"""
+
+
 class Page:
     """One program page in an engine (engines.py), and real input to it."""
 
@@ -106,10 +124,10 @@ class Page:
           }})""", timeout=timeout_ms / 1000 + 30)
 
     def centre(self, element_id):
-        box = self.js(f"""(() => {{
-            const box = document.getElementById({json.dumps(element_id)}).getBoundingClientRect();
-            return [box.left + box.width / 2, box.top + box.height / 2]; }})()""")
-        return box
+        """Where the element's centre is in the viewport (engines.py clicks there)."""
+        left, top, width, height = self.js(
+            f"{BOX}(document.getElementById({json.dumps(element_id)}))")
+        return left + width / 2, top + height / 2
 
     def click(self, element_id):
         self.engine.click(*self.centre(element_id))
@@ -445,6 +463,10 @@ def main():
             print(f"skipped: {args.site} has no {name}: build the browser edition with "
                   "`./dev build web` (`./dev test` does)", flush=True)
             sys.exit(77)
+    if not engines.installed(args.engine):
+        print(f"skipped: {args.engine} is not installed (./dev installs every engine's browser)",
+              flush=True)
+        return 77
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
 
     failures = Failures()

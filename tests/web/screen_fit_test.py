@@ -30,7 +30,7 @@ from headless_chromium import SiteServer  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_checks import Failures, check_requests  # noqa: E402
-from pages_test import Page, compare_charts, expected_charts  # noqa: E402
+from pages_test import BOX, Page, compare_charts, expected_charts  # noqa: E402
 
 PROGRAMS = ["clarvel", "tamsel2", "tamsel1"]
 RATIOS = [1, 1.25, 1.5, 2, 3]
@@ -64,20 +64,6 @@ def edge_tolerance(ratio):
 def check_no_sideways_scroll(failures, page, what):
     sizes = page.js("[document.documentElement.scrollWidth, document.documentElement.clientWidth]")
     failures.check(sizes[0] <= sizes[1], f"{what}: nothing to scroll sideways ({sizes})")
-
-
-# A box inside the zoomed window in viewport CSS pixels: WebKit, whose zoom predates the
-# standard's, gives such boxes in the zoomed element's own pixels, the others in the
-# viewport's (the frame's width, laid out and given, tells which).
-BOX = """((element) => {
-    const frame = document.querySelector('.window-frame');
-    const layout = programPage.page.layout;
-    const shown = (layout.clientWidth + 2 * layout.frameBorder) * programPage.page.zoom;
-    const given = frame.getBoundingClientRect().width;
-    const scale = Math.abs(given - shown) > 0.5 ? shown / given : 1;
-    const box = element.getBoundingClientRect();
-    return [box.left * scale, box.top * scale, box.width * scale, box.height * scale];
-  })"""
 
 
 def check_canvases(failures, page, layout, what):
@@ -203,6 +189,10 @@ def main():
             print(f"skipped: {args.site} has no {name}: build the browser edition with "
                   "`./dev build web`", flush=True)
             return 77
+    if not engines.installed(args.engine):
+        print(f"skipped: {args.engine} is not installed (./dev installs every engine's browser)",
+              flush=True)
+        return 77
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
 
     failures = Failures()

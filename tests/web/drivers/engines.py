@@ -242,6 +242,7 @@ def installed(name):
         return None
     if name == "webkit":
         for typelib in ("WebKit-6.0.typelib", "Gtk-4.0.typelib"):
-            if not glob.glob(f"/usr/lib/**/girepository-1.0/{typelib}", recursive=True):
+            if not glob.glob(f"/usr/lib/*/girepository-1.0/{typelib}") and \
+               not os.path.isfile(f"/usr/lib/girepository-1.0/{typelib}"):
                 return None
     return program

@@ -6,12 +6,14 @@ scripts evaluated and snapshots taken through WebKit's own calls, with GLib's ma
 pumped until each answers or its deadline passes; input is real X input (xdotool, through
 the X server's test extension) to the window, as a person's would be. WebKitGTK has no
 device emulation: the viewport is the window's size, at one device pixel per CSS pixel.
-The display and the window go when the `with` block ends, however it ends.
+The window goes when the `with` block ends, however it ends; the display, which GTK cannot
+leave, when the process ends.
 """
 
+import atexit
+import ctypes
 import json
 import os
-import shutil
 import signal
 import subprocess
 import time
@@ -24,16 +26,57 @@ class BrowserError(Exception):
     """WebKit could not start, or a page did not do what it was asked."""
 
 
-class WebKit:
-    """One WebKitGTK view in a window on a display of its own. The first of these in a
-    process chooses the display for GTK; each later one needs the same."""
+def _die_with_parent():
+    # Runs in the child before exec: if this process is killed outright, Xvfb goes too.
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGKILL)
 
-    _display = None  # GTK opens one display per process
+
+class _Display:
+    """The private Xvfb display of this process. GTK opens one display per process and
+    cannot leave it, so the display lasts until the process ends (stopped by its pid then)."""
+
+    process = None
+    name = None
+
+    @classmethod
+    def open(cls, timeout):
+        if cls.name is not None:
+            return cls.name
+        read_end, write_end = os.pipe()
+        cls.process = subprocess.Popen(
+            [XVFB, "-displayfd", str(write_end), "-screen", "0", "2600x2000x24", "-nolisten",
+             "tcp", "-noreset"],
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True, preexec_fn=_die_with_parent)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + timeout
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline or cls.process.poll() is not None:
+                raise BrowserError("Xvfb did not open a display")
+            number += os.read(read_end, 16)
+        os.close(read_end)
+        cls.name = f":{number.decode().strip()}"
+        atexit.register(cls.close)
+        return cls.name
+
+    @classmethod
+    def close(cls):
+        if cls.process is not None and cls.process.poll() is None:
+            cls.process.terminate()
+            try:
+                cls.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                cls.process.kill()
+
+
+class WebKit:
+    """One WebKitGTK view in a window on this process's private display."""
 
     def __init__(self, width=1000, height=900, start_timeout=60.0):
         self._size = (width, height)
         self._start_timeout = start_timeout
-        self._xvfb = None
         self._window = None
         self.view = None
         self._window_id = None
@@ -53,23 +96,8 @@ class WebKit:
         for program in (XVFB, XDOTOOL):
             if not os.access(program, os.X_OK):
                 raise BrowserError(f"{program} is missing: ./dev installs xvfb and xdotool")
-        if WebKit._display is None:
-            read_end, write_end = os.pipe()
-            self._xvfb = subprocess.Popen(
-                [XVFB, "-displayfd", str(write_end), "-screen", "0", "2600x2000x24",
-                 "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL, start_new_session=True)
-            os.close(write_end)
-            number = b""
-            deadline = time.monotonic() + self._start_timeout
-            while not number.endswith(b"\n"):
-                if time.monotonic() > deadline or self._xvfb.poll() is not None:
-                    raise BrowserError("Xvfb did not open a display")
-                number += os.read(read_end, 16)
-            os.close(read_end)
-            WebKit._display = f":{number.decode().strip()}"
-            os.environ["DISPLAY"] = WebKit._display
+        if "GDK_BACKEND" not in os.environ:
+            os.environ["DISPLAY"] = _Display.open(self._start_timeout)
             os.environ["GDK_BACKEND"] = "x11"
             os.environ["GDK_SCALE"] = "1"
             # No desktop session bus here: WebKit's accessibility bridge would wait for one.
@@ -105,13 +133,6 @@ class WebKit:
             self._window.destroy()
             self._window = None
             self._pump_for(0.1)
-        if self._xvfb is not None and self._xvfb.poll() is None:
-            try:
-                os.killpg(self._xvfb.pid, signal.SIGTERM)
-                self._xvfb.wait(timeout=10)
-            except (ProcessLookupError, subprocess.TimeoutExpired):
-                os.killpg(self._xvfb.pid, signal.SIGKILL)
-            WebKit._display = None
 
     # -- the main loop -------------------------------------------------------------------
 
@@ -131,7 +152,7 @@ class WebKit:
 
     def _xdotool(self, *arguments):
         done = subprocess.run([XDOTOOL, *arguments], capture_output=True, text=True,
-                              timeout=30, env={**os.environ, "DISPLAY": WebKit._display})
+                              timeout=30, env={**os.environ, "DISPLAY": os.environ['DISPLAY']})
         return done.stdout
 
     # -- pages ---------------------------------------------------------------------------
