@@ -37,9 +37,6 @@ PREFERENCES = {
     "services.settings.server": "http://127.0.0.1:9/",
     "messaging-system.rsexperimentloader.enabled": False,
     "toolkit.telemetry.enabled": False,
-    # Downloads go to the folder a test names, unasked.
-    "browser.download.useDownloadDir": True,
-    "browser.download.always_ask_before_handling_new_types": False,
 }
 
 
@@ -50,9 +47,8 @@ class BrowserError(Exception):
 class Firefox:
     """Headless Firefox on a fresh profile, one BiDi session on its first tab."""
 
-    def __init__(self, start_timeout=60.0, downloads=None):
+    def __init__(self, start_timeout=60.0):
         self._start_timeout = start_timeout
-        self._downloads = downloads
         self._profile = None
         self._process = None
         self._stderr_tail = []
@@ -76,12 +72,8 @@ class Firefox:
         if not os.access(FIREFOX, os.X_OK):
             raise BrowserError(f"{FIREFOX} is missing: install Debian's firefox-esr (./dev does)")
         self._profile = tempfile.mkdtemp(prefix="ct-firefox-")
-        preferences = dict(PREFERENCES)
-        if self._downloads:
-            preferences["browser.download.dir"] = self._downloads
-            preferences["browser.download.folderList"] = 2
         with open(os.path.join(self._profile, "user.js"), "w", encoding="utf-8") as user:
-            for name, value in preferences.items():
+            for name, value in PREFERENCES.items():
                 user.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         command = [FIREFOX, "--headless", "--no-remote", "--profile", self._profile,
                    "--remote-debugging-port=0", "about:blank"]
