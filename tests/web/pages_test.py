@@ -14,12 +14,12 @@ it only with real input (the engine's own pointer and key events), checks that:
     counters and the charts of the same seeded job run natively; input made during a
     perception job does not act;
   - Enter on a radio group clicks End, which closes the window;
-  - every resource a page loaded came from the site; in Chromium also: offline once loaded,
-    no request leaves the site and nothing fails to load or throws;
+  - offline once loaded (Chromium, Firefox), every resource a page loaded came from the site;
+    in Chromium also: no request leaves the site and nothing fails to load or throws;
   - a link with a seed or a size the page cannot take still opens the program, its status
     line saying which value was refused and why.
 Where an engine cannot make a check (WebKitGTK has no device pixel ratio but its screen's,
-only Chromium can be taken offline), that check is skipped and said so, the others made.
+nor a way to take the network away), that check is skipped and said so, the others made.
 With CT_SCREENSHOT_DIR set, saves web-<program>.png of each window at the end of its job
 (Chromium). Run by CTest from the release tree; needs Debian's python3-websocket and, for
 WebKit, python3-gi (/usr/bin/python3).
@@ -360,13 +360,11 @@ def save_screenshot(engine, program):
 
 
 def set_offline(failures, engine, offline):
-    """Chromium alone can be taken offline here: the others' pages are checked online."""
-    if engine.name != "chromium":
-        failures.skip(f"{engine.name}: pages offline once loaded",
-                      "only Chromium's driver can take the network away")
-        return
-    engine.browser.send("Network.emulateNetworkConditions", {
-        "offline": offline, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    """Where the engine's driver can take the network away; elsewhere checked online."""
+    try:
+        engine.offline(offline)
+    except engines.Unsupported as why:
+        failures.skip(f"{engine.name}: pages offline once loaded", str(why))
 
 
 def open_page(failures, engine, origin, program, seed, scale=1):

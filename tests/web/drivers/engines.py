@@ -57,6 +57,10 @@ class Engine:
         viewport (CSS pixels), in device pixels, row by row."""
         raise NotImplementedError
 
+    def offline(self, offline):
+        """The network taken away from the page (True) or given back."""
+        raise Unsupported("this engine's driver cannot take the network away")
+
 
 class ChromiumEngine(Engine):
     """Chromium over the DevTools protocol; `browser` is the Chromium itself, for the checks
@@ -107,6 +111,10 @@ class ChromiumEngine(Engine):
             "x": left, "y": top, "width": width, "height": height, "scale": 1}})
         return png_pixels(base64.b64decode(shot["data"]))
 
+    def offline(self, offline):
+        self.browser.send("Network.emulateNetworkConditions", {
+            "offline": offline, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
 
 class FirefoxEngine(Engine):
     """Firefox over WebDriver BiDi. It emulates a device pixel ratio but not a phone's
@@ -134,6 +142,11 @@ class FirefoxEngine(Engine):
     def _actions(self, source):
         self.browser.send("input.performActions", {"context": self.browser.context,
                                                     "actions": [source]})
+
+    def offline(self, offline):
+        self.browser.send("emulation.setNetworkConditions", {
+            "networkConditions": {"type": "offline"} if offline else None,
+            "contexts": [self.browser.context]})
 
     def click(self, x, y):
         self._actions({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
@@ -187,6 +200,9 @@ class WebKitEngine(Engine):
 
     def key(self, name):
         self.browser.key(self._keys[name])
+
+    def offline(self, offline):
+        raise Unsupported("WebKitGTK's view offers no way to take the network away")
 
     def screenshot(self, left, top, width, height):
         full_width, full_height, channels, pixels = self.browser.snapshot()
