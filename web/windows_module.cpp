@@ -1,6 +1,8 @@
 #include "web/windows_module.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,8 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/job_set_settings.h"
 #include "common/ui/button_pictures.h"
 #include "common/ui/image.h"
+#include "common/ui/picture_drawing.h"
 #include "web/canvas_text_rasterizer.h"
 #include "web/chart_descriptions.h"
 #include "web/dom_window.h"
@@ -27,7 +31,10 @@ struct PageState {
   std::unique_ptr<ct::web::PageProgram> program;
   std::string reply;
   std::array<std::uint32_t, 3> picture{};
-  ct::Image pictureRoom;
+  std::array<std::int32_t, 4> chartPlace{};
+  ct::Image buttonPicture;
+  ct::Image greyedButtonPicture;
+  std::array<std::uint32_t, 4> buttonPictureWords{};
 };
 
 PageState& State() {
@@ -121,16 +128,41 @@ void ct_page_set_scale(double scale) {
   if (State().program) State().program->setScale(scale);
 }
 
-std::uint32_t* ct_page_picture_room(int width, int height) {
-  ct::Image& room = State().pictureRoom;
-  room = ct::Image(width, height, 0x00000000u);
-  return room.isNull() ? nullptr : room.row(0);
+const char* ct_page_seed_refusal(const char* seed) {
+  const std::string_view text = Text(seed);
+  if (text.empty() || ct::web::ParseSeed(text)) return "";
+  State().reply = ct::kSeedSetting.Refusal(ct::kSeedSetting.field, text);
+  return State().reply.c_str();
 }
 
-const std::uint32_t* ct_page_grey_picture(int scale) {
-  ct::Image& room = State().pictureRoom;
-  room = ct::GreyedPicture(room, scale);
-  return room.isNull() ? nullptr : room.data();
+const std::int32_t* ct_page_chart_place(const char* paintBox) {
+  PageState& state = State();
+  const ct::Canvas* canvas = state.program ? state.program->canvas(Text(paintBox)) : nullptr;
+  const ct::ControlLayout* control =
+      state.program ? state.program->layout().find(Text(paintBox)) : nullptr;
+  if (canvas == nullptr || control == nullptr) return nullptr;
+  state.chartPlace = {static_cast<std::int32_t>(canvas->deviceEdge(control->rect.left)),
+                      static_cast<std::int32_t>(canvas->deviceEdge(control->rect.top)),
+                      canvas->image().width(), canvas->image().height()};
+  return state.chartPlace.data();
+}
+
+const std::uint32_t* ct_page_button_picture(const char* button, double scale) {
+  PageState& state = State();
+  const ct::ControlLayout* control =
+      state.program ? state.program->layout().find(Text(button)) : nullptr;
+  if (control == nullptr || control->picture == ct::ButtonPicture::None) return nullptr;
+  state.buttonPicture = ct::DrawnPicture(control->picture, scale);
+  // The greyed twin's white edge is one picture pixel: whole device pixels, at least one.
+  const int edge = std::max(1, static_cast<int>(std::lround(scale)));
+  state.greyedButtonPicture = ct::GreyedPicture(state.buttonPicture, edge);
+  const auto address = [](const ct::Image& image) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(image.data()));
+  };
+  state.buttonPictureWords = {address(state.buttonPicture), address(state.greyedButtonPicture),
+                              static_cast<std::uint32_t>(state.buttonPicture.width()),
+                              static_cast<std::uint32_t>(state.buttonPicture.height())};
+  return state.buttonPictureWords.data();
 }
 
 }  // extern "C"

@@ -48,10 +48,18 @@ const char* ct_page_chart_descriptions();
 // The charts drawn anew at another scale (the page moved to another screen, or zoomed).
 void ct_page_set_scale(double scale);
 
-// A button's greyed picture (button_pictures.h) from the picture as the page drew it: the
-// page writes width x height 0xAARRGGBB words (not premultiplied) into the room this gives,
-// then ct_page_grey_picture gives the greyed twin's words, at `scale` device pixels per
-// picture pixel, valid until the next call of either.
-std::uint32_t* ct_page_picture_room(int width, int height);
-const std::uint32_t* ct_page_grey_picture(int scale);
+// "" for a seed the page may open with (digits in the seed's range, or none), else the
+// line that refuses it, in the seed setting's words. Valid until the next call.
+const char* ct_page_seed_refusal(const char* seed);
+
+// Where a paint box's picture stands in the client area, in device pixels at the scale in
+// force: its left and top on the device pixel edges the canvas puts box pixel edges on, its
+// width and height, as four 32-bit words; null for a name that is not a paint box.
+const std::int32_t* ct_page_chart_place(const char* paintBox);
+
+// A button's picture (picture_drawing.h) and its greyed twin (button_pictures.h) at `scale`
+// device pixels per picture pixel: four 32-bit words, the first pixel of each (0xAARRGGBB,
+// not premultiplied), their width and height; null for a button without a picture. Valid
+// until the next call.
+const std::uint32_t* ct_page_button_picture(const char* button, double scale);
 }

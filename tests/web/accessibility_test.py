@@ -19,8 +19,8 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "..", "web", "driver"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "drivers"))
+import engines  # noqa: E402
 from headless_chromium import BrowserError, Chromium, SiteServer  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -59,7 +59,7 @@ def axe_violations(browser, axe_source, what, failures):
 
 
 def check_program(failures, browser, origin, program, axe_source):
-    page = Page(browser, failures)
+    page = Page(engines.ChromiumEngine(browser), failures)
     browser.open(f"{origin}/{program}.html?seed=11")
     browser.evaluate("programPage.ready.then(() => true)")
     axe_violations(browser, axe_source, f"{program} before a job", failures)
@@ -113,9 +113,9 @@ def check_program(failures, browser, origin, program, axe_source):
 
     # ? shows the keys; Escape puts the focus back.
     before = page.js("document.activeElement.id")
-    page.press("?", "Slash", 191, "?")
+    page.press("?")
     failures.check(page.js("document.getElementById('keys').open"), f"{program}: ? shows the keys")
-    page.press("Escape", "Escape", 27)
+    page.press("Escape")
     page.await_condition("!document.getElementById('keys').open", "the keys closed")
     failures.check(page.js("document.activeElement.id") == before,
                    f"{program}: the focus back on {before}")

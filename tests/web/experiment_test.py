@@ -34,8 +34,8 @@ import time
 from xml.etree import ElementTree
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "..", "web", "driver"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "drivers"))
+import engines  # noqa: E402
 from headless_chromium import BrowserError, Chromium, SiteServer  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -343,6 +343,8 @@ def main():
     parser.add_argument("--tamsel-cli", required=True)
     parser.add_argument("--interval-factors", required=True,
                         help="the native program that prints the factors' digest")
+    parser.add_argument("--engine", choices=engines.ENGINES, default="chromium",
+                        help="chromium makes every check; the others the files and intervals")
     args = parser.parse_args()
 
     for name in ("experiment.html", "reports.js", "models.js", "lib/plot.umd.min.js"):
@@ -351,41 +353,59 @@ def main():
             return SKIPPED
 
     # A stop from CTest or the keyboard still ends Chromium and the server.
+    if not engines.installed(args.engine):
+        print(f"skipped: {args.engine} is not installed (./dev installs every engine's browser)",
+              flush=True)
+        return 77
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     tools = {"clarvel": args.clarvel_cli, "tamsel": args.tamsel_cli}
     failures = Failures()
     began = time.monotonic()
     try:
-        with tempfile.TemporaryDirectory(prefix="ct-experiment-") as folder:
-            # Chromium first: it must start before any other thread of this process.
-            with Chromium() as browser, SiteServer(args.site) as site:
-                for domain in ("Page", "Network", "Runtime", "DOM"):
-                    browser.send(f"{domain}.enable")
-                browser.send("Emulation.setDeviceMetricsOverride", {
-                    "width": 900, "height": 1200, "deviceScaleFactor": 1, "mobile": False})
-                check_same_files(failures, browser, site.origin, tools)
-                check_intervals(failures, browser, args.interval_factors)
-                check_stop(failures, browser, site.origin)
-                check_files(failures, browser, site.origin, tools, folder)
-                check_saves(failures, browser, folder)
-                save_screenshots(browser, site.origin,
-                                 "model=clarvel&shape=pyramid,rectangle&bias=1%25,5%25"
-                                 "&turnover=0.15&jobs=200&seed=7&compare=1",
-                                 [("plots", "experiment-clarvel.png"),
-                                  ("plot-women-share-difference",
-                                   "experiment-clarvel-difference.png")])
-                save_screenshots(browser, site.origin,
-                                 "model=tamsel2&rate=5%25,40%25&dist=bell,skew&runs=1000"
-                                 "&jobs=20&seed=11", [("plots", "experiment-tamsel2.png")])
-                check_requests(failures, browser, site.origin)
-                check_missing_module(failures, browser, args.site, folder)
-    except BrowserError as error:
+        if args.engine != "chromium":
+            # In the other engines: the files equal the tools', the intervals the tables'.
+            with engines.start(args.engine) as engine, SiteServer(args.site) as site:
+                engine.viewport(900, 1200)
+                check_same_files(failures, engine, site.origin, tools)
+                check_intervals(failures, engine, args.interval_factors)
+                failures.skip(f"{args.engine}: Stop, files opened and saved, the missing module",
+                              "checked in Chromium, whose driver sets a file input's files, "
+                              "takes downloads and sees every request")
+        else:
+            run_in_chromium(failures, args, tools)
+    except engines.BrowserErrors as error:
         print(f"FAIL: {error}", flush=True)
         return 1
 
-    print(f"{failures.passed} passed, {len(failures.failed)} failed "
-          f"in {time.monotonic() - began:.0f} s")
+    print(f"{failures.summary()} in {time.monotonic() - began:.0f} s")
     return 0 if not failures.failed else 1
+
+
+def run_in_chromium(failures, args, tools):
+    """Every check, in Chromium."""
+    with tempfile.TemporaryDirectory(prefix="ct-experiment-") as folder:
+        # Chromium first: it must start before any other thread of this process.
+        with Chromium() as browser, SiteServer(args.site) as site:
+            for domain in ("Page", "Network", "Runtime", "DOM"):
+                browser.send(f"{domain}.enable")
+            browser.send("Emulation.setDeviceMetricsOverride", {
+                "width": 900, "height": 1200, "deviceScaleFactor": 1, "mobile": False})
+            check_same_files(failures, browser, site.origin, tools)
+            check_intervals(failures, browser, args.interval_factors)
+            check_stop(failures, browser, site.origin)
+            check_files(failures, browser, site.origin, tools, folder)
+            check_saves(failures, browser, folder)
+            save_screenshots(browser, site.origin,
+                             "model=clarvel&shape=pyramid,rectangle&bias=1%25,5%25"
+                             "&turnover=0.15&jobs=200&seed=7&compare=1",
+                             [("plots", "experiment-clarvel.png"),
+                              ("plot-women-share-difference",
+                               "experiment-clarvel-difference.png")])
+            save_screenshots(browser, site.origin,
+                             "model=tamsel2&rate=5%25,40%25&dist=bell,skew&runs=1000"
+                             "&jobs=20&seed=11", [("plots", "experiment-tamsel2.png")])
+            check_requests(failures, browser, site.origin)
+            check_missing_module(failures, browser, args.site, folder)
 
 
 if __name__ == "__main__":

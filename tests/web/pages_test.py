@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""The three program pages work in a real browser as the desktop windows do.
+"""The three program pages work in a real browser as the desktop windows do, in each engine
+classrooms use (--engine chromium, firefox or webkit: tests/web/drivers/engines.py).
 
-Serves the built edition on 127.0.0.1, opens each program page in headless Chromium with
-`?seed=N` and, driving it only with real input events (DevTools Input.dispatchMouseEvent and
-Input.dispatchKeyEvent), checks that:
+Serves the built edition on 127.0.0.1, opens each program page with `?seed=N` and, driving
+it only with real input (the engine's own pointer and key events), checks that:
   - #Form1 is the window's client area at the layout's size, every control at its layout
     place with its caption, and Tab visits the controls in the desktop window's order;
   - the initial charts equal, pixel for pixel outside the text cells, the charts the same run
@@ -14,9 +14,15 @@ Input.dispatchKeyEvent), checks that:
     counters and the charts of the same seeded job run natively; input made during a
     perception job does not act;
   - Enter on a radio group clicks End, which closes the window;
-  - offline once loaded, no request leaves the site and nothing fails to load.
-With CT_SCREENSHOT_DIR set, saves web-<program>.png of each window at the end of its job.
-Run by CTest from the release tree; needs Debian's python3-websocket (/usr/bin/python3).
+  - offline once loaded (Chromium, Firefox), every resource a page loaded came from the site;
+    in Chromium also: no request leaves the site and nothing fails to load or throws;
+  - a link with a seed or a size the page cannot take still opens the program, its status
+    line saying which value was refused and why.
+Where an engine cannot make a check (WebKitGTK has no device pixel ratio but its screen's,
+nor a way to take the network away), that check is skipped and said so, the others made.
+With CT_SCREENSHOT_DIR set, saves web-<program>.png of each window at the end of its job
+(Chromium). Run by CTest from the release tree; needs Debian's python3-websocket and, for
+WebKit, python3-gi (/usr/bin/python3).
 """
 
 import argparse
@@ -29,12 +35,12 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "..", "web", "driver"))
-from headless_chromium import BrowserError, Chromium, SiteServer  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "drivers"))
+import engines  # noqa: E402
+from headless_chromium import SiteServer  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_checks import Failures, check_requests  # noqa: E402
+from browser_checks import Failures, check_requests, check_resources  # noqa: E402
 
 VIEWPORT = {"width": 1000, "height": 900}
 
@@ -75,15 +81,33 @@ PROGRAMS = [
 ]
 
 
-class Page:
-    """One program page in the browser, and real input to it."""
+# A box inside the zoomed window in viewport CSS pixels: WebKit, whose zoom predates the
+# standard's, gives such boxes in the zoomed element's own pixels, the others in the
+# viewport's (the frame's width, laid out and given, tells which).
+BOX = """((element) => {
+    const frame = document.querySelector('.window-frame');
+    if (!frame || !frame.contains(element) || !window.programPage || !programPage.page) {
+      const box = element.getBoundingClientRect();
+      return [box.left, box.top, box.width, box.height];
+    }
+    const layout = programPage.page.layout;
+    const shown = (layout.clientWidth + 2 * layout.frameBorder) * programPage.page.zoom;
+    const given = frame.getBoundingClientRect().width;
+    const scale = Math.abs(given - shown) > 0.5 ? shown / given : 1;
+    const box = element.getBoundingClientRect();
+    return [box.left * scale, box.top * scale, box.width * scale, box.height * scale];
+  })"""
 
-    def __init__(self, browser, failures):
-        self.browser = browser
+
+class Page:
+    """One program page in an engine (engines.py), and real input to it."""
+
+    def __init__(self, engine, failures):
+        self.engine = engine
         self.failures = failures
 
     def js(self, expression, timeout=120.0):
-        return self.browser.evaluate(expression, timeout)
+        return self.engine.evaluate(expression, timeout)
 
     def await_condition(self, expression, what, timeout_ms=60000):
         """Waits until the expression is true in the page, polling it there."""
@@ -100,29 +124,17 @@ class Page:
           }})""", timeout=timeout_ms / 1000 + 30)
 
     def centre(self, element_id):
-        box = self.js(f"""(() => {{
-            const box = document.getElementById({json.dumps(element_id)}).getBoundingClientRect();
-            return [box.left + box.width / 2, box.top + box.height / 2]; }})()""")
-        return box
+        """Where the element's centre is in the viewport (engines.py clicks there)."""
+        left, top, width, height = self.js(
+            f"{BOX}(document.getElementById({json.dumps(element_id)}))")
+        return left + width / 2, top + height / 2
 
     def click(self, element_id):
-        x, y = self.centre(element_id)
-        send = self.browser.send
-        send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
-        for kind in ("mousePressed", "mouseReleased"):
-            send("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
-                                              "buttons": 1 if kind == "mousePressed" else 0,
-                                              "clickCount": 1})
+        self.engine.click(*self.centre(element_id))
 
-    def press(self, key, code, key_code, text=None):
-        down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": key_code,
-                "nativeVirtualKeyCode": key_code}
-        if text:
-            down["text"] = text
-        self.browser.send("Input.dispatchKeyEvent", down)
-        self.browser.send("Input.dispatchKeyEvent", {
-            "type": "keyUp", "key": key, "code": code, "windowsVirtualKeyCode": key_code,
-            "nativeVirtualKeyCode": key_code})
+    def press(self, key):
+        """One of engines.KEYS."""
+        self.engine.key(key)
 
     def focused_control(self):
         """The focused control's name; a radio item counts as its group."""
@@ -266,7 +278,7 @@ def check_window(failures, page, case, layout):
     failures.check(page.focused_control() == "BitBtn1", f"{program}: Start has the focus")
     visited = ["BitBtn1"]
     for _ in range(len(case["tab"]) - 1):
-        page.press("Tab", "Tab", 9)
+        page.press("Tab")
         visited.append(page.focused_control())
     failures.check(visited == case["tab"], f"{program}: Tab visits {visited}, the desktop "
                                            f"{case['tab']}")
@@ -282,7 +294,7 @@ def run_job(failures, page, case, tool):
     if "speed_bar" in case:
         # The bar to its right end, the fastest: click it, then End.
         page.click(case["speed_bar"])
-        page.press("End", "End", 35)
+        page.press("End")
         position = int(page.value(case["speed_bar"]))
         failures.check(position == 100, f"{program}: End moves the speed bar to 100, not "
                                         f"{position}")
@@ -306,7 +318,7 @@ def run_job(failures, page, case, tool):
                        f"{program}: the job is running after Start")
         group, item = case["during_job"]
         page.click(f"{group}-{item}")
-        page.press("Tab", "Tab", 9)
+        page.press("Tab")
     page.await_condition("document.getElementById('Memo1').value.includes('Normal End of Job')"
                          " && !programPage.page.busy", f"the end of {program}'s job")
     if "during_job" in case:
@@ -332,14 +344,14 @@ def run_job(failures, page, case, tool):
                    f"{program}: Start is enabled after the job")
 
 
-def save_screenshot(browser, program):
+def save_screenshot(engine, program):
     folder = os.environ.get("CT_SCREENSHOT_DIR")
-    if not folder:
+    if not folder or engine.name != "chromium":
         return
-    box = browser.evaluate("""(() => { const box = document.querySelector('.window-frame')
-                                          .getBoundingClientRect();
-                                       return [box.left, box.top, box.width, box.height]; })()""")
-    shot = browser.send("Page.captureScreenshot", {"format": "png", "clip": {
+    box = engine.evaluate("""(() => { const box = document.querySelector('.window-frame')
+                                         .getBoundingClientRect();
+                                      return [box.left, box.top, box.width, box.height]; })()""")
+    shot = engine.browser.send("Page.captureScreenshot", {"format": "png", "clip": {
         "x": box[0], "y": box[1], "width": box[2], "height": box[3], "scale": 1}})
     path = os.path.join(folder, f"web-{program}.png")
     with open(path, "wb") as picture:
@@ -347,46 +359,53 @@ def save_screenshot(browser, program):
     print(f"saved {path}")
 
 
-def set_offline(browser, offline):
-    browser.send("Network.emulateNetworkConditions", {
-        "offline": offline, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+def set_offline(failures, engine, offline):
+    """Where the engine's driver can take the network away; elsewhere checked online."""
+    try:
+        engine.offline(offline)
+    except engines.Unsupported as why:
+        failures.skip(f"{engine.name}: pages offline once loaded", str(why))
 
 
-def open_page(browser, origin, program, seed, scale=1):
-    browser.send("Emulation.setDeviceMetricsOverride", {**VIEWPORT, "deviceScaleFactor": scale,
-                                                        "mobile": False})
-    browser.open(f"{origin}/{program}.html?seed={seed}&size=100")
-    browser.evaluate("programPage.ready.then(() => true)")
-    set_offline(browser, True)  # everything the page needs is loaded
+def open_page(failures, engine, origin, program, seed, scale=1):
+    engine.viewport(VIEWPORT["width"], VIEWPORT["height"], scale)
+    engine.open(f"{origin}/{program}.html?seed={seed}&size=100")
+    engine.evaluate("programPage.ready.then(() => true)")
+    set_offline(failures, engine, True)  # everything the page needs is loaded
 
 
-def check_program(failures, browser, origin, case, tool):
+def check_program(failures, engine, origin, case, tool):
     program = case["program"]
-    page = Page(browser, failures)
-    open_page(browser, origin, program, case["seed"])
-    failures.check(browser.evaluate("document.title") == case["title"],
+    page = Page(engine, failures)
+    open_page(failures, engine, origin, program, case["seed"])
+    failures.check(engine.evaluate("document.title") == case["title"],
                    f"{program}.html is titled {case['title']}")
     layout = page.js("programPage.page.layout")
     check_window(failures, page, case, layout)
     initial = expected_charts(tool, program, page.js("programPage.page.textCells"))
     compare_charts(failures, page, initial, f"{program}'s initial charts")
     run_job(failures, page, case, tool)
-    save_screenshot(browser, program)
+    save_screenshot(engine, program)
 
     # Enter on a radio group clicks End, the window's default button, which closes it.
     group, item = case["picks"][0]
     page.click(f"{group}-{item}")
-    page.press("Enter", "Enter", 13, "\r")
+    page.press("Enter")
     page.await_condition("document.getElementById('closed') !== null", f"{program} closed")
-    failures.check(browser.evaluate("document.getElementById('Form1')") is None,
+    failures.check(engine.evaluate("document.getElementById('Form1')") is None,
                    f"{program}: End took the window away")
-    set_offline(browser, False)
+    check_resources(failures, engine, origin, f"{program} in {engine.name}")
+    set_offline(failures, engine, False)
 
 
-def check_high_resolution(failures, browser, origin, tool):
+def check_high_resolution(failures, engine, origin, tool):
     """At a device pixel ratio of 2 the charts are drawn with 2 x 2 device pixels per pixel."""
-    page = Page(browser, failures)
-    open_page(browser, origin, "tamsel2", "1", scale=2)
+    page = Page(engine, failures)
+    try:
+        open_page(failures, engine, origin, "tamsel2", "1", scale=2)
+    except engines.Unsupported as why:
+        failures.skip(f"{engine.name}: the charts at 2 device pixels per pixel", str(why))
+        return
     size = page.js("""(() => { const canvas = document.getElementById('GraphProcess');
                                const box = canvas.getBoundingClientRect();
                                return [canvas.width, canvas.height, box.width, box.height]; })()""")
@@ -394,13 +413,45 @@ def check_high_resolution(failures, browser, origin, tool):
                    f"tamsel2 at 2 device pixels per pixel: GraphProcess is {size}")
     initial = expected_charts(tool, "tamsel2", page.js("programPage.page.textCells"), scale=2)
     compare_charts(failures, page, initial, "tamsel2's initial charts at scale 2")
-    set_offline(browser, False)
+    set_offline(failures, engine, False)
+
+
+# Addresses a person may mistype: the program opens all the same, its status line saying
+# which value it refused and why, in the setting's own words.
+REFUSED = [
+    ("clarvel.html?seed=abc",
+     "seed: 'abc' is not allowed; allowed: a whole number from 0 to 18446744073709551615. "
+     "The program started without it."),
+    ("tamsel2.html?seed=18446744073709551616&size=100",
+     "seed: '18446744073709551616' is not allowed; allowed: a whole number from 0 to "
+     "18446744073709551615. The program started without it."),
+    ("tamsel1.html?seed=4&size=200",
+     "size: '200' is not allowed; allowed: fit or 100. The program started without it. "
+     "Seed 4: every job draws the same numbers."),
+]
+
+
+def check_refused_settings(failures, engine, origin):
+    engine.viewport(VIEWPORT["width"], VIEWPORT["height"])
+    for address, status in REFUSED:
+        engine.open(f"{origin}/{address}")
+        try:
+            engine.evaluate("programPage.ready.then(() => true)")
+        except engines.BrowserErrors as error:
+            failures.check(False, f"{address} did not open the program: {error}")
+            continue
+        said = engine.evaluate("document.getElementById('page-status').textContent")
+        failures.check(said == status, f"{address} says {said!r}, not {status!r}")
+        failures.check(engine.evaluate("document.getElementById('Form1') !== null && "
+                                       "!programPage.page.busy"),
+                       f"{address} shows the program's window")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True, help="the built edition (build/web)")
     parser.add_argument("--expected-charts", required=True, help="web_expected_charts")
+    parser.add_argument("--engine", choices=engines.ENGINES, default="chromium")
     parser.add_argument("--program", action="append", help="only these programs")
     args = parser.parse_args()
 
@@ -410,24 +461,28 @@ def main():
             print(f"skipped: {args.site} has no {name}: build the browser edition with "
                   "`./dev build web` (`./dev test` does)", flush=True)
             sys.exit(77)
+    if not engines.installed(args.engine):
+        print(f"skipped: {args.engine} is not installed (./dev installs every engine's browser)",
+              flush=True)
+        return 77
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
 
     failures = Failures()
     try:
-        # Chromium first: it must start before any other thread of this process.
-        with Chromium() as browser, SiteServer(args.site) as site:
-            for domain in ("Page", "Network", "Runtime"):
-                browser.send(f"{domain}.enable")
+        # The browser first: it must start before any other thread of this process.
+        with engines.start(args.engine) as engine, SiteServer(args.site) as site:
             for case in PROGRAMS:
                 if not args.program or case["program"] in args.program:
-                    check_program(failures, browser, site.origin, case, args.expected_charts)
-            check_high_resolution(failures, browser, site.origin, args.expected_charts)
-            check_requests(failures, browser, site.origin)
-    except BrowserError as error:
+                    check_program(failures, engine, site.origin, case, args.expected_charts)
+            check_high_resolution(failures, engine, site.origin, args.expected_charts)
+            check_refused_settings(failures, engine, site.origin)
+            if engine.name == "chromium":
+                check_requests(failures, engine.browser, site.origin)
+    except engines.BrowserErrors as error:
         print(f"FAIL: {error}", flush=True)
         return 1
 
-    print(f"{failures.passed} passed, {len(failures.failed)} failed")
+    print(failures.summary())
     return 0 if not failures.failed else 1
 
 

@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""How the browser edition reaches a classroom, in headless Chromium. One check per run:
+"""How the browser edition reaches a classroom. One check per run, in headless Chromium, and
+the blocked font and the offline file in each engine classrooms use (--engine chromium,
+firefox or webkit):
 
   cut-faces      every window (at the start, and Tamsel2's after a job) and the index look
                  pixel for pixel the same with the site's cut faces as with the whole faces
@@ -7,12 +9,13 @@
   bytes          each program page's first visit, from a plain static server (no
                  compression, no Cache-Control), transfers at most 400 KB for the page; the
                  service worker then keeps the rest of the site, downloading each file once;
-  blocked-font   with one face's file blocked, and with every font file blocked, each program
-                 still starts, draws its charts, runs, and its status line names the faces
-                 drawn by a stand-in (and only those);
+  blocked-font   with one face's file refused by the server, and with every font file
+                 refused, each program still starts, draws its charts, runs, and its status
+                 line names the faces drawn by a stand-in (and only those);
   offline-file   the offline file, alone in an empty folder, opened from file:// at #clarvel,
-                 runs a Clarvel job to its end making no request but for itself; it holds at
-                 most 1.5 MB, and at #tamsel1, at no address and at #guide-perception it is
+                 runs a Clarvel job to its end making no request but for itself (in Chromium
+                 from its own reports, elsewhere from the page's resource timing); it holds
+                 at most 1.5 MB, and at #tamsel1, at no address and at #guide-perception it is
                  that page, the index and the guide;
   offline-site   the site is installable (manifest and worker); after one visit to the index
                  the server is stopped: every page, visited or not, opens from the service
@@ -33,8 +36,8 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # no __pycache__ beside the sources
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "..", "web", "driver"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "drivers"))
+import engines  # noqa: E402
 from headless_chromium import BrowserError, Chromium, SiteServer  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -57,23 +60,23 @@ def thrown(browser):
             for e in browser.events if e["method"] == "Runtime.exceptionThrown"]
 
 
-def status_line(browser):
-    return browser.evaluate("document.getElementById('page-status').textContent")
+def status_line(engine):
+    return engine.evaluate("document.getElementById('page-status').textContent")
 
 
 def run_job(page, program):
     """Start clicked with the mouse; the job's end awaited in the log."""
     if program == "clarvel":
         page.click("ScrollBar1")  # the speed bar to its fastest
-        page.press("End", "End", 35)
+        page.press("End")
     page.click("BitBtn1")
     page.await_condition("document.getElementById('Memo1').value.includes('Normal End of Job')"
                          " && !programPage.page.busy", f"the end of {program}'s job", 300000)
 
 
-def chart_drawn(browser, name):
+def chart_drawn(engine, name):
     """True when the paint box's canvas holds more than one colour."""
-    return browser.evaluate(f"""(() => {{
+    return engine.evaluate(f"""(() => {{
         const canvas = document.getElementById({name!r});
         const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         for (let i = 4; i < data.length; i += 4)
@@ -128,9 +131,9 @@ def check_bytes(failures, site):
             failures.check(not thrown(browser), f"{program}: threw {thrown(browser)}")
 
 
-# What is blocked, and the families the status line must then name.
+# What is refused, and the families the status line must then name.
 BLOCKED_FONTS = [
-    ("the gothic face of Clarvel's status", "*fonts/ipagp.woff2",
+    ("the gothic face of Clarvel's status", "*/fonts/ipagp.woff2",
      {"clarvel": ["IPAPGothic"], "tamsel2": ["IPAPGothic"], "tamsel1": ["IPAPGothic"]}),
     ("every font file", "*.woff2",
      {program: ["IPAGothic", "IPAPGothic", "Liberation Sans", "Liberation Serif"]
@@ -138,37 +141,38 @@ BLOCKED_FONTS = [
 ]
 
 
-def check_blocked_font(failures, site):
-    with Chromium() as browser, SiteServer(site) as server:
-        enable(browser)
-        for what, pattern, named in BLOCKED_FONTS:
-            browser.send("Network.setBlockedURLs", {"urls": [pattern]})
+def check_blocked_font(failures, site, engine_name):
+    for what, pattern, named in BLOCKED_FONTS:
+        # A fresh browser for each: an engine keeps the faces it loaded for later pages.
+        with engines.start(engine_name) as engine, SiteServer(site) as server:
+            engine.viewport(1000, 900)
+            server.refuse([pattern])
             for program in PROGRAMS:
-                page = Page(browser, failures)
-                browser.open(f"{server.origin}/{program}.html?seed=5")
+                page = Page(engine, failures)
+                engine.open(f"{server.origin}/{program}.html?seed=5")
                 try:
-                    browser.evaluate("programPage.ready.then(() => true)")
-                except BrowserError as error:
+                    engine.evaluate("programPage.ready.then(() => true)")
+                except engines.BrowserErrors as error:
                     failures.check(False, f"{program} with {what} blocked did not start: {error}")
                     continue
-                status = status_line(browser)
+                status = status_line(engine)
                 said = sorted(set(re.findall(r"The font ([A-Za-z ]+?) could not be loaded", status)))
                 failures.check(said == named[program],
                                f"{program} with {what} blocked says {status!r}, naming {said}, "
                                f"not {named[program]}")
                 failures.check("Seed 5" in status, f"{program}: the seed is still told: {status!r}")
                 chart = "OrgMap" if program == "clarvel" else "GraphPop"
-                failures.check(chart_drawn(browser, chart),
+                failures.check(chart_drawn(engine, chart),
                                f"{program} with {what} blocked: {chart} is drawn")
                 if program == "tamsel2":
                     run_job(page, program)
                     failures.check(page.value("Edit2") == "1000",
                                    f"tamsel2 with {what} blocked ran its 1000 runs")
-        browser.send("Network.setBlockedURLs", {"urls": []})
-        failures.check(not thrown(browser), f"a page threw: {thrown(browser)}")
+            if engine.name == "chromium":
+                failures.check(not thrown(engine.browser), f"a page threw: {thrown(engine.browser)}")
 
 
-def check_offline_file(failures, site):
+def check_offline_file(failures, site, engine_name):
     source = os.path.join(site, OFFLINE_FILE)
     size = os.path.getsize(source)
     print(f"{OFFLINE_FILE}: {size} bytes")
@@ -178,45 +182,50 @@ def check_offline_file(failures, site):
     try:
         shutil.copy(source, folder)
         address = f"file://{folder}/{OFFLINE_FILE}"
-        with Chromium() as browser:
-            enable(browser)
-            page = Page(browser, failures)
-            browser.open(f"{address}?seed=11#clarvel")
-            browser.evaluate("programPage.ready.then(() => true)")
-            failures.check(browser.evaluate("document.title") == "Clarvel",
+        with engines.start(engine_name) as engine:
+            engine.viewport(1000, 900)
+            page = Page(engine, failures)
+            engine.open(f"{address}?seed=11#clarvel")
+            engine.evaluate("programPage.ready.then(() => true)")
+            failures.check(engine.evaluate("document.title") == "Clarvel",
                            "the offline file at #clarvel is titled Clarvel")
-            failures.check(status_line(browser) == "Seed 11: every job draws the same numbers.",
-                           f"the offline file's faces all loaded: {status_line(browser)!r}")
+            failures.check(status_line(engine) == "Seed 11: every job draws the same numbers.",
+                           f"the offline file's faces all loaded: {status_line(engine)!r}")
             run_job(page, "clarvel")
             failures.check(page.value("Edit3") == "completed", "the Clarvel job completed")
-            failures.check(chart_drawn(browser, "MFMap"), "the offline file drew Clarvel's charts")
+            failures.check(chart_drawn(engine, "MFMap"), "the offline file drew Clarvel's charts")
+            resources = engine.evaluate("performance.getEntriesByType('resource')"
+                                        ".map((entry) => entry.name)")
+            failures.check(resources == [], f"the offline file loaded nothing: {resources}")
 
             # Another page of the file, and its index.
-            browser.open(f"{address}#tamsel1")
-            failures.check(browser.evaluate("programPage.ready.then(() => document.title)")
+            engine.open(f"{address}#tamsel1")
+            failures.check(engine.evaluate("programPage.ready.then(() => document.title)")
                            == "Tamsel1", "the offline file at #tamsel1 is Tamsel1's page")
-            browser.open(address)
-            links = browser.evaluate("[...document.querySelectorAll('a')]"
-                                     ".map((a) => a.getAttribute('href'))")
+            engine.open(address)
+            links = engine.evaluate("[...document.querySelectorAll('a')]"
+                                    ".map((a) => a.getAttribute('href'))")
             failures.check(links == ["#clarvel", "#tamsel2", "#tamsel1", "#guide-clarvel",
                                      "#guide-perception", "#clarvel-odd", "#perception-odd"],
                            f"the offline file's index links its pages: {links}")
-            failures.check(browser.evaluate("document.querySelector('[data-program]')") is None,
+            failures.check(engine.evaluate("document.querySelector('[data-program]')") is None,
                            "the offline file's index holds no program")
             # A guide inside the file, its contents' links staying on it.
-            browser.open(f"{address}#guide-perception")
-            failures.check(browser.evaluate("document.querySelector('h1').textContent") ==
+            engine.open(f"{address}#guide-perception")
+            failures.check(engine.evaluate("document.querySelector('h1').textContent") ==
                            "Tamsel2 and Tamsel1: a guide", "the offline file holds the guides")
-            browser.evaluate("document.querySelector('a[href=\"#questions\"]').click(), true")
-            failures.check(browser.evaluate("document.querySelector('ol.questions') !== null"),
+            engine.evaluate("document.querySelector('a[href=\"#questions\"]').click(), true")
+            failures.check(engine.evaluate("document.querySelector('ol.questions') !== null"),
                            "a guide's own anchor keeps the guide shown")
 
-            requests = [e["params"]["request"]["url"] for e in browser.events
-                        if e["method"] == "Network.requestWillBeSent"]
-            failures.check(requests and all(url.split("#")[0].split("?")[0] ==
-                                            f"{address}" for url in requests),
-                           f"the offline file asked only for itself: {requests}")
-            failures.check(not thrown(browser), f"the offline file threw: {thrown(browser)}")
+            if engine.name == "chromium":
+                browser = engine.browser
+                requests = [e["params"]["request"]["url"] for e in browser.events
+                            if e["method"] == "Network.requestWillBeSent"]
+                failures.check(requests and all(url.split("#")[0].split("?")[0] ==
+                                                f"{address}" for url in requests),
+                               f"the offline file asked only for itself: {requests}")
+                failures.check(not thrown(browser), f"the offline file threw: {thrown(browser)}")
         failures.check(os.listdir(folder) == [OFFLINE_FILE],
                        f"the folder holds the file alone: {os.listdir(folder)}")
     finally:
@@ -258,7 +267,7 @@ def check_offline_site(failures, site):
                     print(f"  {error}")
                 failures.check(started, f"{program} starts with the network gone")
                 if started and program == "tamsel2":
-                    run_job(Page(browser, failures), program)
+                    run_job(Page(engines.ChromiumEngine(browser), failures), program)
                     failures.check(chart_drawn(browser, "GraphProcess"),
                                    "tamsel2 ran a job with the network gone")
             # The experiment page, never visited, runs a small experiment from the cache.
@@ -396,26 +405,38 @@ CHECKS = {
     "offline-file": check_offline_file,
     "offline-site": check_offline_site,
 }
+# The checks made in every engine; the others need Chromium's own reports and emulation.
+EVERY_ENGINE = {"blocked-font", "offline-file"}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True, help="the built edition (build/web)")
     parser.add_argument("--check", required=True, choices=sorted(CHECKS))
+    parser.add_argument("--engine", choices=engines.ENGINES, default="chromium")
     args = parser.parse_args()
+    if args.engine != "chromium" and args.check not in EVERY_ENGINE:
+        parser.error(f"--check {args.check} runs in Chromium only")
     for name in ("clarvel.html", "service_worker.js", OFFLINE_FILE, "windows.wasm"):
         if not os.path.isfile(os.path.join(args.site, name)):
             print(f"skipped: {args.site} has no {name}: build the browser edition with "
                   "`./dev build web` (`./dev test` does)", flush=True)
             return 77
+    if not engines.installed(args.engine):
+        print(f"skipped: {args.engine} is not installed (./dev installs every engine's browser)",
+              flush=True)
+        return 77
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     failures = Failures()
     try:
-        CHECKS[args.check](failures, args.site)
-    except BrowserError as error:
+        if args.check in EVERY_ENGINE:
+            CHECKS[args.check](failures, args.site, args.engine)
+        else:
+            CHECKS[args.check](failures, args.site)
+    except engines.BrowserErrors as error:
         print(f"FAIL: {error}", flush=True)
         return 1
-    print(f"{failures.passed} passed, {len(failures.failed)} failed")
+    print(failures.summary())
     return 0 if not failures.failed else 1
 
 

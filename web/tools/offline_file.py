@@ -102,6 +102,8 @@ def main():
         document = (
             '<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n'
             '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
+            '<meta name="description" content="Clarvel, Tamsel2 and Tamsel1 in one file that '
+            'runs from a disk or a USB stick, without a network.">\n'
             "<title>Clarvel, Tamsel2 and Tamsel1</title>\n"
             '<link rel="icon" href="data:,">\n'
             f"<style>\n{stylesheet}</style>\n</head>\n<body>\n"

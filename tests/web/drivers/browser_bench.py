@@ -6,8 +6,9 @@ Page loads: each program page opened on a first visit (a fresh profile) from a p
 server, with Chromium's network throttling at 10 Mbit/s: the bytes it transferred and the time
 from the start of the navigation to its first chart (the window shown with its charts drawn).
 Given Lighthouse (--lighthouse, 12.2.3 from npm, run on the system Chromium), its mobile
-performance score of each program page, the median of --lighthouse-runs runs, with the
-metrics of that run and Lighthouse's benchmark index of the machine: Lighthouse slows the
+performance score of each program page and of the experiment page, the median of
+--lighthouse-runs runs, with the metrics and the SEO score of that run and Lighthouse's
+benchmark index of the machine: Lighthouse slows the
 page's work down four times to stand for a phone, taking the machine as otherwise idle; on a
 busy machine (a lower index) the same page scores lower.
 
@@ -106,18 +107,22 @@ LIGHTHOUSE_METRICS = [
 ]
 
 
+# The pages Lighthouse scores: the program pages and the experiment page.
+LIGHTHOUSE_PAGES = [*PROGRAMS, "experiment"]
+
+
 def lighthouse_figures(site_folder, lighthouse, runs):
-    """Per program page: the median run's performance score and its metrics."""
+    """Per page: the median run's performance score with its metrics, and its SEO score."""
     figures = {}
     environment = {**os.environ, "CHROME_PATH": CHROMIUM}
     with SiteServer(site_folder, cache_control=None) as site, \
             tempfile.TemporaryDirectory(prefix="ct-lighthouse-") as folder:
-        for program in PROGRAMS:
+        for page in LIGHTHOUSE_PAGES:
             reports = []
             for run in range(runs):
-                out = os.path.join(folder, f"{program}-{run}.json")
+                out = os.path.join(folder, f"{page}-{run}.json")
                 done = subprocess.run(
-                    [lighthouse, f"{site.origin}/{program}.html", "--only-categories=performance",
+                    [lighthouse, f"{site.origin}/{page}.html", "--only-categories=performance,seo",
                      "--output=json", f"--output-path={out}", "--quiet",
                      "--chrome-flags=--headless=new --no-sandbox"],
                     env=environment, capture_output=True, text=True, timeout=600)
@@ -128,9 +133,10 @@ def lighthouse_figures(site_folder, lighthouse, runs):
                 reports.append(report)
             reports.sort(key=lambda r: r["categories"]["performance"]["score"])
             median = reports[len(reports) // 2]
-            figures[program] = {
+            figures[page] = {
                 "score": round(median["categories"]["performance"]["score"] * 100),
                 "scores": [round(r["categories"]["performance"]["score"] * 100) for r in reports],
+                "seo": round(median["categories"]["seo"]["score"] * 100),
                 "metrics": {label: median["audits"][audit]["displayValue"]
                             for audit, label in LIGHTHOUSE_METRICS},
                 "version": median["lighthouseVersion"],
@@ -254,11 +260,11 @@ def main():
             figures = lighthouse_figures(args.site, args.lighthouse, args.lighthouse_runs)
             version = next(iter(figures.values()))["version"]
             print(f"Lighthouse {version}, mobile, performance (median of "
-                  f"{args.lighthouse_runs} runs):")
-            for program, f in figures.items():
+                  f"{args.lighthouse_runs} runs) and SEO:")
+            for page, f in figures.items():
                 metrics = ", ".join(f"{label} {value}" for label, value in f["metrics"].items())
-                print(f"  {program}: {f['score']} (runs {f['scores']}); {metrics}; "
-                      f"machine's benchmark index {f['benchmarkIndex']:.0f}")
+                print(f"  {page}: performance {f['score']} (runs {f['scores']}), SEO {f['seo']}; "
+                      f"{metrics}; machine's benchmark index {f['benchmarkIndex']:.0f}")
         if wanted("jobs"):
             figures = browser_figures(args.site, args.jobs, args.rounds)
             native = native_figures(args.native_bench, args.rounds) if args.native_bench else {}

@@ -8,6 +8,7 @@ clean up after themselves when their `with` block ends, however it ends.
 """
 
 import ctypes
+import fnmatch
 import functools
 import http.server
 import json
@@ -45,6 +46,14 @@ class _SiteHandler(http.server.SimpleHTTPRequestHandler):
     def setup(self):
         super().setup()
         self.wfile = _CountingWriter(self.wfile, self.server)
+
+    def send_head(self):
+        # A file the server is told to refuse fails to load, as one a school's filter blocks.
+        path = self.path.split("?", 1)[0]
+        if any(fnmatch.fnmatch(path, pattern) for pattern in self.server.refused):
+            self.send_error(404, "Refused for the test")
+            return None
+        return super().send_head()
 
     def end_headers(self):
         # A rebuilt module must never come from the browser's cache, unless the server is
@@ -96,7 +105,12 @@ class SiteServer:
         self._server.cache_control = cache_control
         self._server.bytes_sent = 0
         self._server.count_lock = threading.Lock()
+        self._server.refused = []
         self._thread = None
+
+    def refuse(self, patterns):
+        """Answers 404 from now on for the paths matching any of these (fnmatch) patterns."""
+        self._server.refused = list(patterns)
 
     @property
     def bytes_sent(self):

@@ -1,0 +1,256 @@
+// A program's window on its page: the controls built from the layout, every event of a
+// control handed to the run control by the control's name, a job run in slices between the
+// browser's frames, the charts shown from the pictures the run control draws in
+// WebAssembly, and the window's size and what assistive technology is told kept up to date.
+
+import { Announcer } from "./announcements.js";
+import { ChartDescriptions, chartDataSection } from "./chart_tables.js";
+import { presentButtonPicture, presentChart } from "./chart_pictures.js";
+import { buildWindow } from "./dom_builder.js";
+import { focusedControlName, holdKeysWhile } from "./keys.js";
+import { pagePort } from "./module_port.js";
+import { alignToDevicePixels, followViewport, viewZoom } from "./window_size.js";
+
+// A perception job runs slices of this many periods, as many as fit in this much of each
+// display frame; the browser draws the frame with what the last slice showed.
+const kSlicePeriods = 100;
+const kFrameBudgetMs = 6;
+
+export class ProgramWindow {
+  /**
+   * The window in `host`, at the size chosen; its charts wait for the module.
+   * @param {WindowLayout} layout
+   * @param {HTMLElement} host
+   * @param {"fit" | "100"} size
+   */
+  constructor(layout, host, size) {
+    this.layout = layout;
+    this.size = size;
+    /** @type {WindowsModule | null} */
+    this.module = null;
+    this.busy = false;
+    this.closed = false;
+    this.jobsEnded = 0;
+    /** @type {TextCell[]} every text rasterized, with its font and cell size */
+    this.textCells = [];
+    /** @type {Set<string>} paint boxes whose canvas must show the picture anew */
+    this.dirty = new Set();
+    this.layoutOf = new Map(layout.controls.map((control) => [control.name, control]));
+
+    // The window's place first, empty: its size is chosen from the room it has before any
+    // control is made, so the window is laid out once, at that size.
+    this.view = document.createElement("div");
+    this.view.className = "window-view";
+    this.chartData = chartDataSection();
+    host.replaceChildren(this.view, this.chartData);
+    this.zoom = this.size === "fit" ? viewZoom(layout, this.view) : 1;  // CSS px per layout px
+    this.scale = this.zoom * window.devicePixelRatio;  // device pixels per layout pixel
+
+    const parts = buildWindow(layout, (name) => this.click(name));
+    this.frame = parts.frame;
+    this.form = parts.form;
+    this.controls = parts.controls;
+    this.radios = parts.radios;
+    this.pictures = parts.pictures;
+    this.cover = parts.cover;
+    this.announcer = new Announcer(() => [...this.controls.values()]);
+    this.descriptions = new ChartDescriptions(this.chartData, this.controls);
+    this.form.addEventListener("keydown", (event) => this.keyDown(event));
+    holdKeysWhile(() => this.busy);
+    if (this.zoom !== 1) this.frame.style.zoom = String(this.zoom);
+    this.view.append(this.frame);
+    alignToDevicePixels(this.frame, this.form, this.layout, this.zoom);
+    followViewport((choice) => {
+      if (choice) this.size = choice;
+      this.applySize();
+    }, this.size);
+  }
+
+  // The charts' descriptions' timer, while one waits (for the browser test).
+  get describeTimer() {
+    return this.descriptions.timer;
+  }
+
+  /**
+   * The calls the module makes on the window (Module.page).
+   * @param {Map<string, string>} standIns
+   */
+  port(standIns) {
+    return pagePort({
+      controls: this.controls,
+      itemIndex: (name) => this.itemIndex(name),
+      setEnabled: (name, enabled) => this.setEnabled(name, enabled),
+      repaint: (name) => {
+        if (this.controls.get(name) instanceof HTMLCanvasElement) this.dirty.add(name);
+      },
+      countersChanged: () => this.announcer.countersChanged(),
+      lineAdded: (line) => this.announcer.line(line),
+      close: () => this.close(),
+      wokenUp: () => {
+        if (this.closed || !this.module) return;
+        this.module._ct_page_wake_up();
+        this.flush();
+      },
+      module: () => this.module,
+      textCells: this.textCells,
+    }, standIns);
+  }
+
+  // -- events to the run control -------------------------------------------------------
+
+  /** @param {string} name  a button, or a radio group an item of which was clicked */
+  click(name) {
+    if (this.busy || this.closed || !this.module) return;
+    const beganJob = this.module.ccall("ct_page_click", "number", ["string"], [name]);
+    this.flush();
+    if (beganJob) this.runJob();
+  }
+
+  // Enter goes to the run control with the name of the control that has the focus; where it
+  // presses no button (in the log) the browser keeps it, as a new line.
+  /** @param {KeyboardEvent} event */
+  keyDown(event) {
+    if (event.key !== "Enter" || this.busy || this.closed || !this.module) return;
+    const began = this.module.ccall("ct_page_enter", "number", ["string"],
+                                    [focusedControlName(event.target)]);
+    if (began < 0) return;
+    event.preventDefault();
+    this.flush();
+    if (began) this.runJob();
+  }
+
+  // Slices of the job, each animation frame, until it ends; a pause the job asks for is
+  // waited with the period it follows on the screen.
+  runJob() {
+    const module = this.module;
+    if (!module) return;
+    this.setBusy(true);
+    const slices = () => {
+      const start = performance.now();
+      let wait;
+      do {
+        wait = module._ct_page_advance(kSlicePeriods);
+      } while (wait === 0 && performance.now() - start < kFrameBudgetMs);
+      this.flush();
+      if (wait < 0) {
+        this.setBusy(false);
+        this.describeCharts();
+        ++this.jobsEnded;
+      } else if (wait > 0) {
+        setTimeout(() => requestAnimationFrame(slices), wait);
+      } else {
+        requestAnimationFrame(slices);
+      }
+    };
+    requestAnimationFrame(slices);
+  }
+
+  /** @param {boolean} busy */
+  setBusy(busy) {
+    this.busy = busy;
+    this.cover.hidden = !busy;
+    this.form.setAttribute("aria-busy", busy ? "true" : "false");
+  }
+
+  // -- what the run control asks of the window -----------------------------------------
+
+  /**
+   * The selected item of a radio group, counted from 0; -1 when none is.
+   * @param {string} name
+   */
+  itemIndex(name) {
+    const inputs = this.radios.get(name) || [];
+    return inputs.findIndex((input) => input.checked);
+  }
+
+  /**
+   * A control disabled while it has the focus hands it on to the next tab stop of the
+   * window, as the desktop's window does, so the focus never leaves the window during or
+   * after a job.
+   * @param {string} name
+   * @param {boolean} enabled
+   */
+  setEnabled(name, enabled) {
+    const element = /** @type {HTMLButtonElement} */ (this.controls.get(name));
+    const hadFocus = !enabled && element.contains(document.activeElement);
+    element.disabled = !enabled;
+    if (!hadFocus) return;
+    const stops = /** @type {HTMLInputElement[]} */ (
+      [...this.form.querySelectorAll("button, input, textarea")]).filter((stop) =>
+      stop.tabIndex >= 0 && !stop.disabled && (stop.type !== "radio" || stop.checked));
+    const next = stops.find((stop) =>
+      element.compareDocumentPosition(stop) & Node.DOCUMENT_POSITION_FOLLOWING) || stops[0];
+    (next || this.form).focus({ preventScroll: true });
+  }
+
+  // Every paint box asked to be repainted shows its chart's picture now.
+  flush() {
+    if (this.dirty.size) this.describeCharts();
+    for (const name of this.dirty) this.present(name);
+    this.dirty.clear();
+  }
+
+  /** @param {string} name */
+  present(name) {
+    const canvas = this.controls.get(name);
+    if (this.module && canvas instanceof HTMLCanvasElement) {
+      presentChart(this.module, name, canvas, this.scale);
+    }
+  }
+
+  // The buttons' pictures at the scale in force.
+  drawPictures() {
+    if (!this.module) return;
+    for (const { button, picture, greyed } of this.pictures) {
+      presentButtonPicture(this.module, button, picture, greyed, this.layout.pictureSize,
+                           this.scale);
+    }
+  }
+
+  describeCharts() {
+    if (this.module) this.descriptions.describe(this.module, this.busy);
+  }
+
+  // -- the window's size ---------------------------------------------------------------
+
+  // Shows the window at the size chosen, its client area on a device pixel edge, and its
+  // charts at the device pixels of that size, drawn anew by the module when the scale
+  // changed.
+  applySize() {
+    if (this.closed) return;
+    this.zoom = this.size === "fit" ? viewZoom(this.layout, this.view) : 1;
+    this.frame.style.zoom = this.zoom === 1 ? "" : String(this.zoom);
+    alignToDevicePixels(this.frame, this.form, this.layout, this.zoom);
+    const scale = this.zoom * window.devicePixelRatio;
+    if (scale === this.scale) return;
+    this.scale = scale;
+    if (!this.module) return;
+    this.module._ct_page_set_scale(scale);
+    this.drawPictures();
+    for (const control of this.layout.controls) {
+      if (control.kind === "PaintBox") this.dirty.add(control.name);
+    }
+    this.flush();
+  }
+
+  // End closes the window: the page cannot close itself, so it says how to begin again.
+  close() {
+    this.closed = true;
+    this.announcer.stopped = true;
+    this.descriptions.stopped = true;
+    const notice = document.createElement("p");
+    notice.id = "closed";
+    notice.className = "closed";
+    notice.append(`${this.layout.title} has ended. `);
+    const again = document.createElement("a");
+    again.href = location.href;
+    again.textContent = "Open it again";
+    // The same address with a #program in it would not load the page again by itself.
+    again.addEventListener("click", (event) => {
+      event.preventDefault();
+      location.reload();
+    });
+    notice.append(again, ".");
+    this.frame.replaceWith(notice);
+  }
+}
