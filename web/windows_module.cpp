@@ -130,7 +130,7 @@ void ct_page_set_scale(double scale) {
 
 const char* ct_page_seed_refusal(const char* seed) {
   const std::string_view text = Text(seed);
-  if (text.empty() || ct::web::ParseSeed(text)) return "";
+  if (text.empty() || ct::kSeedSetting.Read(text)) return "";
   State().reply = ct::kSeedSetting.Refusal(ct::kSeedSetting.field, text);
   return State().reply.c_str();
 }

@@ -54,7 +54,8 @@ TEST(Precision, EachCombinationStopsOnceItsIntervalIsNarrowEnoughWhateverTheThre
         RunTool(aimed.tool->executable,
                 Join(AimedArgs(aimed, "5000"), {"--threads", "8", "--format", "json"}));
     EXPECT_EQ(one.out, eight.out) << aimed.name;
-    for (const json& result : json::parse(one.out)["results"]) {
+    const json report = json::parse(one.out);
+    for (const json& result : report["results"]) {
       const json& precision = result["precision"];
       EXPECT_EQ(precision["statistic"], aimed.statistic) << aimed.name;
       EXPECT_TRUE(precision["reached"].get<bool>()) << aimed.name;

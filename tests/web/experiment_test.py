@@ -94,9 +94,17 @@ def status(browser):
     return browser.evaluate("document.getElementById('experiment-status').textContent")
 
 
+# The page's object once its module has run (some engines fire the load event first), ready.
+PAGE_READY = """new Promise((resolve) => {
+    const poll = () => window.experimentPage ? resolve(experimentPage.ready)
+                                             : setTimeout(poll, 20);
+    poll();
+})"""
+
+
 def run_from_address(browser, origin, address):
     browser.open(f"{origin}/experiment.html?{address}&run")
-    browser.evaluate("experimentPage.ready.then(() => experimentPage.whenEnded())", timeout=600)
+    browser.evaluate(f"{PAGE_READY}.then(() => experimentPage.whenEnded())", timeout=600)
     return browser.evaluate("experimentPage.facts()")
 
 
@@ -134,7 +142,7 @@ def check_intervals(failures, browser, interval_factors):
     """The page's factors t(0.975, df) are bit for bit the tools', for every df it can meet."""
     done = subprocess.run([interval_factors, "1", str(MOST_PAGE_JOBS - 1)], capture_output=True,
                           text=True, timeout=120, check=True)
-    page = browser.evaluate("experimentPage.ready.then(() => "
+    page = browser.evaluate(f"{PAGE_READY}.then(() => "
                             f"experimentPage.intervalFactorsDigest(1, {MOST_PAGE_JOBS - 1}))",
                             timeout=120)
     failures.check(page == done.stdout.strip(),
@@ -145,7 +153,7 @@ def check_intervals(failures, browser, interval_factors):
 def check_stop(failures, browser, origin):
     browser.open(f"{origin}/experiment.html?{STOPPED_ADDRESS}&run")
     # Some jobs back and drawn while the run goes on, then Stop, as a user would press it.
-    browser.evaluate("""experimentPage.ready.then(() => new Promise((resolve) => {
+    browser.evaluate(PAGE_READY + """.then(() => new Promise((resolve) => {
         const progress = document.getElementById('experiment-progress');
         const drawn = () => document.querySelector('#plot-women-share svg') !== null;
         const poll = () => progress.value >= 4 && drawn() ? resolve() : setTimeout(poll, 20);
@@ -225,7 +233,7 @@ def check_files(failures, browser, origin, tools, folder):
         out.write('{"results": [{"seed": 1, "jobs": 2}]}\n')
 
     browser.open(f"{origin}/experiment.html")
-    browser.evaluate("experimentPage.ready")
+    browser.evaluate(PAGE_READY)
     line = open_file(browser, bad)
     failures.check("'notes.json'" in line and "\n" not in line.strip(),
                    f"a file the tools did not write gets one line naming it ({line!r})")
@@ -329,7 +337,7 @@ def check_missing_module(failures, browser, site, folder):
     os.remove(os.path.join(broken, "models.js"))
     with SiteServer(broken) as server:
         browser.open(f"{server.origin}/experiment.html?model=clarvel&jobs=4&seed=7&workers=2&run")
-        browser.evaluate("experimentPage.ready.then(() => experimentPage.whenEnded())",
+        browser.evaluate(f"{PAGE_READY}.then(() => experimentPage.whenEnded())",
                          timeout=120)
         line = status(browser)
     failures.check("the models module did not load" in line,

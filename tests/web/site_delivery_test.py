@@ -212,8 +212,20 @@ def check_offline_file(failures, site, engine_name):
                            "the offline file's index holds no program")
             # A guide inside the file, its contents' links staying on it.
             engine.open(f"{address}#guide-perception")
-            failures.check(engine.evaluate("document.querySelector('h1').textContent") ==
-                           "Tamsel2 and Tamsel1: a guide", "the offline file holds the guides")
+            # From the index, a new page of the file is the file opened anew at it: awaited, as
+            # some engines answer once the address has changed, before the reload.
+            heading = engine.evaluate("""new Promise((resolve) => {
+                const begun = performance.now();
+                const poll = () => {
+                  const h1 = document.querySelector('h1');
+                  const text = h1 ? h1.textContent : '';
+                  if (text.includes('guide') || performance.now() - begun > 10000) resolve(text);
+                  else setTimeout(poll, 20);
+                };
+                poll();
+            })""")
+            failures.check(heading == "Tamsel2 and Tamsel1: a guide",
+                           f"the offline file holds the guides ({heading!r})")
             engine.evaluate("document.querySelector('a[href=\"#questions\"]').click(), true")
             failures.check(engine.evaluate("document.querySelector('ol.questions') !== null"),
                            "a guide's own anchor keeps the guide shown")
