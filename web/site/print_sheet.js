@@ -38,9 +38,14 @@ function row(list, term, value) {
               Object.assign(document.createElement("dd"), { textContent: value }));
 }
 
-// The guide's questions, fetched once per guide (the service worker keeps the guides too).
+// The guide's questions: a program page holds its guide's (no request, offline too); the
+// experiment page fetches its model's guide once (the service worker keeps the guides too).
 const questions = new Map();
 async function questionsOf(guide) {
+  const held = document.getElementById("guide-questions");
+  const list = held instanceof HTMLTemplateElement ? held.content.querySelector("ol.questions")
+    : null;
+  if (list) return list;
   if (!questions.has(guide)) {
     questions.set(guide, fetch(guide).then((reply) => reply.text()).then((text) =>
       new DOMParser().parseFromString(text, "text/html").querySelector("ol.questions"))

@@ -5,8 +5,10 @@ In the source, @PRELOADS@ becomes a preload link for each face the page draws (s
 fetches them while it reads the page, not once a script asks), @FACES@ those faces as JSON for
 the page's script (which loads them before it draws), @LAYOUT@ the window layout of the
 program --faces-of names, as the module gives it (layouts.json, from
-web/tools/page_layouts_main.cpp), and @NAME@ the value of each --set NAME=VALUE. The faces are
-those faces.json (web/tools/subset_faces.py) gives for --faces-of.
+web/tools/page_layouts_main.cpp), @QUESTIONS@ the questions for a class of the built guide
+--questions names (its <ol class="questions">, for the printed page, so that printing needs
+no request), and @NAME@ the value of each --set NAME=VALUE. The faces are those faces.json
+(web/tools/subset_faces.py) gives for --faces-of.
 """
 
 import argparse
@@ -25,6 +27,7 @@ def main():
     parser.add_argument("--faces-of", required=True, help="a program, or 'pages'")
     parser.add_argument("--layouts", required=True, help="layouts.json")
     parser.add_argument("--set", action="append", default=[], metavar="NAME=VALUE")
+    parser.add_argument("--questions", help="a built guide, whose questions the page holds")
     args = parser.parse_args()
 
     try:
@@ -39,6 +42,17 @@ def main():
         return 1
 
     values = dict(item.split("=", 1) for item in args.set)
+    if args.questions:
+        try:
+            with open(args.questions, encoding="utf-8") as guide:
+                found = re.search(r'<ol class="questions">.*?</ol>', guide.read(), re.S)
+        except OSError as error:
+            print(f"site_page: {error}", file=sys.stderr)
+            return 1
+        if not found:
+            print(f"site_page: {args.questions} holds no questions for a class", file=sys.stderr)
+            return 1
+        values["QUESTIONS"] = found.group(0)
     if layout is not None:
         # Inside a script element: "</" cannot appear, and JSON may write it "<\/".
         values["LAYOUT"] = json.dumps(layout, separators=(",", ":")).replace("</", "<\\/")
