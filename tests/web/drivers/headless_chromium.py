@@ -26,6 +26,8 @@ import urllib.request
 
 import websocket
 
+from driven_browser import JsonCommands, StartedOnEnter
+
 CHROMIUM = "/usr/bin/chromium"
 
 
@@ -142,12 +144,21 @@ def _die_with_parent():
     ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGKILL)
 
 
-class Chromium:
+class Chromium(StartedOnEnter, JsonCommands):
     """Headless Chromium on a fresh profile, driving one page over the DevTools protocol.
 
     Start it before any other thread of this process (SiteServer's included): the child
     is set to die with its parent before it runs Chromium.
     """
+
+    _error = BrowserError
+    _protocol = "DevTools"
+
+    def _reply_error(self, message):
+        return message["error"] if "error" in message else None
+
+    def _is_event(self, message):
+        return "method" in message
 
     def __init__(self, start_timeout=60.0, extra_flags=()):
         self._start_timeout = start_timeout
@@ -160,17 +171,6 @@ class Chromium:
         self.events = []  # every protocol event received, in order
 
     # -- start and stop ------------------------------------------------------------------
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self._stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self._stop()
 
     def _start(self):
         if not os.access(CHROMIUM, os.X_OK):
@@ -302,34 +302,6 @@ class Chromium:
         return seconds
 
     # -- the protocol --------------------------------------------------------------------
-
-    def _receive(self, deadline):
-        remaining = deadline - time.monotonic()
-        if remaining <= 0:
-            raise BrowserError("the page did not answer in time")
-        self._socket.settimeout(remaining)
-        try:
-            return json.loads(self._socket.recv())
-        except websocket.WebSocketTimeoutException:
-            raise BrowserError("the page did not answer in time") from None
-        except websocket.WebSocketConnectionClosedException:
-            raise BrowserError(self._failure("closed its DevTools connection")) from None
-
-    def send(self, method, params=None, timeout=60.0):
-        """Sends one command and returns its result; events that arrive meanwhile are kept."""
-        self._next_id += 1
-        message_id = self._next_id
-        self._socket.send(json.dumps({"id": message_id, "method": method,
-                                      "params": params or {}}))
-        deadline = time.monotonic() + timeout
-        while True:
-            message = self._receive(deadline)
-            if message.get("id") == message_id:
-                if "error" in message:
-                    raise BrowserError(f"{method}: {message['error']}")
-                return message.get("result", {})
-            if "method" in message:
-                self.events.append(message)
 
     def wait_for_event(self, method, since=0, timeout=60.0):
         """The first event named `method` at or after index `since` of self.events."""

@@ -20,6 +20,8 @@ import time
 
 import websocket
 
+from driven_browser import JsonCommands, StartedOnEnter
+
 FIREFOX = "/usr/bin/firefox-esr"
 
 # Nothing of Firefox's own reaches for the network (there is none), and nothing asks first.
@@ -44,8 +46,19 @@ class BrowserError(Exception):
     """Firefox could not start, or a page did not do what it was asked."""
 
 
-class Firefox:
+class Firefox(StartedOnEnter, JsonCommands):
     """Headless Firefox on a fresh profile, one BiDi session on its first tab."""
+
+    _error = BrowserError
+    _protocol = "BiDi"
+
+    def _reply_error(self, message):
+        if message.get("type") != "error":
+            return None
+        return f"{message.get('error')}: {message.get('message')}"
+
+    def _is_event(self, message):
+        return message.get("type") == "event"
 
     def __init__(self, start_timeout=60.0):
         self._start_timeout = start_timeout
@@ -56,17 +69,6 @@ class Firefox:
         self._next_id = 0
         self.events = []  # every BiDi event received, in order
         self.context = None
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self._stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self._stop()
 
     def _start(self):
         if not os.access(FIREFOX, os.X_OK):
@@ -139,33 +141,6 @@ class Firefox:
                 pass
         if self._profile is not None:
             shutil.rmtree(self._profile, ignore_errors=True)
-
-    def _receive(self, deadline):
-        remaining = deadline - time.monotonic()
-        if remaining <= 0:
-            raise BrowserError("the page did not answer in time")
-        self._socket.settimeout(remaining)
-        try:
-            return json.loads(self._socket.recv())
-        except websocket.WebSocketTimeoutException:
-            raise BrowserError("the page did not answer in time") from None
-        except websocket.WebSocketConnectionClosedException:
-            raise BrowserError(self._failure("closed its BiDi connection")) from None
-
-    def send(self, method, params=None, timeout=60.0):
-        """One command's result; events that arrive meanwhile are kept."""
-        self._next_id += 1
-        message_id = self._next_id
-        self._socket.send(json.dumps({"id": message_id, "method": method, "params": params or {}}))
-        deadline = time.monotonic() + timeout
-        while True:
-            message = self._receive(deadline)
-            if message.get("id") == message_id:
-                if message.get("type") == "error":
-                    raise BrowserError(f"{method}: {message.get('error')}: {message.get('message')}")
-                return message.get("result", {})
-            if message.get("type") == "event":
-                self.events.append(message)
 
     def open(self, url, timeout=60.0):
         """Loads a page and returns once its load event has fired."""

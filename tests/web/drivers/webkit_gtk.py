@@ -18,6 +18,8 @@ import signal
 import subprocess
 import time
 
+from driven_browser import StartedOnEnter
+
 XVFB = "/usr/bin/Xvfb"
 XDOTOOL = "/usr/bin/xdotool"
 
@@ -71,7 +73,7 @@ class _Display:
                 cls.process.kill()
 
 
-class WebKit:
+class WebKit(StartedOnEnter):
     """One WebKitGTK view in a window on this process's private display."""
 
     def __init__(self, width=1000, height=900, start_timeout=60.0):
@@ -80,17 +82,6 @@ class WebKit:
         self._window = None
         self.view = None
         self._window_id = None
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self._stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self._stop()
 
     def _start(self):
         for program in (XVFB, XDOTOOL):
