@@ -14,18 +14,12 @@ using ct::experiment::Figure;
 using ct::experiment::ReadReportStatistic;
 using ct::report::Record;
 
-constexpr std::array<const char*, 3> kMeasures{"M", "Pd", "Var"};
+constexpr std::array<const char*, kMeasureCount> kMeasures{"M", "Pd", "Var"};
 
 }  // namespace
 
 std::vector<Figure> TamselJobSet::ReportFigures(const Record& results, std::vector<int>& finished) {
-  std::array<Figure, 3> measures{ct::experiment::MeansFigure("M"),
-                                 ct::experiment::MeansFigure("Pd"),
-                                 ct::experiment::MeansFigure("Var")};
-  std::array<Figure, 3> differences{ct::experiment::MeansFigure("M-difference", true),
-                                    ct::experiment::MeansFigure("Pd-difference", true),
-                                    ct::experiment::MeansFigure("Var-difference", true)};
-  bool compared = false;
+  TamselFigures figures;
   for (std::size_t i = 0; i < results.Length(); ++i) {
     const Record entry = results.Item(i);
     const TamselSettings settings = TamselJobSet::SettingsFromJson(entry.Field("settings"));
@@ -42,30 +36,29 @@ std::vector<Figure> TamselJobSet::ReportFigures(const Record& results, std::vect
         cell.Field("period").Whole(period, period);
         const std::string facet(kGroupNames[static_cast<std::size_t>(group)]);
         for (std::size_t m = 0; m < kMeasures.size(); ++m) {
-          measures[m].means.push_back(ct::experiment::PointOf(
-              label, period, facet, ReadReportStatistic(cell.Field(kMeasures[m]), true), n));
+          figures.AddMeasure(
+              m, ct::experiment::PointOf(label, period, facet,
+                                         ReadReportStatistic(cell.Field(kMeasures[m]), true), n));
         }
         cell.Field("valid_runs").Real();
       }
     }
     if (const auto comparison = entry.OptionalField("outgroup_less_ingroup")) {
-      compared = true;
       const Record periods = comparison->Field("periods");
       periods.Length(kPeriodsPerRun);
       for (int period = 1; period <= kPeriodsPerRun; ++period) {
         const Record item = periods.Item(static_cast<std::size_t>(period - 1));
         item.Field("period").Whole(period, period);
         for (std::size_t m = 0; m < kMeasures.size(); ++m) {
-          differences[m].means.push_back(ct::experiment::PointOf(
-              label, period, "", ReadReportStatistic(item.Field(kMeasures[m]), true), n));
+          figures.AddDifference(
+              m, ct::experiment::PointOf(label, period, "",
+                                         ReadReportStatistic(item.Field(kMeasures[m]), true), n));
         }
       }
     }
     finished.push_back(jobs);
   }
-  std::vector<Figure> figures(measures.begin(), measures.end());
-  if (compared) figures.insert(figures.end(), differences.begin(), differences.end());
-  return figures;
+  return figures.Plots();
 }
 
 }  // namespace ct::perception::batch
