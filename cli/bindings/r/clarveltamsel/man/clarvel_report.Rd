@@ -44,6 +44,6 @@ interrupt (Ctrl-C, Esc) stops the workers between two periods.
 report <- clarvel_report(shape = c("pyramid", "rectangle"), bias = 4.58,
                          jobs = 20, seed = 1, threads = 2, format = "csv")
 cat(report)
-jobs <- tamsel_jobs(rate = 0.5, runs = 10, jobs = 3, seed = 7, threads = 1)
+jobs <- tamsel_jobs(rate = "10\%", runs = 10, jobs = 3, seed = 7, threads = 1)
 head(jobs)
 }
