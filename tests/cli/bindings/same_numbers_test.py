@@ -126,6 +126,8 @@ def page_reports(cases):
     texts = []
     # Chromium first: it must start before any other thread of this process.
     with Chromium() as browser, SiteServer(site_dir) as site:
+        for domain in ("Page", "Runtime"):
+            browser.send(domain + ".enable")
         for _, program, kwargs in cases:
             form = kwargs.get("format", "table")
             if form == "table":
