@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <type_traits>
 #include <utility>
 
@@ -220,6 +221,10 @@ JobTable RecordsOf(const Arguments& arguments, const InterruptCheck& check) {
 }  // namespace
 
 std::string NumberText(double value) {
+  // R's numbers are doubles: jobs = 100000 must read as the count it is, not as "1e+05".
+  constexpr double kExactWhole = 9007199254740992.0;  // 2^53
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < kExactWhole)
+    return std::to_string(static_cast<long long>(value));
   return ct::ShortestText(value);
 }
 

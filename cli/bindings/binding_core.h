@@ -41,7 +41,8 @@ using InterruptCheck = std::function<bool()>;
 // The programs a binding runs, found by name: "clarvel" and "tamsel".
 enum class Program { Clarvel, Tamsel };
 
-// A number as the tools' files write it: the shortest text that reads back as the same value.
+// A number as a tool's option is given it: a whole number by its digits (100000, not 1e+05),
+// any other by the shortest text that reads back as the same value.
 std::string NumberText(double value);
 
 // The keywords a program takes: its settings' fields, then the run options.

@@ -66,6 +66,10 @@ class ReportTest(unittest.TestCase):
         self.assertEqual(report, tool_text("clarvel", ["--bias", "1.5,4.58", "--jobs", "2",
                                                        "--seed", "3", "--format", "csv"]))
 
+    def test_whole_floats_are_counts(self):
+        self.assertEqual(clarvel_tamsel.clarvel_report(max_periods=1e5, jobs=2.0, seed=1),
+                         clarvel_tamsel.clarvel_report(jobs=2, seed=1))
+
 
 class RefusalTest(unittest.TestCase):
     CASES = [

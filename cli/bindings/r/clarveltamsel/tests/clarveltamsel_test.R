@@ -19,6 +19,10 @@ stopifnot(identical(tamsel_report(runs = 10, jobs = 2, seed = 1, format = "json"
                     tamsel_report(runs = 10L, jobs = "2", seed = 1L, format = "json",
                                   precision = NULL)))
 
+# R's numbers are doubles: a whole one is the count it is (1e5 is 100000, the standard limit).
+stopifnot(identical(clarvel_report(max_periods = 1e5, jobs = 2, seed = 1),
+                    clarvel_report(jobs = 2, seed = 1)))
+
 # Each job's records: the mean of the jobs' periods is the report's.
 jobs <- clarvel_jobs(shape = "rectangle", jobs = 5, seed = 21, threads = 2)
 stopifnot(identical(names(jobs), c("seed", "combination", "shape", "bias", "turnover",
