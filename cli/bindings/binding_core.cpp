@@ -93,6 +93,9 @@ std::vector<std::string> CommandLineOf(const Arguments& arguments) {
     }
     const std::string option = OptionOf(argument.keyword);
     if (option == kCompareOption) {
+      if (argument.text != "true" && argument.text != "false")
+        throw BadArgument(argument.keyword + ": '" + argument.text +
+                          "' is not allowed; allowed: true or false");
       if (argument.text == "true") tokens.push_back(option);
       continue;
     }

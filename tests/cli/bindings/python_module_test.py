@@ -80,6 +80,8 @@ class RefusalTest(unittest.TestCase):
          "a whole number from 1 to 100000000"),
         ("a statistic alone", "clarvel", dict(statistic="women_share:8"),
          "--statistic: needs --precision, the half-width aimed at"),
+        ("a comparison", "clarvel", dict(compare="yes"),
+         "compare: 'yes' is not allowed; allowed: true or false"),
         ("a keyword", "tamsel", dict(shape="pyramid"),
          "'shape' is not an argument of tamsel-cli; allowed: rate, dist, runs, jobs, seed, "
          "threads, compare, format, precision, statistic"),
