@@ -118,7 +118,8 @@ std::string KeywordList(Program program) {
 
 std::string ReportDoc(Program program, const char* tool) {
   return std::string("The report ") + tool +
-         " writes for the same options, as text (format csv, json or table).\n\n"
+         " writes for the same options, as text (format csv, json or table; table when not "
+         "given).\n\n"
          "Each keyword is the tool's option without its dashes (max_periods for "
          "--max-periods), a value or a list: " +
          KeywordList(program) +

@@ -141,7 +141,7 @@ class RunningTest(unittest.TestCase):
         counted_while_running = 0
 
         def run():
-            clarvel_tamsel.clarvel_report(jobs=100, seed=1, threads=1)
+            clarvel_tamsel.clarvel_report(jobs=300, seed=1, threads=1)
             done.set()
 
         worker = threading.Thread(target=run)
