@@ -40,14 +40,39 @@ concept CommandLineTool = JobRunner<T> && RecordedTool<T> && ct::report::Reporte
 // Runs the job set the command line asks for and writes its results: the report, or for one
 // shard its partial result. Both outputs are opened before any job runs, so an unwritable
 // file is reported at once; both are written in full before either is put in place.
+// The job set the options ask for, every option checked; throws UsageError naming the first
+// one that is not allowed.
 template <CommandLineTool Tool>
-void RunJobSet(const typename Tool::Options& options) {
-  const JobSet<typename Tool::Settings> jobSet = Tool::ReadJobSet(options);
+JobSet<typename Tool::Settings> CheckedJobSet(const typename Tool::Options& options) {
+  JobSet<typename Tool::Settings> jobSet = Tool::ReadJobSet(options);
   const RunOptions& run = jobSet.run;
   if (run.precision && !Tool::FindStatistic(run.statistic)) {
     throw UsageError(
         setting_text::Refusal("--statistic", run.statistic, "is not allowed", Tool::kStatistics));
   }
+  return jobSet;
+}
+
+// The whole job set's results, its run watched by watch (the Python and R packages' own, which
+// looks for their interrupts); throws ct::experiment::Stopped where the watch stopped it.
+template <CommandLineTool Tool>
+ToolResults<Tool> RunWholeJobSet(const JobSet<typename Tool::Settings>& jobSet,
+                                 ct::experiment::RunWatch& watch) {
+  return ct::experiment::RunJobSet<Tool>(jobSet.combinations, RunOf<Tool>(jobSet.run), watch);
+}
+
+// The report the tool writes for the options, without a shard: the text a binding returns,
+// byte for byte what the tool writes for the same options.
+template <CommandLineTool Tool>
+std::string ReportText(const typename Tool::Options& options, ct::experiment::RunWatch& watch) {
+  const JobSet<typename Tool::Settings> jobSet = CheckedJobSet<Tool>(options);
+  return ct::report::FormatResults<Tool>(RunWholeJobSet<Tool>(jobSet, watch), jobSet.run.format);
+}
+
+template <CommandLineTool Tool>
+void RunJobSet(const typename Tool::Options& options) {
+  const JobSet<typename Tool::Settings> jobSet = CheckedJobSet<Tool>(options);
+  const RunOptions& run = jobSet.run;
   AtomicOutput output("--output", run.output);
   typename Tool::Series series = Tool::OpenSeries(options, jobSet);
   if (run.ReportsSeed()) ReportSeed(Tool::kProgram, run.seed);
