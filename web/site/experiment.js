@@ -9,7 +9,7 @@ import { clockSeed, addressOf, runsAtOnce, workersOfAddress } from "./experiment
 import { Figures } from "./experiment/figures.js";
 import { ExperimentForm } from "./experiment/form.js";
 import { ReportFiles } from "./experiment/report_file.js";
-import { loadReports } from "./experiment/reports_port.js";
+import { afterFirstPaint, loadReports } from "./experiment/reports_port.js";
 import { ExperimentRunner } from "./experiment/runner.js";
 import { RunView } from "./experiment/run_view.js";
 import { ExperimentSession } from "./experiment/session.js";
@@ -75,7 +75,7 @@ form.addEventListener("input", () => {
 
 // The form then takes whatever the address names; the workers are warmed; the experiment
 // runs at once where the address says `run`.
-const ready = loadReports().then(async (port) => {
+const ready = afterFirstPaint().then(() => loadReports()).then(async (port) => {
   reports = port;
   const built = experimentForm ?? formOfModule(port);
   experimentForm = built;

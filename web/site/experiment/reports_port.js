@@ -1,6 +1,21 @@
 // The experiment page's reports module (reports.js + reports.wasm, on the page's main thread):
-// its script added by the page's own once the page is parsed, so that neither its download nor
-// its start holds the first paint; its entry points called with texts, answering JSON.
+// its script added by the page's own once the page has painted, so that neither its download
+// nor its start comes before the first paint; its entry points called with texts, answering
+// JSON.
+
+// A page that is not shown paints no frame: the module loads after this long at the latest.
+const kMostPaintWaitMs = 100;
+
+/**
+ * Resolves once the page has painted a frame (or after kMostPaintWaitMs).
+ * @returns {Promise<void>}
+ */
+export function afterFirstPaint() {
+  return new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+    setTimeout(resolve, kMostPaintWaitMs);
+  });
+}
 
 /**
  * Loads reports.js and starts its module.

@@ -35,6 +35,8 @@ export class ExperimentSession {
     this.current = null;
     /** @type {(() => void)[]} */
     this.endedWaiters = [];
+    /** @type {Promise<void> | null} a run's start, while it waits for the plotting library */
+    this.starting = null;
   }
 
   running() {
@@ -43,7 +45,17 @@ export class ExperimentSession {
 
   // A run of the form's experiment, its seed from the clock where the form gives none. The
   // plotting library is loaded first, so that every plot of the run draws at once.
-  async start() {
+  start() {
+    const starting = this.begin();
+    this.starting = starting;
+    const started = () => {
+      if (this.starting === starting) this.starting = null;
+    };
+    starting.then(started, started);
+    return starting;
+  }
+
+  async begin() {
     try {
       await this.figures.ready();
     } catch (error) {
@@ -92,8 +104,12 @@ export class ExperimentSession {
     this.current = null;
   }
 
-  /** Resolves once the experiment running now has ended (at once if none is). */
+  /**
+   * Resolves once the experiment running now (or starting) has ended, at once if none is.
+   * @returns {Promise<void>}
+   */
   whenEnded() {
+    if (this.starting) return this.starting.then(() => this.whenEnded());
     if (!this.running()) return Promise.resolve();
     return new Promise((resolve) => this.endedWaiters.push(() => resolve(undefined)));
   }
