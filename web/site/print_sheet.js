@@ -68,7 +68,10 @@ export function installPrintSheet() {
   sheet.className = "print-sheet";
   sheet.setAttribute("aria-label", "For printing");
   document.body.append(sheet);
+  // Only the latest update adds its questions: an earlier one's guide may answer later.
+  let latest = 0;
   const update = async () => {
+    const mine = ++latest;
     const details = document.createElement("dl");
     row(details, "Address", window.location.href);
     row(details, "Settings", settingsText());
@@ -78,7 +81,7 @@ export function installPrintSheet() {
                                   { textContent: "Questions for a class" });
     sheet.replaceChildren(details);
     const list = guide ? await questionsOf(guide) : null;
-    if (list) sheet.append(heading, list.cloneNode(true));
+    if (list && mine === latest) sheet.append(heading, list.cloneNode(true));
   };
   window.addEventListener("beforeprint", update);
   update();
