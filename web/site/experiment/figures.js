@@ -3,7 +3,8 @@
 // 95 % intervals or a histogram's bars) become the plots and their data tables. Nothing here
 // computes a number: every mean, interval and count is the service's.
 
-import { Figure, plotLibrary } from "./plots.js";
+import { plotLibrary } from "./plot_specs.js";
+import { Figure } from "./plots.js";
 
 /** @typedef {{title: string, xLabel: string, yLabel: string, xName?: string,
  *             free?: boolean}} Specification */

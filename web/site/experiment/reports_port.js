@@ -3,17 +3,32 @@
 // nor its start comes before the first paint; its entry points called with texts, answering
 // JSON.
 
-// A page that is not shown paints no frame: the module loads after this long at the latest.
-const kMostPaintWaitMs = 100;
+// A page that is not shown paints nothing: the module loads after this long at the latest.
+const kMostPaintWaitMs = 1000;
 
 /**
- * Resolves once the page has painted a frame (or after kMostPaintWaitMs).
+ * Resolves once the page's first contents have been painted (where the browser reports its
+ * paints; else once a frame has been drawn), or after kMostPaintWaitMs.
  * @returns {Promise<void>}
  */
 export function afterFirstPaint() {
   return new Promise((resolve) => {
-    requestAnimationFrame(() => setTimeout(resolve, 0));
     setTimeout(resolve, kMostPaintWaitMs);
+    if (!PerformanceObserver.supportedEntryTypes?.includes("paint")) {
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+      return;
+    }
+    const painted = () => performance.getEntriesByName("first-contentful-paint").length > 0;
+    if (painted()) {
+      resolve();
+      return;
+    }
+    const observer = new PerformanceObserver(() => {
+      if (!painted()) return;
+      observer.disconnect();
+      resolve();
+    });
+    observer.observe({ type: "paint", buffered: true });
   });
 }
 
