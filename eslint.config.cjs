@@ -1,6 +1,7 @@
-// ESLint's checks of the site's scripts (web/site/) and their node tests (tests/web/modules/),
-// a CTest. Run where the set-up installed ESLint and its packages (build/web-tools, found by
-// NODE_PATH): the recommended rules and a few that keep the scripts' habits.
+// ESLint's checks of the site's scripts (web/site/), their node tests (tests/web/modules/) and
+// the site's build tools in node (web/tools/), a CTest. Run where the set-up installed ESLint
+// and its packages (build/web-tools, found by NODE_PATH): the recommended rules and a few that
+// keep the scripts' habits.
 const js = require("@eslint/js");
 const globals = require("globals");
 
@@ -15,21 +16,33 @@ const habits = {
 };
 
 module.exports = [
-  // The experiment page's scripts are classic scripts sharing globals, not yet modules.
-  { ignores: ["build/**", "web/site/experiment*.js"] },
+  { ignores: ["build/**"] },
   js.configs.recommended,
   {
     files: ["web/site/**/*.js"],
+    ignores: ["web/site/experiment_worker.js"],
     languageOptions: {
       ecmaVersion: 2022,
       sourceType: "module",
       // The emscripten modules' factories, loaded by their own script elements.
-      globals: { ...globals.browser, createWindows: "readonly", createModels: "readonly" },
+      globals: { ...globals.browser, createWindows: "readonly", createModels: "readonly",
+                 createReports: "readonly" },
     },
     rules: habits,
   },
   {
-    files: ["tests/web/modules/**/*.mjs"],
+    // The experiment page's worker: a classic worker script, which loads the models module
+    // with importScripts.
+    files: ["web/site/experiment_worker.js"],
+    languageOptions: {
+      ecmaVersion: 2022,
+      sourceType: "script",
+      globals: { ...globals.worker, createModels: "readonly" },
+    },
+    rules: habits,
+  },
+  {
+    files: ["tests/web/modules/**/*.mjs", "web/tools/**/*.mjs"],
     languageOptions: { ecmaVersion: 2022, sourceType: "module", globals: globals.node },
     rules: habits,
   },

@@ -355,7 +355,7 @@ def main():
                         help="chromium makes every check; the others the files and intervals")
     args = parser.parse_args()
 
-    for name in ("experiment.html", "reports.js", "models.js", "lib/plot.umd.min.js"):
+    for name in ("experiment.html", "reports.js", "models.js", "plot_library.js"):
         if not os.path.isfile(os.path.join(args.site, name)):
             print(f"skipped: {args.site} has no {name} (`./dev build web` builds the edition)")
             return SKIPPED

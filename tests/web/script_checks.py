@@ -35,7 +35,7 @@ def main():
     elif args.check == "eslint":
         tool = os.path.join(modules, "eslint", "bin", "eslint.js")
         command = [args.node, tool, "--config", os.path.join(source, "eslint.config.cjs"),
-                   "--max-warnings", "0", "web/site", "tests/web/modules"]
+                   "--max-warnings", "0", "web/site", "tests/web/modules", "web/tools"]
     else:
         tool = args.node
         tests = sorted(glob.glob(os.path.join(source, "tests", "web", "modules", "*.test.mjs")))

@@ -3,36 +3,43 @@
 // seed, and the questions for a class from the model's guide. Made on the screen hidden,
 // and brought up to date just before printing.
 
-// The model's guide of a page: a program's, or the experiment page's model's.
+/**
+ * The model's guide of a page: a program's, or the experiment page's model's.
+ * @param {Document} [page]
+ */
 export function guideOf(page = document) {
-  const host = page.querySelector("[data-program]");
+  const host = /** @type {HTMLElement | null} */ (page.querySelector("[data-program]"));
   const model = host ? host.dataset.program
-    : page.querySelector('input[name="model"]:checked')?.value;
+    : /** @type {HTMLInputElement | null} */ (
+      page.querySelector('input[name="model"]:checked'))?.value;
   if (!model) return null;
   return model === "clarvel" ? "guide-clarvel.html" : "guide-perception.html";
 }
 
 // The settings as the window shows them (each radio group's caption and the item chosen),
 // or as the experiment page's command line gives them.
+/** @param {Document} [page] */
 export function settingsText(page = document) {
   const groups = [...page.querySelectorAll(".client-area fieldset.radio-group")];
   if (groups.length) {
     return groups.map((group) => {
       const chosen = group.querySelector("input:checked");
-      const caption = chosen ? chosen.closest("label").textContent.trim() : "none";
-      return `${group.querySelector("legend").textContent.trim()}: ${caption}`;
+      const caption = chosen ? (chosen.closest("label")?.textContent ?? "").trim() : "none";
+      return `${(group.querySelector("legend")?.textContent ?? "").trim()}: ${caption}`;
     }).join("; ");
   }
   const command = page.getElementById("command-line");
-  return command ? command.textContent.trim() : "";
+  return command ? (command.textContent ?? "").trim() : "";
 }
 
+/** @param {{search: string}} [place] @param {Document} [page] */
 export function seedText(place = window.location, page = document) {
   const seed = new URLSearchParams(place.search).get("seed") ||
-    page.getElementById("seed")?.value.trim();
+    /** @type {HTMLInputElement | null} */ (page.getElementById("seed"))?.value.trim();
   return seed ? seed : "none: every job draws from the clock";
 }
 
+/** @param {HTMLElement} list @param {string} term @param {string} value */
 function row(list, term, value) {
   list.append(Object.assign(document.createElement("dt"), { textContent: term }),
               Object.assign(document.createElement("dd"), { textContent: value }));
@@ -40,7 +47,9 @@ function row(list, term, value) {
 
 // The guide's questions: a program page holds its guide's (no request, offline too); the
 // experiment page fetches its model's guide once (the service worker keeps the guides too).
+/** @type {Map<string, Promise<Element | null>>} */
 const questions = new Map();
+/** @param {string} guide @returns {Promise<Element | null>} */
 async function questionsOf(guide) {
   const held = document.getElementById("guide-questions");
   const list = held instanceof HTMLTemplateElement ? held.content.querySelector("ol.questions")
@@ -51,7 +60,7 @@ async function questionsOf(guide) {
       new DOMParser().parseFromString(text, "text/html").querySelector("ol.questions"))
       .catch(() => null));
   }
-  return questions.get(guide);
+  return /** @type {Promise<Element | null>} */ (questions.get(guide));
 }
 
 export function installPrintSheet() {
@@ -59,7 +68,10 @@ export function installPrintSheet() {
   sheet.className = "print-sheet";
   sheet.setAttribute("aria-label", "For printing");
   document.body.append(sheet);
+  // Only the latest update adds its questions: an earlier one's guide may answer later.
+  let latest = 0;
   const update = async () => {
+    const mine = ++latest;
     const details = document.createElement("dl");
     row(details, "Address", window.location.href);
     row(details, "Settings", settingsText());
@@ -69,7 +81,7 @@ export function installPrintSheet() {
                                   { textContent: "Questions for a class" });
     sheet.replaceChildren(details);
     const list = guide ? await questionsOf(guide) : null;
-    if (list) sheet.append(heading, list.cloneNode(true));
+    if (list && mine === latest) sheet.append(heading, list.cloneNode(true));
   };
   window.addEventListener("beforeprint", update);
   update();

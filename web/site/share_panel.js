@@ -1,11 +1,11 @@
 // The Share control of the program pages and the experiment page: a button beside the page's
 // navigation that shows the page's address, seed and settings included, as a link to copy
 // and as a QR code large enough to scan from the back of a room when projected. The code is
-// drawn from the pinned qrcode-generator library the site serves from lib/; nothing comes
-// from another site. A program page without a seed offers its address with one, so that
+// drawn from the pinned qrcode-generator library bundled into this script; nothing comes from
+// another site. A program page without a seed offers its address with one, so that
 // everyone who opens it draws the same numbers.
 
-import qrcode from "./lib/qrcode.mjs";
+import qrcode from "qrcode-generator";
 
 // The address to share: the experiment page's from its form (window.experimentPage), a
 // program page's as it stands.
@@ -18,8 +18,12 @@ export function addressToShare(place = window.location) {
   return place.href;
 }
 
-// A program page's address with a seed, or null where it has one already (or is no program
-// page).
+/**
+ * A program page's address with a seed, or null where it has one already (or is no program
+ * page).
+ * @param {string} address
+ * @param {number} seed
+ */
 export function seededAddress(address, seed) {
   const url = new URL(address);
   if (url.searchParams.has("seed") || !document.querySelector("[data-program]")) return null;
@@ -29,6 +33,7 @@ export function seededAddress(address, seed) {
 
 // The QR code of a text as an SVG picture, one square per dark module on a white field with
 // the standard quiet zone of four modules; its name says what it holds.
+/** @param {string} text */
 export function qrPicture(text) {
   const code = qrcode(0, "M");
   code.addData(text, "Byte");
@@ -60,6 +65,11 @@ export function qrPicture(text) {
   return svg;
 }
 
+/**
+ * @param {string} name
+ * @param {Record<string, unknown>} [properties]
+ * @param {(Node | string)[]} children
+ */
 function element(name, properties = {}, ...children) {
   const made = document.createElement(name);
   Object.assign(made, properties);
@@ -67,6 +77,7 @@ function element(name, properties = {}, ...children) {
   return made;
 }
 
+/** @param {string} text @param {HTMLInputElement} input @param {HTMLElement} said */
 async function copy(text, input, said) {
   try {
     await navigator.clipboard.writeText(text);
@@ -77,12 +88,16 @@ async function copy(text, input, said) {
   said.textContent = "Copied.";
 }
 
-// Fills the dialog with the address to share now.
+/**
+ * Fills the dialog with the address to share now.
+ * @param {HTMLDialogElement} dialog
+ * @param {string} address
+ */
 function showAddress(dialog, address) {
-  const body = dialog.querySelector(".share-body");
+  const body = /** @type {HTMLElement} */ (dialog.querySelector(".share-body"));
   const said = element("p", { className: "share-said", role: "status" });
-  const input = element("input", { type: "text", readOnly: true, value: address,
-                                   id: "share-address", spellcheck: false });
+  const input = /** @type {HTMLInputElement} */ (element("input", { type: "text", readOnly: true, value: address,
+                                   id: "share-address", spellcheck: false }));
   const copyButton = element("button", { type: "button", textContent: "Copy the address" });
   copyButton.addEventListener("click", () => copy(address, input, said));
   const parts = [
@@ -112,8 +127,9 @@ export function installSharePanel() {
   const button = element("button", { type: "button", id: "share-button", textContent: "Share" });
   const title = element("h2", { id: "share-title", textContent: "Share this page" });
   const close = element("form", { method: "dialog" }, element("button", { textContent: "Close" }));
-  const dialog = element("dialog", { id: "share-panel", className: "share-panel" }, title,
-                         element("div", { className: "share-body" }), close);
+  const dialog = /** @type {HTMLDialogElement} */ (
+    element("dialog", { id: "share-panel", className: "share-panel" }, title,
+            element("div", { className: "share-body" }), close));
   dialog.setAttribute("aria-labelledby", "share-title");
   button.addEventListener("click", () => {
     showAddress(dialog, addressToShare());

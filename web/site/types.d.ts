@@ -1,5 +1,6 @@
 // What the site's scripts find beside them, for the type check: the modules emscripten makes
-// (windows.js, models.js, loaded by their own script elements before the site's scripts),
+// (windows.js, models.js, reports.js, loaded by script elements of their own), the npm
+// packages the bundles hold,
 // the window layouts the windows module gives as JSON (web/layout_json.cpp), and what a page
 // offers on `window` to the browser tests and to its other scripts.
 
@@ -45,6 +46,131 @@ interface ModuleOptions {
 
 declare function createWindows(options: ModuleOptions): Promise<WindowsModule>;
 declare function createModels(options?: ModuleOptions): Promise<ModelsModule>;
+declare function createReports(options?: ModuleOptions): Promise<EmscriptenModule>;
+
+// Observable Plot, typed here as any: its own types need d3's, which the set-up does not install.
+declare module "@observablehq/plot";
+
+// qrcode-generator: what the Share control uses of it.
+declare module "qrcode-generator" {
+  interface QrCode {
+    addData(data: string, mode?: string): void;
+    make(): void;
+    getModuleCount(): number;
+    isDark(row: number, column: number): boolean;
+  }
+  export default function qrcode(typeNumber: number, errorCorrectionLevel: string): QrCode;
+}
+
+// The service's figures (the reports module's JSON): means with their 95 % intervals by x, or
+// a histogram's bars, or a note that a report cannot give them.
+interface MeanPoint {
+  label: string;
+  x: number;
+  mean: number | null;
+  ci95: number | null;
+  n: number;
+  facet?: string;
+}
+
+interface HistogramBar {
+  label: string;
+  from: number;
+  below: number;
+  count: number;
+}
+
+interface ServiceFigure {
+  name: string;
+  means?: MeanPoint[];
+  histogram?: HistogramBar[];
+  target?: number;
+  differences?: boolean;
+  unavailable?: boolean;
+}
+
+// What a figure of the experiment page shows: means, a histogram or a note alone.
+interface DataTable {
+  columns: string[];
+  rows: (string | number | null)[][];
+}
+
+interface MeansContent {
+  kind: "means";
+  title: string;
+  note: string;
+  xLabel: string;
+  yLabel: string;
+  labels: string[];
+  rows: MeanPoint[];
+  xTicks?: number[];
+  xDomain?: number[];
+  spread: number;
+  target?: number;
+  facet: boolean;
+  facets: string[];
+  zeroRule?: boolean;
+  table: DataTable;
+}
+
+interface HistogramContent {
+  kind: "histogram";
+  title: string;
+  note?: string;
+  xLabel: string;
+  yLabel: string;
+  labels: string[];
+  rows: HistogramBar[];
+  table: DataTable;
+}
+
+interface NoteContent {
+  kind?: undefined;
+  title: string;
+  note: string;
+}
+
+type PlotContent = MeansContent | HistogramContent | NoteContent;
+
+// A plot Observable Plot drew: its picture, with its scales and legends.
+interface PlotPicture extends SVGSVGElement {
+  scale(name: "color"): { domain: unknown[]; range: string[] };
+  legend(name: "color", options: object): Element;
+}
+
+// An experiment's plan as the service reads it from a request: each setting's values as
+// given, the combinations' inputs, the jobs, seed, comparison and precision; or a refusal.
+interface ExperimentPlan {
+  error?: string;
+  model: string;
+  command: string;
+  texts: Record<string, string>;
+  combinations: { inputs: unknown }[];
+  jobs: number;
+  seed: string | null;
+  compare: boolean;
+  precision: string | null;
+  statistic: string | null;
+}
+
+// What the experiment page offers the browser tests and its Share control.
+interface ExperimentPage {
+  ready: Promise<unknown>;
+  whenEnded(): Promise<void>;
+  facts(): ExperimentFacts | null;
+  stop(): void;
+  intervalFactorsDigest(lowest: number, highest: number): string;
+  address(): string | null;
+}
+
+interface ExperimentFacts {
+  done: number;
+  total: number;
+  workers: number;
+  workersUsed: number;
+  seconds: number | null;
+  reportMs: number | null;
+}
 
 interface FontLayout {
   family: string;
@@ -141,4 +267,6 @@ interface Window {
   programPageModuleOptions?: ModuleOptions;
   selftest: import("./selftest/selftest_jobs.js").Selftest | null;
   selftestReady: Promise<boolean>;
+  experimentPage?: ExperimentPage;
+  printSheet?: { sheet: HTMLElement; update(): Promise<void> };
 }

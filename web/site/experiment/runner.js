@@ -7,12 +7,28 @@
 // Stop ends the workers at once: the jobs that have come back are kept, the chunks still out
 // are lost. The records pass through as the module wrote them: no number is read here.
 
+/**
+ * @typedef {{model: string, inputs: unknown, combination: number, compare: boolean,
+ *            from: number, below: number}} Run
+ * @typedef {{id: number, runIndex: number, model: string, inputs: unknown, seed: string,
+ *            combination: number, compare: boolean, firstJob: number, count: number}} Chunk
+ * @typedef {{id: number, records: string, error: string | null, ms: number,
+ *            failed?: string}} ChunkReply
+ * @typedef {{stopped: boolean, error?: string}} Outcome
+ */
+
 export class ExperimentRunner {
-  // runs: [{model, inputs, combination, compare, from, below}], each the jobs from .. below - 1
-  // of its combination, of batch seed `seed` (a block the service handed out).
-  // onChunk(combination, recordsText, count, workerIndex) for every chunk that comes back;
-  // onEnd({stopped, error}) once, when every job is back, or at stop() or a refusal.
-  // msPerJob: a job's time as a run before this one measured it, for the first chunks' size.
+  /**
+   * runs: each the jobs from .. below - 1 of its combination, of batch seed `seed` (a block
+   * the service handed out). onChunk(combination, recordsText, count, workerIndex) for every
+   * chunk that comes back; onEnd({stopped, error}) once, when every job is back, or at stop()
+   * or a refusal. msPerJob: a job's time as a run before this one measured it, for the first
+   * chunks' size.
+   * @param {{runs: Run[], seed: string, workers: number,
+   *          onChunk: (combination: number, records: string, count: number,
+   *                    worker: number) => void,
+   *          onEnd: (outcome: Outcome) => void, msPerJob?: number | null}} options
+   */
   constructor({ runs, seed, workers, onChunk, onEnd, msPerJob = null }) {
     this.runs = runs.map((run) => ({ ...run, next: run.from }));
     this.seed = seed;
@@ -23,6 +39,7 @@ export class ExperimentRunner {
     this.ended = false;
     this.nextId = 0;
     this.workersUsed = new Set();
+    /** @type {{worker: Worker, chunks: Chunk[]}[]} */
     this.workers = ExperimentRunner.takeWorkers(workers).map((worker, index) => {
       worker.onmessage = (event) => this.chunkDone(index, event.data);
       worker.onerror = (event) => this.end({ stopped: true, error: `a worker failed: ${event.message}` });
@@ -39,18 +56,22 @@ export class ExperimentRunner {
   // Workers started before a run (with the page), each loading its module meanwhile, so Run
   // does not wait for them. A run that ends whole gives its workers back; Stop ends them at
   // once, and fresh ones take their place.
+  /** @type {Worker[]} */
   static idleWorkers = [];
 
+  /** @param {number} count */
   static warmWorkers(count) {
     while (ExperimentRunner.idleWorkers.length < count)
       ExperimentRunner.idleWorkers.push(new Worker("experiment_worker.js"));
   }
 
+  /** @param {number} count */
   static takeWorkers(count) {
     ExperimentRunner.warmWorkers(count);
     return ExperimentRunner.idleWorkers.splice(0, count);
   }
 
+  /** @param {number} remaining */
   chunkSize(remaining) {
     const size = this.msPerJob === null
       ? 1
@@ -58,7 +79,10 @@ export class ExperimentRunner {
     return Math.max(1, Math.min(size, ExperimentRunner.kMostJobsPerChunk, remaining));
   }
 
-  // The next chunk for a worker: from the run with the fewest jobs handed out.
+  /**
+   * The next chunk for a worker: from the run with the fewest jobs handed out.
+   * @param {number} index
+   */
   dispatch(index) {
     let runIndex = -1;
     for (let r = 0; r < this.runs.length; ++r) {
@@ -83,6 +107,7 @@ export class ExperimentRunner {
     this.workers[index].worker.postMessage(chunk);
   }
 
+  /** @param {number} index @param {ChunkReply} reply */
   chunkDone(index, reply) {
     if (this.ended) return;
     const chunks = this.workers[index].chunks;
@@ -107,6 +132,7 @@ export class ExperimentRunner {
     this.end({ stopped: true });
   }
 
+  /** @param {Outcome} outcome */
   end(outcome) {
     if (this.ended) return;
     this.ended = true;

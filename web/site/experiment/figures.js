@@ -3,11 +3,16 @@
 // 95 % intervals or a histogram's bars) become the plots and their data tables. Nothing here
 // computes a number: every mean, interval and count is the service's.
 
-import { Figure } from "./experiment_plots.js";
+import { plotLibrary } from "./plot_specs.js";
+import { Figure } from "./plots.js";
+
+/** @typedef {{title: string, xLabel: string, yLabel: string, xName?: string,
+ *             free?: boolean}} Specification */
 
 // The plots of each model's figures, by name.
 const kClarvelLevels = { xLabel: "Level", xName: "Level" };
 const kPeriodsAxis = { xLabel: "Period", xName: "Period" };
+/** @type {Record<string, Specification>} */
 const kSpecifications = {
   "women-share": { title: "Women's share at the end of a job, by level", yLabel: "Women's share",
                    ...kClarvelLevels },
@@ -38,21 +43,33 @@ const kNotInAReport =
   "histogram cannot be drawn from it: run the experiment on this page for it. The comparison " +
   "is drawn where the report holds one.";
 
+/**
+ * @template T
+ * @param {T[]} values
+ */
 function distinct(values) {
   return [...new Set(values)];
 }
 
-function meansContent(name, figure) {
+/**
+ * @param {string} name
+ * @param {ServiceFigure & {means: MeanPoint[]}} figure
+ * @returns {MeansContent}
+ */
+export function meansContent(name, figure) {
   const spec = kSpecifications[name];
   const labels = distinct(figure.means.map((point) => point.label));
-  const facets = distinct(figure.means.map((point) => point.facet)).filter((facet) => facet);
+  const facets = /** @type {string[]} */ (
+    distinct(figure.means.map((point) => point.facet)).filter((facet) => facet));
   const xs = distinct(figure.means.map((point) => point.x)).sort((a, b) => a - b);
   const faceted = facets.length > 0;
   // The precision's plot: each point a half-width after a block, against the jobs run.
-  const columns = spec.free ? ["Combination", spec.xName, spec.yLabel]
-    : ["Combination", ...(faceted ? ["Group"] : []), spec.xName, "Mean", "± 95 % CI", "Jobs"];
+  const xName = spec.xName ?? "";
+  const columns = spec.free ? ["Combination", xName, spec.yLabel]
+    : ["Combination", ...(faceted ? ["Group"] : []), xName, "Mean", "± 95 % CI", "Jobs"];
   const rows = figure.means.map((point) => spec.free ? [point.label, point.x, point.mean]
-    : [point.label, ...(faceted ? [point.facet] : []), point.x, point.mean, point.ci95, point.n]);
+    : [point.label, ...(faceted ? [point.facet ?? null] : []), point.x, point.mean, point.ci95,
+       point.n]);
   return {
     kind: "means", title: spec.title, xLabel: spec.xLabel, yLabel: spec.yLabel, labels,
     rows: figure.means, xTicks: spec.free ? undefined : xs,
@@ -64,32 +81,53 @@ function meansContent(name, figure) {
   };
 }
 
-function histogramContent(name, figure) {
+/**
+ * @param {string} name
+ * @param {HistogramBar[]} histogram
+ * @returns {PlotContent}
+ */
+export function histogramContent(name, histogram) {
   const spec = kSpecifications[name];
-  if (figure.histogram.length === 0) return { title: spec.title, note: kNoJobYet };
+  if (histogram.length === 0) return { title: spec.title, note: kNoJobYet };
   return {
     kind: "histogram", title: spec.title, xLabel: spec.xLabel, yLabel: spec.yLabel,
-    labels: distinct(figure.histogram.map((bar) => bar.label)), rows: figure.histogram,
+    labels: distinct(histogram.map((bar) => bar.label)), rows: histogram,
     table: { columns: ["Combination", "Periods (from, below)", "Jobs"],
-             rows: figure.histogram.map((bar) => [bar.label, `${bar.from} to ${bar.below}`,
+             rows: histogram.map((bar) => [bar.label, `${bar.from} to ${bar.below}`,
                                                    bar.count]) },
   };
 }
 
-function contentOf(figure) {
+/**
+ * What a figure of the service's shows.
+ * @param {ServiceFigure} figure
+ * @returns {PlotContent}
+ */
+export function contentOf(figure) {
   if (figure.unavailable) return { title: kSpecifications[figure.name].title, note: kNotInAReport };
-  return figure.histogram ? histogramContent(figure.name, figure) : meansContent(figure.name, figure);
+  return figure.histogram ? histogramContent(figure.name, figure.histogram)
+    : meansContent(figure.name, { ...figure, means: figure.means ?? [] });
 }
 
 // The figures of the page's plots area, made once for a run or a report and redrawn as the
-// service's numbers change.
+// service's numbers change; ready() before the first, which loads the plotting library.
 export class Figures {
+  /** @param {HTMLElement} area */
   constructor(area) {
     this.area = area;
+    /** @type {Map<string, Figure>} */
     this.byName = new Map();
   }
 
-  // Empties the area and makes a figure for each of the service's, saved under stemOf(name).
+  ready() {
+    return plotLibrary();
+  }
+
+  /**
+   * Empties the area and makes a figure for each of the service's, saved under stemOf(name).
+   * @param {ServiceFigure[]} figures
+   * @param {(name: string) => string} stemOf
+   */
   build(figures, stemOf) {
     this.byName.clear();
     this.area.replaceChildren();
@@ -100,6 +138,7 @@ export class Figures {
     }
   }
 
+  /** @param {ServiceFigure[]} figures */
   draw(figures) {
     for (const figure of figures) this.byName.get(figure.name)?.show(contentOf(figure));
   }
