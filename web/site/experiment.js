@@ -99,8 +99,10 @@ function start() {
   plotsSource.textContent = `This page's experiment: ${plan.command}`;
   const begun = call("ct_experiment_figures");
   figures.build(begun.figures, (name) => `${plan.model}-${name}-seed${plan.seed}`);
-  figures.draw(begun.figures);
-  runBlocks(current, null);
+  // The workers start first: the empty plots are drawn while they run their first chunks.
+  const experiment = current;
+  runBlocks(experiment, null);
+  if (!experiment.over) figures.draw(begun.figures);
 }
 
 // The blocks of jobs the module hands out, run one set after another until it has none: a

@@ -2,8 +2,10 @@
 // (experiment_worker.js). Jobs go out in chunks of consecutive jobs of one combination (each
 // job with its twin where the comparison runs twins), the combination furthest behind first,
 // so every combination's results grow together; a chunk is sized to take about kChunkMs once a
-// job's time is known, so messages cost little and Stop loses little. Each worker holds
-// kChunksAhead chunks, so it starts the next while the page takes in the last one's records.
+// job's time is known, so messages cost little and Stop loses little, and towards the end to
+// a share of the jobs not yet handed out, so the workers end together rather than one waiting
+// for another's last chunk. Each worker holds kChunksAhead chunks, so it starts the next while
+// the page takes in the last one's records.
 // Stop ends the workers at once: the jobs that have come back are kept, the chunks still out
 // are lost. The records pass through as the module wrote them: no number is read here.
 
@@ -51,18 +53,22 @@ export class ExperimentRunner {
     return ExperimentRunner.idleWorkers.splice(0, count);
   }
 
-  chunkSize(remaining) {
+  // remaining: the run's jobs not yet handed out; everyone's: all runs' together.
+  chunkSize(remaining, everyones) {
     const size = this.msPerJob === null
       ? 1
       : Math.floor(ExperimentRunner.kChunkMs / Math.max(this.msPerJob, 1e-3));
-    return Math.max(1, Math.min(size, ExperimentRunner.kMostJobsPerChunk, remaining));
+    const share = Math.ceil(everyones / (this.workers.length * ExperimentRunner.kChunksAhead));
+    return Math.max(1, Math.min(size, share, ExperimentRunner.kMostJobsPerChunk, remaining));
   }
 
   // The next chunk for a worker: from the run with the fewest jobs handed out.
   dispatch(index) {
     let runIndex = -1;
+    let everyones = 0;
     for (let r = 0; r < this.runs.length; ++r) {
       const run = this.runs[r];
+      everyones += run.below - run.next;
       const done = run.next - run.from;
       if (run.next < run.below &&
           (runIndex < 0 || done < this.runs[runIndex].next - this.runs[runIndex].from))
@@ -73,7 +79,7 @@ export class ExperimentRunner {
       return;
     }
     const run = this.runs[runIndex];
-    const count = this.chunkSize(run.below - run.next);
+    const count = this.chunkSize(run.below - run.next, everyones);
     const chunk = { id: this.nextId++, runIndex, model: run.model, inputs: run.inputs,
                     seed: this.seed, combination: run.combination, compare: run.compare,
                     firstJob: run.next, count };
