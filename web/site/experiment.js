@@ -277,6 +277,17 @@ dropZone.addEventListener("drop", (event) => {
   if (event.dataTransfer.files.length > 0) openReport(event.dataTransfer.files[0]);
 });
 
+// The workers load their models module while the reports module loads, so that an experiment
+// started at once (a link with `run`, a quick click) does not wait for them: as many as the
+// address asks for where that is allowed (it is checked again below, with its refusal), else
+// one per core.
+function workersOfAddress() {
+  const count = Number(new URLSearchParams(location.search).get("workers"));
+  return Number.isInteger(count) && count >= 1 && count <= kMostWorkers
+    ? count : navigator.hardwareConcurrency ?? 1;
+}
+ExperimentRunner.warmWorkers(workersOfAddress());
+
 const ready = createReports().then((module) => {
   reports = module;
   experimentForm = new ExperimentForm(form, call("ct_experiment_description"));
