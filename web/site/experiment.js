@@ -329,6 +329,11 @@ window.experimentPage = {
     if (!current || current.over) return Promise.resolve();
     return new Promise((resolve) => endedWaiters.push(resolve));
   },
+  // Resolves once the page's idle workers are ready for a run's first chunk, as a run started
+  // after a look at the form finds them (for timings).
+  workersWarm() {
+    return ExperimentRunner.whenWarm();
+  },
   // What the test reads of the experiment on the page.
   facts() {
     if (!current) return null;

@@ -26,14 +26,23 @@ function runChunk(models, chunk) {
      chunk.count, chunk.compare ? 1 : 0]);
 }
 
-// One job of each model at its standard settings, its records dropped, as soon as the module
-// is in: the engine compiles a function's code when it is first called, so the worker's first
+// A job of each model at its standard settings, its records dropped, as soon as the module is
+// in: the engine compiles a function's code when it is first called, so the worker's first
 // chunk would otherwise wait for that, and a worker is started well before its first chunk.
+// The job is run twice, the second time timed, and the times go to the page ({warmedUp:
+// {model: ms}}), for the size of a run's first chunks.
 function warmUp(models) {
   const standard = JSON.parse(models.ccall("ct_standard_settings", "string", [], []));
-  for (const [model, inputs] of Object.entries(standard))
-    runChunk(models, { model, inputs, seed: "1", combination: 0, firstJob: 0, count: 1,
-                       compare: false });
+  const jobMs = {};
+  for (const [model, inputs] of Object.entries(standard)) {
+    const chunk = { model, inputs, seed: "1", combination: 0, firstJob: 0, count: 1,
+                    compare: false };
+    runChunk(models, chunk);
+    const start = performance.now();
+    runChunk(models, chunk);
+    jobMs[model] = performance.now() - start;
+  }
+  postMessage({ warmedUp: jobMs });
 }
 
 onmessage = async (event) => {

@@ -23,8 +23,9 @@ against the fastest native repetition is the other comparison; CPU time also cou
 page process's helper threads (the engine's compiler), so it bounds the browser's cost
 from above.
 
-Then the experiment page's Clarvel batch, 4 combinations x 500 jobs on N workers, from Run to
-the tools' files offered, against `clarvel-cli --threads N` on the same settings when given
+Then the experiment page's Clarvel batch, 4 combinations x 500 jobs on N workers, from Run
+(once the page's workers have their module in, as a user who reads the form first finds them)
+to the tools' files offered, against `clarvel-cli --threads N` on the same settings when given
 the tool; N is --workers, the machine's cores unless told.
 """
 
@@ -197,6 +198,7 @@ def experiment_figures(site_folder, clarvel_cli, repetitions, workers):
         for _ in range(repetitions):
             browser.open(f"{site.origin}/experiment.html?{address}")
             browser.evaluate("experimentPage.ready")
+            browser.evaluate("experimentPage.workersWarm()")
             before = browser.renderer_cpu_seconds()
             browser.evaluate("document.getElementById('run').click()")
             browser.evaluate("experimentPage.whenEnded()", timeout=1800)
