@@ -3,7 +3,7 @@
 // the page draws and writes is made by the tools' own summaries and report code from the same
 // results: its CSV and JSON are the bytes the tool writes for the same settings and seed. A
 // run stopped before every job ended reports the jobs that had finished, in job order, and
-// says so (stopped_report.h). Reading records refuses with exceptions: built where they are.
+// says so (stopped_report.h). Reading records refuses with exceptions.
 #pragma once
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Reading back a report the tools wrote (--format json, of a run or of merge) to draw what it
 // holds: every statistic checked as merge checks a record, so a file the tools did not write
-// is refused naming the field at fault. Native and in builds with exceptions only.
+// is refused naming the field at fault.
 #pragma once
 
 #include <cstddef>

@@ -2,8 +2,7 @@
 // from anywhere: every field is looked up and checked for its kind and range here, and a
 // refusal names the field as a path from the top of the file ("combinations[1].jobs[4].women")
 // and says what is wrong with it in the tools' own words, never in the JSON library's. A
-// setting is read through its table. Refusals are exceptions: the browser, built without
-// them, writes records but does not read them.
+// setting is read through its table. Refusals are exceptions.
 #pragma once
 
 #include <cstddef>

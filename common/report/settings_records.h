@@ -46,7 +46,7 @@ nlohmann::json SettingsRecord(const Schema& schema, const typename Schema::Setti
   return record;
 }
 
-// Native and in builds with exceptions only: throws RecordError naming the field at fault.
+// Throws RecordError naming the field at fault.
 template <class Schema>
 typename Schema::SettingsType SettingsFromRecord(const Schema& schema, const Record& record) {
   typename Schema::SettingsType settings{};

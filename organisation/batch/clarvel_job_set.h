@@ -78,7 +78,7 @@ struct ClarvelJobSet {
   }
   static nlohmann::json ResultToJson(const JobResult& result);
   static nlohmann::json JobToJson(int job, const JobResult& result);
-  // Native only: throw RecordError on a record the tool would not have written.
+  // Throw RecordError on a record the tool would not have written.
   static Settings SettingsFromJson(const ct::report::Record& record) {
     return ct::report::SettingsFromRecord(kSchema, record);
   }

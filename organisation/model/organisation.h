@@ -18,14 +18,17 @@ inline constexpr double kScoreMean = 50.0;
 inline constexpr double kScoreSd = 10.0;
 inline constexpr double kWomanChance = 0.5;
 
-// One staff slot; copied and exchanged whole.
+// One staff slot; copied and exchanged whole. The score first, so that the record packs
+// into 16 bytes: two 8-byte moves per copy, and the staff fits the processor's first cache
+// better (a few per cent of a job in the browser).
 struct TEmployee {
+  double Score = 0.0;           // normal(kScoreMean, kScoreSd), plus Bias for a man
   std::int32_t EmployeeNo = 0;  // 1..1424 first staff, higher numbers hired during the job
   bool Occupied = false;
   bool Female = false;
-  double Score = 0.0;      // normal(kScoreMean, kScoreSd), plus Bias for a man
   std::uint8_t Level = 0;  // level 1..8 of the slot's range; 0 in a cleared slot
 };
+static_assert(sizeof(TEmployee) == 16, "a record is two 8-byte words");
 
 using LevelTable = std::array<std::int32_t, kLevels + 1>;  // indexed by level 1..8
 

@@ -71,8 +71,11 @@ inline void Hire(Organisation& org, int slot, int level, HireDraws draws) {
   // Chosen by index, not by a branch, which would miss half the time.
   const double scoreBySex[2] = {score + org.Bias, score};
   ++org.HireCount;
-  org.Staff[slot] = TEmployee{org.HireCount, true, draws.female, scoreBySex[draws.female],
-                              static_cast<std::uint8_t>(level)};
+  org.Staff[slot] = TEmployee{.Score = scoreBySex[draws.female],
+                              .EmployeeNo = org.HireCount,
+                              .Occupied = true,
+                              .Female = draws.female,
+                              .Level = static_cast<std::uint8_t>(level)};
   org.Newcomer[slot] = true;
 }
 

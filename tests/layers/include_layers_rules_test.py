@@ -23,7 +23,7 @@ FILES = [
     "perception/batch/batch_job.h",
     "perception/batch/tamsel2_run_control.h",
     "desktop/common/desktop_window.h",
-    "web/page_program.h",
+    "web/modules/page_program.h",
     "cli/common/options.h",
     "tests/support/fake_window.h",
 ]
@@ -39,9 +39,9 @@ CASES = [
     ("organisation/ui/clarvel_layout.h", "common/ui/canvas.h", False),
     ("perception/batch/batch_job.h", "perception/batch/tamsel2_run_control.h", True),
     ("perception/batch/tamsel2_run_control.h", "perception/batch/batch_job.h", False),
-    ("web/page_program.h", "organisation/ui/clarvel_layout.h", False),
-    ("web/page_program.h", "cli/common/options.h", True),
-    ("desktop/common/desktop_window.h", "web/page_program.h", True),
+    ("web/modules/page_program.h", "organisation/ui/clarvel_layout.h", False),
+    ("web/modules/page_program.h", "cli/common/options.h", True),
+    ("desktop/common/desktop_window.h", "web/modules/page_program.h", True),
     ("cli/common/options.h", "tests/support/fake_window.h", True),
     ("tests/support/fake_window.h", "desktop/common/desktop_window.h", False),
 ]

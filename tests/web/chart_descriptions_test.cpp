@@ -1,6 +1,6 @@
 // What a program page says each chart shows: the numbers of small hand-made states, worded
 // as the page's accessible names and data tables give them.
-#include "web/chart_descriptions.h"
+#include "web/modules/chart_descriptions.h"
 
 #include <string>
 

@@ -30,8 +30,8 @@
 #include "organisation/ui/clarvel_run_control.h"
 #include "perception/batch/tamsel2_run_control.h"
 #include "perception/single/tamsel1_run_control.h"
-#include "web/page_programs.h"
-#include "web/served_font.h"
+#include "web/modules/page_programs.h"
+#include "web/modules/served_font.h"
 
 namespace {
 

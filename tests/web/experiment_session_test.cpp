@@ -17,8 +17,8 @@
 #include "common/report/report.h"
 #include "organisation/batch/clarvel_job_set.h"
 #include "perception/batch/tamsel_job_set.h"
-#include "web/experiment_session.h"
-#include "web/models_module.h"
+#include "web/modules/experiment_session.h"
+#include "web/modules/models_module.h"
 
 namespace ct::web {
 namespace {

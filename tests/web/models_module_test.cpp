@@ -2,7 +2,7 @@
 // write for the same job, seeds pass as decimal strings without losing a bit, every input is
 // read through its setting's table, and every input that is not allowed gets the one line
 // that refuses it.
-#include "web/models_module.h"
+#include "web/modules/models_module.h"
 
 #include <cstdint>
 #include <memory>

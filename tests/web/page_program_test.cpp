@@ -2,7 +2,7 @@
 // the frame and the radio items' places it needs no arithmetic of its own for), the timer
 // that folds Clarvel's speed pause into the wait for the next tick, Enter as the page hands
 // it on, and perception jobs advanced slice by slice with the pauses they ask for.
-#include "web/page_program.h"
+#include "web/modules/page_program.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,10 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/fake_window.h"
-#include "web/layout_json.h"
-#include "web/page_programs.h"
-#include "web/page_timer.h"
-#include "web/page_timing.h"
+#include "web/modules/layout_json.h"
+#include "web/modules/page_programs.h"
+#include "web/modules/page_timer.h"
+#include "web/modules/page_timing.h"
 
 namespace ct::web {
 namespace {

@@ -73,9 +73,19 @@ form.addEventListener("input", () => {
   if (reports && experimentForm) view.showCommand(reports.plan(experimentForm.request()));
 });
 
-// The form then takes whatever the address names; the workers are warmed; the experiment
+// Once the page has painted, the workers load their models module while the reports module
+// loads, so that an experiment started at once (a link with `run`, a quick click) does not
+// wait for them: as many as the address asks for where that is allowed (a refusal is said
+// below), else one per core. The form then takes whatever the address names; the experiment
 // runs at once where the address says `run`.
-const ready = afterFirstPaint().then(() => loadReports()).then(async (port) => {
+function warmWorkers() {
+  const { count } = workersOfAddress(location.search);
+  ExperimentRunner.warmWorkers(count ?? navigator.hardwareConcurrency ?? 1);
+}
+const ready = afterFirstPaint().then(() => {
+  warmWorkers();
+  return loadReports();
+}).then(async (port) => {
   reports = port;
   const built = experimentForm ?? formOfModule(port);
   experimentForm = built;
@@ -98,7 +108,6 @@ const ready = afterFirstPaint().then(() => loadReports()).then(async (port) => {
   }
   built.fill(plan);
   view.showCommand(plan);
-  ExperimentRunner.warmWorkers(workers.count ?? navigator.hardwareConcurrency ?? 1);
   view.say("Ready.");
   if (runsAtOnce(location.search)) await started.start();
 }, (error) => {
@@ -110,6 +119,9 @@ window.experimentPage = {
   ready,
   whenEnded: () => session ? session.whenEnded() : Promise.resolve(),
   facts: () => session ? session.facts() : null,
+  // Resolves once the page's idle workers are ready for a run's first chunk, as a run started
+  // after a look at the form finds them (for timings).
+  workersWarm: () => ExperimentRunner.whenWarm(),
   stop: () => session?.stop(),
   intervalFactorsDigest: (lowest, highest) =>
     reports ? reports.intervalFactorsDigest(lowest, highest) : "",

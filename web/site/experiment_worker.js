@@ -9,11 +9,41 @@
 let modelsReady;
 try {
   importScripts("models.js");
-  modelsReady = createModels();
+  modelsReady = createModels().then((models) => {
+    warmUp(models);
+    return models;
+  });
 } catch (error) {
   modelsReady = Promise.reject(error);
 }
 modelsReady.catch(() => {});
+
+function runChunk(models, chunk) {
+  return models.ccall(
+    "ct_experiment_chunk", "string",
+    ["string", "string", "string", "number", "number", "number", "number"],
+    [chunk.model, JSON.stringify(chunk.inputs), chunk.seed, chunk.combination, chunk.firstJob,
+     chunk.count, chunk.compare ? 1 : 0]);
+}
+
+// A job of each model at its standard settings, its records dropped, as soon as the module is
+// in: the engine compiles a function's code when it is first called, so the worker's first
+// chunk would otherwise wait for that, and a worker is started well before its first chunk.
+// The job is run twice, the second time timed, and the times go to the page ({warmedUp:
+// {model: ms}}), for the size of a run's first chunks.
+function warmUp(models) {
+  const standard = JSON.parse(models.ccall("ct_standard_settings", "string", [], []));
+  const jobMs = {};
+  for (const [model, inputs] of Object.entries(standard)) {
+    const chunk = { model, inputs, seed: "1", combination: 0, firstJob: 0, count: 1,
+                    compare: false };
+    runChunk(models, chunk);
+    const start = performance.now();
+    runChunk(models, chunk);
+    jobMs[model] = performance.now() - start;
+  }
+  postMessage({ warmedUp: jobMs });
+}
 
 onmessage = async (event) => {
   const chunk = event.data;
@@ -25,11 +55,7 @@ onmessage = async (event) => {
     return;
   }
   const start = performance.now();
-  const records = models.ccall(
-    "ct_experiment_chunk", "string",
-    ["string", "string", "string", "number", "number", "number", "number"],
-    [chunk.model, JSON.stringify(chunk.inputs), chunk.seed, chunk.combination, chunk.firstJob,
-     chunk.count, chunk.compare ? 1 : 0]);
+  const records = runChunk(models, chunk);
   // A refusal is an object, the records a list.
   const error = records.startsWith("{") ? JSON.parse(records).error : null;
   postMessage({ id: chunk.id, records, error, ms: performance.now() - start });

@@ -1,7 +1,7 @@
 // What the site's scripts find beside them, for the type check: the modules emscripten makes
 // (windows.js, models.js, reports.js, loaded by script elements of their own), the npm
-// packages the bundles hold,
-// the window layouts the windows module gives as JSON (web/layout_json.cpp), and what a page
+// packages the bundles hold, the window layouts the windows module gives as JSON
+// (web/modules/layout_json.cpp), and what a page
 // offers on `window` to the browser tests and to its other scripts.
 
 interface EmscriptenModule {
@@ -11,7 +11,7 @@ interface EmscriptenModule {
   HEAP32: Int32Array;
 }
 
-// The windows module's entry points (web/windows_module.h) called without ccall.
+// The windows module's entry points (web/modules/windows_module.h) called without ccall.
 interface WindowsModule extends EmscriptenModule {
   _ct_page_form_create(): void;
   _ct_page_wake_up(): void;
@@ -21,7 +21,7 @@ interface WindowsModule extends EmscriptenModule {
 
 type ModelsModule = EmscriptenModule;
 
-// What the module calls on the page (web/dom_window.h, web/canvas_text_rasterizer.h).
+// What the module calls on the page (web/modules/dom_window.h, web/modules/canvas_text_rasterizer.h).
 interface PagePort {
   itemIndex(name: string): number;
   position(name: string): number;
@@ -158,6 +158,7 @@ interface ExperimentPage {
   ready: Promise<unknown>;
   whenEnded(): Promise<void>;
   facts(): ExperimentFacts | null;
+  workersWarm(): Promise<void>;
   stop(): void;
   intervalFactorsDigest(lowest: number, highest: number): string;
   address(): string | null;
@@ -248,7 +249,7 @@ interface TextCell {
   height: number;
 }
 
-// What a chart shows in words (web/chart_descriptions.h).
+// What a chart shows in words (web/modules/chart_descriptions.h).
 interface ChartDescription {
   paintBox: string;
   summary: string;

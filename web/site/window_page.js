@@ -2,7 +2,7 @@
 // module gives it), its charts shown from the pictures the run control draws in
 // WebAssembly, every event of a control handed to the run control by the control's name,
 // and what the run control asks of the window done on the page's elements
-// (web/windows_module.h).
+// (web/modules/windows_module.h).
 //
 // The page's element with data-program names the program and with data-faces the faces its
 // window draws; `?seed=N` in the address makes every job draw the same numbers, and

@@ -8,10 +8,10 @@
 #include "common/ui/text_rasterizer.h"
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
-#include "web/page_program.h"
-#include "web/page_programs.h"
-#include "web/page_timer.h"
-#include "web/served_font.h"
+#include "web/modules/page_program.h"
+#include "web/modules/page_programs.h"
+#include "web/modules/page_timer.h"
+#include "web/modules/served_font.h"
 
 namespace ct::web {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "web/page_programs.h"
+#include "web/modules/page_programs.h"
 #include "web/tools/drawn_texts.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "web/page_programs.h"
-#include "web/windows_module.h"
+#include "web/modules/page_programs.h"
+#include "web/modules/windows_module.h"
 
 int main() {
   std::string json = "{";

@@ -194,7 +194,8 @@ TEST(Reordering, SignedZerosAmongNewcomersKeepTheExchangeSortsOrder) {
   fast.LevelSize = {0, 1420, 0, 0, 0, 0, 0, 0, 4};  // level 8 is slots 1..4
   const double scores[] = {5.0, 0.0, -0.0, 3.0};
   for (int slot = 1; slot <= 4; ++slot) {
-    fast.Staff[slot] = {slot, true, false, scores[slot - 1], 8};
+    fast.Staff[slot] = {
+        .Score = scores[slot - 1], .EmployeeNo = slot, .Occupied = true, .Level = 8};
     fast.Newcomer[slot] = slot > 1;
   }
   Organisation literal = fast;

@@ -84,9 +84,9 @@ TEST(Normal, StandardDeviationOneReturnsMeanForUnitCircle) {
 TEST(Reordering, KeepsVacanciesInPlaceAndSortsTheRest) {
   Organisation org;
   org.LevelSize = {0, 1421, 0, 0, 0, 0, 0, 0, 3};  // level 8 is slots 1..3
-  org.Staff[1] = {1, true, false, 40.0, 8};
-  org.Staff[2] = {0, false, false, 0.0, 0};
-  org.Staff[3] = {3, true, true, 60.0, 8};
+  org.Staff[1] = {.Score = 40.0, .EmployeeNo = 1, .Occupied = true, .Level = 8};
+  org.Staff[2] = {};
+  org.Staff[3] = {.Score = 60.0, .EmployeeNo = 3, .Occupied = true, .Female = true, .Level = 8};
   reordering(org, 8);
   EXPECT_EQ(org.Staff[1].EmployeeNo, 3);
   EXPECT_EQ(org.Staff[1].Score, 60.0);
@@ -99,7 +99,7 @@ TEST(Reordering, TouchesOnlyItsOwnLevel) {
   Organisation org;
   SelectShape(org, P);
   for (int slot = 1; slot <= kSlots; ++slot)
-    org.Staff[slot] = {slot, true, false, double(slot), 1};
+    org.Staff[slot] = {.Score = double(slot), .EmployeeNo = slot, .Occupied = true, .Level = 1};
   reordering(org, 7);  // slots 11..50 reversed, the rest unchanged
   EXPECT_EQ(org.Staff[10].EmployeeNo, 10);
   EXPECT_EQ(org.Staff[11].EmployeeNo, 50);

@@ -23,9 +23,10 @@ against the fastest native repetition is the other comparison; CPU time also cou
 page process's helper threads (the engine's compiler), so it bounds the browser's cost
 from above.
 
-Then the experiment page's Clarvel batch, 4 combinations x 500 jobs on one worker per core,
-from Run to the tools' files offered, against `clarvel-cli --threads N` (N the machine's
-cores) on the same settings when given the tool.
+Then the experiment page's Clarvel batch, 4 combinations x 500 jobs on N workers, from Run
+(once the page's workers have their module in, as a user who reads the form first finds them)
+to the tools' files offered, against `clarvel-cli --threads N` on the same settings when given
+the tool; N is --workers, the machine's cores unless told.
 """
 
 import argparse
@@ -180,14 +181,15 @@ def print_jobs(figures, native, rounds):
                   f"to fastest, {f['cpuMsPerJob'] * 1000 / cpu:.2f} by CPU time")
 
 
-def experiment_figures(site_folder, clarvel_cli, repetitions):
+def experiment_figures(site_folder, clarvel_cli, repetitions, workers):
     """Seconds of the whole experiment, from Run to the tools' files offered, in the page
-    (one worker per core) and by `clarvel-cli --threads N`: the fastest of `repetitions` by
-    the clock, the two taking turns so that other work on the machine weighs on both alike,
+    (on `workers` workers, the machine's cores unless given) and by `clarvel-cli --threads N`
+    (N as many): the fastest of `repetitions` by the clock, the two taking turns so that other work on the machine weighs on both alike,
     and the least CPU time (the page's process, its workers' threads included, against the
     tool's), which other work on the machine does not inflate."""
-    cores = os.cpu_count() or 1
-    address = urllib.parse.urlencode({"model": "clarvel", **EXPERIMENT_OPTIONS}, safe=",")
+    cores = workers or os.cpu_count() or 1
+    address = urllib.parse.urlencode({"model": "clarvel", **EXPERIMENT_OPTIONS,
+                                      "workers": str(cores)}, safe=",")
     command = [clarvel_cli, *(f"--{k}={v}" for k, v in EXPERIMENT_OPTIONS.items()),
                f"--threads={cores}", "--format=csv"] if clarvel_cli else None
     page, page_cpu, native, native_cpu = [], [], [], []
@@ -196,6 +198,7 @@ def experiment_figures(site_folder, clarvel_cli, repetitions):
         for _ in range(repetitions):
             browser.open(f"{site.origin}/experiment.html?{address}")
             browser.evaluate("experimentPage.ready")
+            browser.evaluate("experimentPage.workersWarm()")
             before = browser.renderer_cpu_seconds()
             browser.evaluate("document.getElementById('run').click()")
             browser.evaluate("experimentPage.whenEnded()", timeout=1800)
@@ -247,6 +250,9 @@ def main():
     parser.add_argument("--rounds", type=int, default=20)
     parser.add_argument("--clarvel-cli", help="to time the experiment page's batch natively")
     parser.add_argument("--experiment-repetitions", type=int, default=5)
+    parser.add_argument("--workers", type=int,
+                        help="the experiment page's workers and clarvel-cli's threads "
+                             "(the machine's cores unless told)")
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     wanted = lambda part: args.only in (None, part)  # noqa: E731
@@ -271,7 +277,7 @@ def main():
             print_jobs(figures, native, args.rounds)
         if wanted("experiment"):
             experiment = experiment_figures(args.site, args.clarvel_cli,
-                                            args.experiment_repetitions)
+                                            args.experiment_repetitions, args.workers)
             print_experiment(experiment, args.experiment_repetitions)
     except BrowserError as error:
         sys.exit(f"browser_bench: {error}")

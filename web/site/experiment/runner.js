@@ -2,8 +2,12 @@
 // (experiment_worker.js). Jobs go out in chunks of consecutive jobs of one combination (each
 // job with its twin where the comparison runs twins), the combination furthest behind first,
 // so every combination's results grow together; a chunk is sized to take about kChunkMs once a
-// job's time is known, so messages cost little and Stop loses little. Each worker holds
-// kChunksAhead chunks, so it starts the next while the page takes in the last one's records.
+// job's time is known (at first from the time of a job at the model's standard settings, as a
+// worker timed it once its module was in, and at most kFirstChunkJobs until a chunk of the run
+// has come back), so messages cost little and Stop loses little, and towards the end to
+// a share of the jobs not yet handed out, so the workers end together rather than one waiting
+// for another's last chunk. Each worker holds kChunksAhead chunks, so it starts the next while
+// the page takes in the last one's records.
 // Stop ends the workers at once: the jobs that have come back are kept, the chunks still out
 // are lost. The records pass through as the module wrote them: no number is read here.
 
@@ -13,7 +17,7 @@
  * @typedef {{id: number, runIndex: number, model: string, inputs: unknown, seed: string,
  *            combination: number, compare: boolean, firstJob: number, count: number}} Chunk
  * @typedef {{id: number, records: string, error: string | null, ms: number,
- *            failed?: string}} ChunkReply
+ *            failed?: string, warmedUp?: Record<string, number>}} ChunkReply
  * @typedef {{stopped: boolean, error?: string}} Outcome
  */
 
@@ -34,7 +38,9 @@ export class ExperimentRunner {
     this.seed = seed;
     this.onChunk = onChunk;
     this.onEnd = onEnd;
-    this.msPerJob = msPerJob;
+    // A job's time as measured in this run or the one before, else as a standard job took.
+    this.measured = msPerJob !== null;
+    this.msPerJob = msPerJob ?? ExperimentRunner.standardJobMs[runs[0]?.model] ?? null;
     this.outstanding = 0;
     this.ended = false;
     this.nextId = 0;
@@ -52,6 +58,35 @@ export class ExperimentRunner {
   static kChunkMs = 50;
   static kMostJobsPerChunk = 64;
   static kChunksAhead = 2;
+  static kFirstChunkJobs = 16;
+
+  // A job's milliseconds at each model's standard settings, as the workers timed them, and
+  // the workers that have reported so.
+  /** @type {Record<string, number>} */
+  static standardJobMs = {};
+  /** @type {Set<Worker>} */
+  static warmed = new Set();
+  /** @type {(() => void)[]} */
+  static warmWaiters = [];
+
+  /** @param {{warmedUp?: Record<string, number>}} reply @param {Worker} worker */
+  static noteWarmUp(reply, worker) {
+    Object.assign(ExperimentRunner.standardJobMs, reply.warmedUp);
+    ExperimentRunner.warmed.add(worker);
+    if (ExperimentRunner.allWarm()) {
+      for (const resolve of ExperimentRunner.warmWaiters.splice(0)) resolve();
+    }
+  }
+
+  static allWarm() {
+    return ExperimentRunner.idleWorkers.every((worker) => ExperimentRunner.warmed.has(worker));
+  }
+
+  // Resolves once every idle worker has its module in and its first jobs run.
+  static whenWarm() {
+    if (ExperimentRunner.allWarm()) return Promise.resolve();
+    return new Promise((resolve) => ExperimentRunner.warmWaiters.push(resolve));
+  }
 
   // Workers started before a run (with the page), each loading its module meanwhile, so Run
   // does not wait for them. A run that ends whole gives its workers back; Stop ends them at
@@ -61,8 +96,13 @@ export class ExperimentRunner {
 
   /** @param {number} count */
   static warmWorkers(count) {
-    while (ExperimentRunner.idleWorkers.length < count)
-      ExperimentRunner.idleWorkers.push(new Worker("experiment_worker.js"));
+    while (ExperimentRunner.idleWorkers.length < count) {
+      const worker = new Worker("experiment_worker.js");
+      worker.onmessage = (event) => {
+        if (event.data.warmedUp) ExperimentRunner.noteWarmUp(event.data, worker);
+      };
+      ExperimentRunner.idleWorkers.push(worker);
+    }
   }
 
   /** @param {number} count */
@@ -71,12 +111,17 @@ export class ExperimentRunner {
     return ExperimentRunner.idleWorkers.splice(0, count);
   }
 
-  /** @param {number} remaining */
-  chunkSize(remaining) {
-    const size = this.msPerJob === null
+  /**
+   * remaining: the run's jobs not yet handed out; everyones: all runs' together.
+   * @param {number} remaining @param {number} everyones
+   */
+  chunkSize(remaining, everyones) {
+    let size = this.msPerJob === null
       ? 1
       : Math.floor(ExperimentRunner.kChunkMs / Math.max(this.msPerJob, 1e-3));
-    return Math.max(1, Math.min(size, ExperimentRunner.kMostJobsPerChunk, remaining));
+    if (!this.measured) size = Math.min(size, ExperimentRunner.kFirstChunkJobs);
+    const share = Math.ceil(everyones / (this.workers.length * ExperimentRunner.kChunksAhead));
+    return Math.max(1, Math.min(size, share, ExperimentRunner.kMostJobsPerChunk, remaining));
   }
 
   /**
@@ -85,8 +130,10 @@ export class ExperimentRunner {
    */
   dispatch(index) {
     let runIndex = -1;
+    let everyones = 0;
     for (let r = 0; r < this.runs.length; ++r) {
       const run = this.runs[r];
+      everyones += run.below - run.next;
       const done = run.next - run.from;
       if (run.next < run.below &&
           (runIndex < 0 || done < this.runs[runIndex].next - this.runs[runIndex].from))
@@ -97,7 +144,7 @@ export class ExperimentRunner {
       return;
     }
     const run = this.runs[runIndex];
-    const count = this.chunkSize(run.below - run.next);
+    const count = this.chunkSize(run.below - run.next, everyones);
     const chunk = { id: this.nextId++, runIndex, model: run.model, inputs: run.inputs,
                     seed: this.seed, combination: run.combination, compare: run.compare,
                     firstJob: run.next, count };
@@ -109,6 +156,10 @@ export class ExperimentRunner {
 
   /** @param {number} index @param {ChunkReply} reply */
   chunkDone(index, reply) {
+    if (reply.warmedUp) {
+      ExperimentRunner.noteWarmUp(reply, this.workers[index].worker);
+      return;
+    }
     if (this.ended) return;
     const chunks = this.workers[index].chunks;
     const [chunk] = chunks.splice(chunks.findIndex((held) => held.id === reply.id), 1);
@@ -122,7 +173,8 @@ export class ExperimentRunner {
       return;
     }
     const perJob = reply.ms / chunk.count;
-    this.msPerJob = this.msPerJob === null ? perJob : 0.7 * this.msPerJob + 0.3 * perJob;
+    this.msPerJob = this.measured ? 0.7 * this.msPerJob + 0.3 * perJob : perJob;
+    this.measured = true;
     this.workersUsed.add(index);
     this.onChunk(this.runs[chunk.runIndex].combination, reply.records, chunk.count, index);
     if (!this.ended) this.dispatch(index);

@@ -90,8 +90,9 @@ export class ExperimentSession {
     view.plotsSource.textContent = runSource(plan);
     const begun = this.reports.call("ct_experiment_figures");
     this.figures.build(begun.figures, (name) => `${plan.model}-${name}-seed${plan.seed}`);
-    this.figures.draw(begun.figures);
+    // The workers start first: the empty plots are drawn while they run their first chunks.
     this.runBlocks(experiment, null);
+    if (!experiment.over) this.figures.draw(begun.figures);
   }
 
   stop() {

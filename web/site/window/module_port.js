@@ -1,6 +1,6 @@
 // What the run control asks of the window, done on the page's elements: the calls the module
-// makes through Module.page (web/dom_window.h: radio items, the speed bar, enabling, edit
-// fields, repaints, log lines, closing, the timer's wake-ups; web/canvas_text_rasterizer.h:
+// makes through Module.page (web/modules/dom_window.h: radio items, the speed bar, enabling, edit
+// fields, repaints, log lines, closing, the timer's wake-ups; web/modules/canvas_text_rasterizer.h:
 // a text's cell and its pixels, in the page's faces or their stand-ins).
 
 import { canvasToOpaqueWords } from "./pixel_words.js";

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/ui/window_port.h"
-#include "web/page_timer.h"
+#include "web/modules/page_timer.h"
 
 namespace ct::web {
 

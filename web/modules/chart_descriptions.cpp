@@ -1,4 +1,4 @@
-#include "web/chart_descriptions.h"
+#include "web/modules/chart_descriptions.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "web/layout_json.h"
+#include "web/modules/layout_json.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 
 #include "common/ui/button_pictures.h"
 #include "common/ui/radio_items.h"
-#include "web/served_font.h"
+#include "web/modules/served_font.h"
 
 namespace ct::web {
 

@@ -1,4 +1,4 @@
-#include "web/dom_window.h"
+#include "web/modules/dom_window.h"
 
 #include <emscripten.h>
 

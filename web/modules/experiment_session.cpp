@@ -1,4 +1,4 @@
-#include "web/experiment_session.h"
+#include "web/modules/experiment_session.h"
 
 #include <cstdint>
 #include <exception>
@@ -12,7 +12,7 @@
 #include "common/experiment/model_description.h"
 #include "common/experiment/plan_json.h"
 #include "common/report/record_reader.h"
-#include "web/experiment_models.h"
+#include "web/modules/experiment_models.h"
 
 namespace ct::web {
 

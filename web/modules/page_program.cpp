@@ -1,4 +1,4 @@
-#include "web/page_program.h"
+#include "web/modules/page_program.h"
 
 namespace ct::web {
 

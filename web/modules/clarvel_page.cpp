@@ -1,4 +1,4 @@
-#include "web/clarvel_page.h"
+#include "web/modules/clarvel_page.h"
 
 #include "organisation/ui/clarvel_layout.h"
 

@@ -1,4 +1,4 @@
-#include "web/models_module.h"
+#include "web/modules/models_module.h"
 
 #include <cstdint>
 #include <string>
@@ -10,9 +10,9 @@
 #include "common/job_seed.h"
 #include "common/job_set_settings.h"
 #include "common/no_observer.h"
-#include "web/entry_text.h"
-#include "web/experiment_models.h"
-#include "web/module_texts.h"
+#include "web/modules/entry_text.h"
+#include "web/modules/experiment_models.h"
+#include "web/modules/module_texts.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "web/reports_module.h"
+#include "web/modules/reports_module.h"
 
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "common/statistics/t_quantile.h"
-#include "web/entry_text.h"
-#include "web/experiment_session.h"
+#include "web/modules/entry_text.h"
+#include "web/modules/experiment_session.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "web/page_timer.h"
+#include "web/modules/page_timer.h"
 
-#include "web/page_timing.h"
+#include "web/modules/page_timing.h"
 
 namespace ct::web {
 

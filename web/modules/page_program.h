@@ -15,7 +15,7 @@
 #include "common/ui/run_control.h"
 #include "common/ui/window_event.h"
 #include "common/ui/window_layout.h"
-#include "web/chart_descriptions.h"
+#include "web/modules/chart_descriptions.h"
 
 namespace ct::web {
 

@@ -15,9 +15,9 @@
 #include "perception/batch/tamsel2_run_control.h"
 #include "perception/single/tamsel1_run_control.h"
 #include "perception/ui/perception_run_control.h"
-#include "web/chart_descriptions.h"
-#include "web/page_program.h"
-#include "web/page_timing.h"
+#include "web/modules/chart_descriptions.h"
+#include "web/modules/page_program.h"
+#include "web/modules/page_timing.h"
 
 namespace ct::web {
 

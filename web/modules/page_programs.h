@@ -13,8 +13,8 @@
 #include "common/ui/text_rasterizer.h"
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
-#include "web/page_program.h"
-#include "web/page_timer.h"
+#include "web/modules/page_program.h"
+#include "web/modules/page_timer.h"
 
 namespace ct::web {
 

@@ -1,4 +1,4 @@
-#include "web/page_programs.h"
+#include "web/modules/page_programs.h"
 
 #include <array>
 #include <cstddef>
@@ -6,8 +6,8 @@
 #include "common/job_set_settings.h"
 #include "organisation/ui/clarvel_layout.h"
 #include "perception/ui/perception_layout.h"
-#include "web/clarvel_page.h"
-#include "web/perception_page.h"
+#include "web/modules/clarvel_page.h"
+#include "web/modules/perception_page.h"
 
 namespace ct::web {
 

@@ -1,10 +1,10 @@
-#include "web/canvas_text_rasterizer.h"
+#include "web/modules/canvas_text_rasterizer.h"
 
 #include <array>
 
 #include <emscripten.h>
 
-#include "web/served_font.h"
+#include "web/modules/served_font.h"
 
 namespace {
 

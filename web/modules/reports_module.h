@@ -1,10 +1,10 @@
 // The reports module's entry points, for the experiment page's main thread through emscripten's
-// ccall: the experiment service's page side (web/experiment_session.h): the models'
+// ccall: the experiment service's page side (web/modules/experiment_session.h): the models'
 // descriptions, an experiment's plan, the experiment the page runs (begun, its workers' chunks
-// taken back, its plots so far, its report) and a report file read back. It reads records,
-// which refuses with exceptions, so unlike the models module it is built with them. Inputs and
-// replies are JSON text; a reply stays valid until the next call and is {"error": "..."} with
-// one line where the input is not allowed.
+// taken back, its plots so far, its report) and a report file read back, where a refusal is an
+// exception of the tools' readers, caught here. Inputs and replies are JSON text; a reply
+// stays valid until the next call and is {"error": "..."} with one line where the input is not
+// allowed.
 #pragma once
 
 extern "C" {

@@ -1,4 +1,4 @@
-#include "web/windows_module.h"
+#include "web/modules/windows_module.h"
 
 #include <algorithm>
 #include <array>
@@ -15,13 +15,13 @@
 #include "common/ui/button_pictures.h"
 #include "common/ui/image.h"
 #include "common/ui/picture_drawing.h"
-#include "web/canvas_text_rasterizer.h"
-#include "web/chart_descriptions.h"
-#include "web/dom_window.h"
-#include "web/entry_text.h"
-#include "web/layout_json.h"
-#include "web/page_program.h"
-#include "web/page_programs.h"
+#include "web/modules/canvas_text_rasterizer.h"
+#include "web/modules/chart_descriptions.h"
+#include "web/modules/dom_window.h"
+#include "web/modules/entry_text.h"
+#include "web/modules/layout_json.h"
+#include "web/modules/page_program.h"
+#include "web/modules/page_programs.h"
 
 namespace {
 

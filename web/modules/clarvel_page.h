@@ -10,9 +10,9 @@
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
 #include "organisation/ui/clarvel_run_control.h"
-#include "web/chart_descriptions.h"
-#include "web/page_program.h"
-#include "web/page_timer.h"
+#include "web/modules/chart_descriptions.h"
+#include "web/modules/page_program.h"
+#include "web/modules/page_timer.h"
 
 namespace ct::web {
 
