@@ -18,20 +18,19 @@ try {
 }
 modelsReady.catch(() => {});
 
-function runChunk(models, chunk) {
-  return models.ccall(
+const runChunk = (models, chunk) =>
+  models.ccall(
     "ct_experiment_chunk", "string",
     ["string", "string", "string", "number", "number", "number", "number"],
     [chunk.model, JSON.stringify(chunk.inputs), chunk.seed, chunk.combination, chunk.firstJob,
      chunk.count, chunk.compare ? 1 : 0]);
-}
 
 // A job of each model at its standard settings, its records dropped, as soon as the module is
 // in: the engine compiles a function's code when it is first called, so the worker's first
 // chunk would otherwise wait for that, and a worker is started well before its first chunk.
 // The job is run twice, the second time timed, and the times go to the page ({warmedUp:
 // {model: ms}}), for the size of a run's first chunks.
-function warmUp(models) {
+const warmUp = (models) => {
   const standard = JSON.parse(models.ccall("ct_standard_settings", "string", [], []));
   const jobMs = {};
   for (const [model, inputs] of Object.entries(standard)) {
@@ -43,7 +42,7 @@ function warmUp(models) {
     jobMs[model] = performance.now() - start;
   }
   postMessage({ warmedUp: jobMs });
-}
+};
 
 onmessage = async (event) => {
   const chunk = event.data;

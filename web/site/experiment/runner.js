@@ -85,7 +85,7 @@ export class ExperimentRunner {
   // Resolves once every idle worker has its module in and its first jobs run.
   static whenWarm() {
     if (ExperimentRunner.allWarm()) return Promise.resolve();
-    return new Promise((resolve) => ExperimentRunner.warmWaiters.push(resolve));
+    return new Promise((resolve) => ExperimentRunner.warmWaiters.push(() => resolve(undefined)));
   }
 
   // Workers started before a run (with the page), each loading its module meanwhile, so Run
