@@ -102,6 +102,9 @@ def check_program(failures, browser, origin, program, axe_source):
     # The Share control: its address as a link, its QR code a picture with a name.
     page.js("document.getElementById('share-button').click(), true")
     page.await_condition("document.getElementById('share-panel').open", f"{program}: Share opens")
+    # The QR code library is loaded when the panel first opens.
+    page.await_condition("document.querySelector('#share-panel svg') !== null",
+                         f"{program}: the QR code is drawn")
     code = page.js("""(() => { const svg = document.querySelector('#share-panel svg');
         return svg ? [svg.getAttribute('role'), svg.getAttribute('aria-label'),
                       svg.getBoundingClientRect().width] : null; })()""")

@@ -1,11 +1,23 @@
 // The Share control of the program pages and the experiment page: a button beside the page's
 // navigation that shows the page's address, seed and settings included, as a link to copy
 // and as a QR code large enough to scan from the back of a room when projected. The code is
-// drawn from the pinned qrcode-generator library bundled into this script; nothing comes from
-// another site. A program page without a seed offers its address with one, so that
+// drawn by the pinned qrcode-generator library, a bundle of its own loaded when the panel is
+// first opened (qr_library.js); nothing comes from another site. A program page without a seed offers its address with one, so that
 // everyone who opens it draws the same numbers.
 
-import qrcode from "qrcode-generator";
+/** @typedef {typeof import("qrcode-generator").default} QrCodeLibrary */
+
+/** @type {Promise<QrCodeLibrary> | null} */
+let qrLoading = null;
+
+/** The QR code library, loaded once; a load that failed is tried again at the next opening. */
+function qrLibrary() {
+  qrLoading ??= import("./qr_library.js").then((library) => library.qrcode, (error) => {
+    qrLoading = null;
+    throw error;
+  });
+  return qrLoading;
+}
 
 // The address to share: the experiment page's from its form (window.experimentPage), a
 // program page's as it stands.
@@ -33,8 +45,8 @@ export function seededAddress(address, seed) {
 
 // The QR code of a text as an SVG picture, one square per dark module on a white field with
 // the standard quiet zone of four modules; its name says what it holds.
-/** @param {string} text */
-export function qrPicture(text) {
+/** @param {string} text @param {QrCodeLibrary} qrcode */
+export function qrPicture(text, qrcode) {
   const code = qrcode(0, "M");
   code.addData(text, "Byte");
   code.make();
@@ -100,15 +112,19 @@ function showAddress(dialog, address) {
                                    id: "share-address", spellcheck: false }));
   const copyButton = element("button", { type: "button", textContent: "Copy the address" });
   copyButton.addEventListener("click", () => copy(address, input, said));
+  const caption = element("figcaption", { textContent: "Scan the code with a phone's camera to "
+                                          + "open the same address." });
+  const figure = element("figure", {}, caption);
+  qrLibrary().then((qrcode) => figure.prepend(qrPicture(address, qrcode)), (error) => {
+    figure.prepend(element("p", { textContent: `The QR code could not be drawn: ${error}` }));
+  });
   const parts = [
     element("p", {}, "Everyone who opens this address sees the same page, with its settings and "
             + "seed: ", element("a", { href: address, textContent: address, id: "share-link" })),
     element("p", {}, element("label", { htmlFor: "share-address", textContent: "Address " }),
             input, " ", copyButton),
     said,
-    element("figure", {}, qrPicture(address),
-            element("figcaption", { textContent: "Scan the code with a phone's camera to open "
-                                    + "the same address." })),
+    figure,
   ];
   const seeded = seededAddress(address, Date.now() % 1000000);
   if (seeded) {
