@@ -73,26 +73,38 @@ std::optional<std::string> RefuseRange(int combination, int firstJob, int count)
   return std::nullopt;
 }
 
+// The reply of an entry point that runs jobs of a model: the model found by its name, its
+// settings and the seed read, each refused in its own words in that order, then run's reply.
+template <class Run>
+const char* WithSettingsAndSeed(const char* model, const char* settings, const char* seed,
+                                Run run) {
+  const char* reply = nullptr;
+  const bool known = ct::web::WithExperimentModel(ct::web::EntryText(model), [&](auto jobSet) {
+    using JobSet = decltype(jobSet);
+    const auto read = SettingsOf<JobSet>(settings);
+    const auto readSeed = SeedOf(seed);
+    if (!read.ok()) {
+      reply = Refused(read.refusal());
+    } else if (!readSeed.ok()) {
+      reply = Refused(readSeed.refusal());
+    } else {
+      reply = run(jobSet, read.value(), readSeed.value());
+    }
+  });
+  return known ? reply : Refused(ct::web::UnknownModel(ct::web::EntryText(model)));
+}
+
 }  // namespace
 
 extern "C" {
 
 const char* ct_job(const char* model, const char* settings, const char* seed) {
-  const char* reply = nullptr;
-  const bool known = ct::web::WithExperimentModel(ct::web::EntryText(model), [&](auto jobSet) {
-    using JobSet = decltype(jobSet);
-    const auto read = SettingsOf<JobSet>(settings);
-    const auto jobSeed = SeedOf(seed);
-    if (!read.ok()) {
-      reply = Refused(read.refusal());
-    } else if (!jobSeed.ok()) {
-      reply = Refused(jobSeed.refusal());
-    } else {
-      reply = Reply(JobSet::ResultToJson(
-          JobSet::RunJob(ScratchOf<JobSet>(), read.value(), jobSeed.value(), ct::NoObserver{})));
-    }
-  });
-  return known ? reply : Refused(ct::web::UnknownModel(ct::web::EntryText(model)));
+  return WithSettingsAndSeed(
+      model, settings, seed, [](auto jobSet, const auto& read, std::uint64_t jobSeed) {
+        using JobSet = decltype(jobSet);
+        return Reply(JobSet::ResultToJson(
+            JobSet::RunJob(ScratchOf<JobSet>(), read, jobSeed, ct::NoObserver{})));
+      });
 }
 
 const char* ct_job_seed(const char* batchSeed, int combination, int job) {
@@ -120,24 +132,16 @@ const char* ct_standard_settings() {
 
 const char* ct_experiment_chunk(const char* model, const char* inputs, const char* batchSeed,
                                 int combination, int firstJob, int count, int compare) {
-  const char* reply = nullptr;
-  const bool known = ct::web::WithExperimentModel(ct::web::EntryText(model), [&](auto jobSet) {
-    using JobSet = decltype(jobSet);
-    const auto settings = SettingsOf<JobSet>(inputs);
-    const auto seed = SeedOf(batchSeed);
-    if (!settings.ok()) {
-      reply = Refused(settings.refusal());
-    } else if (!seed.ok()) {
-      reply = Refused(seed.refusal());
-    } else if (const auto refusal = RefuseRange(combination, firstJob, count)) {
-      reply = Refused(*refusal);
-    } else {
-      ct::experiment::RunChunk<JobSet>(ScratchOf<JobSet>(), settings.value(), seed.value(),
-                                       combination, firstJob, count, compare == 1, State().reply);
-      reply = State().reply.c_str();
-    }
-  });
-  return known ? reply : Refused(ct::web::UnknownModel(ct::web::EntryText(model)));
+  return WithSettingsAndSeed(
+      model, inputs, batchSeed,
+      [&](auto jobSet, const auto& settings, std::uint64_t seed) -> const char* {
+        using JobSet = decltype(jobSet);
+        if (const auto refusal = RefuseRange(combination, firstJob, count))
+          return Refused(*refusal);
+        ct::experiment::RunChunk<JobSet>(ScratchOf<JobSet>(), settings, seed, combination, firstJob,
+                                         count, compare == 1, State().reply);
+        return State().reply.c_str();
+      });
 }
 
 }  // extern "C"

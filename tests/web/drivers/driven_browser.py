@@ -1,7 +1,7 @@
 """What the three browser drivers share: a browser started on entering a `with` block and
 stopped however the block ends, and, for the two driven over a WebSocket (Chromium's DevTools
-protocol, Firefox's WebDriver BiDi), a command sent and its reply awaited while the events that
-arrive meanwhile are kept."""
+protocol, Firefox's WebDriver BiDi), the tail of their output for a failure's message and a
+command sent and its reply awaited while the events that arrive meanwhile are kept."""
 
 import json
 import time
@@ -25,7 +25,25 @@ class StartedOnEnter:
         self._stop()
 
 
-class JsonCommands:
+class OutputTail:
+    """The last lines a browser wrote to its standard error, for a failure's message; the
+    driver names its browser (_name) and keeps self._process and self._stderr_tail."""
+
+    _name = "the browser"
+
+    def _read_stderr(self, lines):
+        for raw in self._process.stderr:
+            line = raw.decode("utf-8", "replace").rstrip()
+            self._stderr_tail = (self._stderr_tail + [line])[-20:]
+            lines.put(line)
+        lines.put(None)
+
+    def _failure(self, what):
+        tail = "\n  ".join(self._stderr_tail) or "(nothing)"
+        return f"{self._name} {what}; its last output:\n  {tail}"
+
+
+class JsonCommands(OutputTail):
     """Commands as JSON messages over self._socket, numbered from self._next_id; replies are
     matched by number, events kept in self.events. A driver names its error class (_error), its
     protocol (_protocol) and tells a failed reply (_reply_error) and an event (_is_event)."""

@@ -153,6 +153,7 @@ class Chromium(StartedOnEnter, JsonCommands):
 
     _error = BrowserError
     _protocol = "DevTools"
+    _name = "Chromium"
 
     def _reply_error(self, message):
         return message["error"] if "error" in message else None
@@ -228,16 +229,6 @@ class Chromium(StartedOnEnter, JsonCommands):
         self._socket = websocket.create_connection(self._page_socket_url(port), timeout=30,
                                                    suppress_origin=True)
 
-    def _read_stderr(self, lines):
-        for raw in self._process.stderr:
-            line = raw.decode("utf-8", "replace").rstrip()
-            self._stderr_tail = (self._stderr_tail + [line])[-20:]
-            lines.put(line)
-        lines.put(None)
-
-    def _failure(self, what):
-        tail = "\n  ".join(self._stderr_tail) or "(nothing)"
-        return f"Chromium {what}; its last output:\n  {tail}"
 
     @staticmethod
     def _page_socket_url(port):

@@ -51,6 +51,7 @@ class Firefox(StartedOnEnter, JsonCommands):
 
     _error = BrowserError
     _protocol = "BiDi"
+    _name = "Firefox"
 
     def _reply_error(self, message):
         if message.get("type") != "error":
@@ -103,16 +104,6 @@ class Firefox(StartedOnEnter, JsonCommands):
         tree = self.send("browsingContext.getTree", {"maxDepth": 0})
         self.context = tree["contexts"][0]["context"]
 
-    def _read_stderr(self, lines):
-        for raw in self._process.stderr:
-            line = raw.decode("utf-8", "replace").rstrip()
-            self._stderr_tail = (self._stderr_tail + [line])[-20:]
-            lines.put(line)
-        lines.put(None)
-
-    def _failure(self, what):
-        tail = "\n  ".join(self._stderr_tail) or "(nothing)"
-        return f"Firefox {what}; its last output:\n  {tail}"
 
     def _stop(self):
         if self._socket is not None:
