@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { contentOf } from "../../../web/site/experiment/figures.js";
-import { offsets } from "../../../web/site/experiment/plot_specs.js";
+import { offsets } from "../../../web/site/experiment/plot_marks.js";
 import { shown } from "../../../web/site/experiment/plots.js";
 
 const point = (label, x, mean, ci95, n) => ({ label, x, mean, ci95, n });

@@ -3,17 +3,17 @@
 // 95 % intervals or a histogram's bars) become the plots and their data tables. Nothing here
 // computes a number: every mean, interval and count is the service's.
 
-import { plotLibrary } from "./plot_specs.js";
+import { plotLibrary } from "./plot_marks.js";
 import { Figure } from "./plots.js";
 
 /** @typedef {{title: string, xLabel: string, yLabel: string, xName?: string,
- *             free?: boolean}} Specification */
+ *             free?: boolean}} PlotLook */
 
 // The plots of each model's figures, by name.
 const kClarvelLevels = { xLabel: "Level", xName: "Level" };
 const kPeriodsAxis = { xLabel: "Period", xName: "Period" };
-/** @type {Record<string, Specification>} */
-const kSpecifications = {
+/** @type {Record<string, PlotLook>} */
+const kPlotLooks = {
   "women-share": { title: "Women's share at the end of a job, by level", yLabel: "Women's share",
                    ...kClarvelLevels },
   "mean-score": { title: "Mean score at the end of a job, by level", yLabel: "Mean score",
@@ -26,13 +26,13 @@ const kSpecifications = {
     title: "Difference from no bias in the mean score, by level (paired by job seed)",
     yLabel: "Mean score less that without bias", ...kClarvelLevels },
 };
-kSpecifications.precision = {
+kPlotLooks.precision = {
   title: "Half-width of the 95 % interval of the statistic aimed at, after each block of jobs",
   xLabel: "Jobs run", xName: "Jobs", yLabel: "Half-width", free: true };
 for (const measure of ["M", "Pd", "Var"]) {
-  kSpecifications[measure] = { title: `${measure} by period, ingroup and outgroup`,
+  kPlotLooks[measure] = { title: `${measure} by period, ingroup and outgroup`,
                                yLabel: measure, ...kPeriodsAxis };
-  kSpecifications[`${measure}-difference`] = {
+  kPlotLooks[`${measure}-difference`] = {
     title: `${measure}: the outgroup's less the ingroup's, by period (paired within each job)`,
     yLabel: `${measure}, outgroup less ingroup`, ...kPeriodsAxis };
 }
@@ -57,24 +57,24 @@ function distinct(values) {
  * @returns {MeansContent}
  */
 export function meansContent(name, figure) {
-  const spec = kSpecifications[name];
+  const look = kPlotLooks[name];
   const labels = distinct(figure.means.map((point) => point.label));
   const facets = /** @type {string[]} */ (
     distinct(figure.means.map((point) => point.facet)).filter((facet) => facet));
   const xs = distinct(figure.means.map((point) => point.x)).sort((a, b) => a - b);
   const faceted = facets.length > 0;
   // The precision's plot: each point a half-width after a block, against the jobs run.
-  const xName = spec.xName ?? "";
-  const columns = spec.free ? ["Combination", xName, spec.yLabel]
+  const xName = look.xName ?? "";
+  const columns = look.free ? ["Combination", xName, look.yLabel]
     : ["Combination", ...(faceted ? ["Group"] : []), xName, "Mean", "± 95 % CI", "Jobs"];
-  const rows = figure.means.map((point) => spec.free ? [point.label, point.x, point.mean]
+  const rows = figure.means.map((point) => look.free ? [point.label, point.x, point.mean]
     : [point.label, ...(faceted ? [point.facet ?? null] : []), point.x, point.mean, point.ci95,
        point.n]);
   return {
-    kind: "means", title: spec.title, xLabel: spec.xLabel, yLabel: spec.yLabel, labels,
-    rows: figure.means, xTicks: spec.free ? undefined : xs,
-    xDomain: spec.free ? undefined : [xs[0] - 0.5, xs[xs.length - 1] + 0.5],
-    spread: spec.free ? 0 : 0.3, target: figure.target,
+    kind: "means", title: look.title, xLabel: look.xLabel, yLabel: look.yLabel, labels,
+    rows: figure.means, xTicks: look.free ? undefined : xs,
+    xDomain: look.free ? undefined : [xs[0] - 0.5, xs[xs.length - 1] + 0.5],
+    spread: look.free ? 0 : 0.3, target: figure.target,
     facet: faceted, facets, zeroRule: figure.differences,
     note: figure.means.every((point) => point.mean === null) ? kNoJobYet : "",
     table: { columns, rows },
@@ -87,10 +87,10 @@ export function meansContent(name, figure) {
  * @returns {PlotContent}
  */
 export function histogramContent(name, histogram) {
-  const spec = kSpecifications[name];
-  if (histogram.length === 0) return { title: spec.title, note: kNoJobYet };
+  const look = kPlotLooks[name];
+  if (histogram.length === 0) return { title: look.title, note: kNoJobYet };
   return {
-    kind: "histogram", title: spec.title, xLabel: spec.xLabel, yLabel: spec.yLabel,
+    kind: "histogram", title: look.title, xLabel: look.xLabel, yLabel: look.yLabel,
     labels: distinct(histogram.map((bar) => bar.label)), rows: histogram,
     table: { columns: ["Combination", "Periods (from, below)", "Jobs"],
              rows: histogram.map((bar) => [bar.label, `${bar.from} to ${bar.below}`,
@@ -104,7 +104,7 @@ export function histogramContent(name, histogram) {
  * @returns {PlotContent}
  */
 export function contentOf(figure) {
-  if (figure.unavailable) return { title: kSpecifications[figure.name].title, note: kNotInAReport };
+  if (figure.unavailable) return { title: kPlotLooks[figure.name].title, note: kNotInAReport };
   return figure.histogram ? histogramContent(figure.name, figure.histogram)
     : meansContent(figure.name, { ...figure, means: figure.means ?? [] });
 }

@@ -1,9 +1,9 @@
 // The experiment page's figures: each with its title, a legend, the plot with its axis titles
-// (plot_specs.js), "Save as SVG" and "Save as PNG", and the same numbers as a data table for
+// (plot_marks.js), "Save as SVG" and "Save as PNG", and the same numbers as a data table for
 // those who cannot see the plot. A figure is redrawn whole whenever its numbers change; the
 // numbers are the service's, drawn as they come.
 
-import { asPicture, histogramPlot, kFont, meansPlot } from "./plot_specs.js";
+import { asPicture, histogramPlot, kFont, meansPlot } from "./plot_marks.js";
 
 /**
  * @param {string} name
