@@ -31,7 +31,7 @@ kPlotLooks.precision = {
   xLabel: "Jobs run", xName: "Jobs", yLabel: "Half-width", free: true };
 for (const measure of ["M", "Pd", "Var"]) {
   kPlotLooks[measure] = { title: `${measure} by period, ingroup and outgroup`,
-                               yLabel: measure, ...kPeriodsAxis };
+                          yLabel: measure, ...kPeriodsAxis };
   kPlotLooks[`${measure}-difference`] = {
     title: `${measure}: the outgroup's less the ingroup's, by period (paired within each job)`,
     yLabel: `${measure}, outgroup less ingroup`, ...kPeriodsAxis };
