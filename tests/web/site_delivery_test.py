@@ -143,33 +143,40 @@ BLOCKED_FONTS = [
 
 def check_blocked_font(failures, site, engine_name):
     for what, pattern, named in BLOCKED_FONTS:
-        # A fresh browser for each: an engine keeps the faces it loaded for later pages.
-        with engines.start(engine_name) as engine, SiteServer(site) as server:
-            engine.viewport(1000, 900)
-            server.refuse([pattern])
-            for program in PROGRAMS:
-                page = Page(engine, failures)
-                engine.open(f"{server.origin}/{program}.html?seed=5")
-                try:
-                    engine.evaluate("programPage.ready.then(() => true)")
-                except engines.BrowserErrors as error:
-                    failures.check(False, f"{program} with {what} blocked did not start: {error}")
-                    continue
-                status = status_line(engine)
-                said = sorted(set(re.findall(r"The font ([A-Za-z ]+?) could not be loaded", status)))
-                failures.check(said == named[program],
-                               f"{program} with {what} blocked says {status!r}, naming {said}, "
-                               f"not {named[program]}")
-                failures.check("Seed 5" in status, f"{program}: the seed is still told: {status!r}")
-                chart = "OrgMap" if program == "clarvel" else "GraphPop"
-                failures.check(chart_drawn(engine, chart),
-                               f"{program} with {what} blocked: {chart} is drawn")
-                if program == "tamsel2":
-                    run_job(page, program)
-                    failures.check(page.value("Edit2") == "1000",
-                                   f"tamsel2 with {what} blocked ran its 1000 runs")
-            if engine.name == "chromium":
-                failures.check(not thrown(engine.browser), f"a page threw: {thrown(engine.browser)}")
+        for program in PROGRAMS:
+            # A fresh browser for each page: an engine keeps the faces it loaded for later
+            # pages, and the site's service worker, which a started page registers, fills its
+            # cache meanwhile, which on a busy machine can hold the next page's faces past
+            # WebKit's patience for a font.
+            with engines.start(engine_name) as engine, SiteServer(site) as server:
+                engine.viewport(1000, 900)
+                server.refuse([pattern])
+                check_page_with_font_blocked(failures, engine, server, program, what,
+                                             named[program])
+                if engine.name == "chromium":
+                    failures.check(not thrown(engine.browser),
+                                   f"a page threw: {thrown(engine.browser)}")
+
+
+def check_page_with_font_blocked(failures, engine, server, program, what, named):
+    page = Page(engine, failures)
+    engine.open(f"{server.origin}/{program}.html?seed=5")
+    try:
+        engine.evaluate("programPage.ready.then(() => true)")
+    except engines.BrowserErrors as error:
+        failures.check(False, f"{program} with {what} blocked did not start: {error}")
+        return
+    status = status_line(engine)
+    said = sorted(set(re.findall(r"The font ([A-Za-z ]+?) could not be loaded", status)))
+    failures.check(said == named,
+                   f"{program} with {what} blocked says {status!r}, naming {said}, not {named}")
+    failures.check("Seed 5" in status, f"{program}: the seed is still told: {status!r}")
+    chart = "OrgMap" if program == "clarvel" else "GraphPop"
+    failures.check(chart_drawn(engine, chart), f"{program} with {what} blocked: {chart} is drawn")
+    if program == "tamsel2":
+        run_job(page, program)
+        failures.check(page.value("Edit2") == "1000",
+                       f"tamsel2 with {what} blocked ran its 1000 runs")
 
 
 def check_offline_file(failures, site, engine_name):
