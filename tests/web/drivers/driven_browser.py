@@ -4,9 +4,32 @@ protocol, Firefox's WebDriver BiDi), the tail of their output for a failure's me
 command sent and its reply awaited while the events that arrive meanwhile are kept."""
 
 import json
+import os
+import signal
+import subprocess
 import time
 
 import websocket
+
+
+def stop_process_group(process):
+    """Ends a browser started in a session of its own: asked to stop, then killed, each given
+    10 s; then whatever is left of its process group (its page and helper processes)."""
+    if process.poll() is None:
+        for sig, wait in ((signal.SIGTERM, 10), (signal.SIGKILL, 10)):
+            try:
+                os.killpg(process.pid, sig)
+            except ProcessLookupError:
+                break
+            try:
+                process.wait(timeout=wait)
+                break
+            except subprocess.TimeoutExpired:
+                continue
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 class StartedOnEnter:

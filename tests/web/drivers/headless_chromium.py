@@ -26,7 +26,7 @@ import urllib.request
 
 import websocket
 
-from driven_browser import JsonCommands, StartedOnEnter
+from driven_browser import JsonCommands, StartedOnEnter, stop_process_group
 
 CHROMIUM = "/usr/bin/chromium"
 
@@ -245,23 +245,9 @@ class Chromium(StartedOnEnter, JsonCommands):
                 self._socket.close()
             except OSError:
                 pass
-        if self._process is not None and self._process.poll() is None:
-            for sig, wait in ((signal.SIGTERM, 10), (signal.SIGKILL, 10)):
-                try:
-                    os.killpg(self._process.pid, sig)
-                except ProcessLookupError:
-                    break
-                try:
-                    self._process.wait(timeout=wait)
-                    break
-                except subprocess.TimeoutExpired:
-                    continue
         if self._process is not None:
             # Renderers and helpers share the browser's process group; none may outlive it.
-            try:
-                os.killpg(self._process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            stop_process_group(self._process)
         if self._profile is not None:
             shutil.rmtree(self._profile, ignore_errors=True)
 

@@ -12,7 +12,6 @@ import os
 import queue
 import re
 import shutil
-import signal
 import subprocess
 import tempfile
 import threading
@@ -20,7 +19,7 @@ import time
 
 import websocket
 
-from driven_browser import JsonCommands, StartedOnEnter
+from driven_browser import JsonCommands, StartedOnEnter, stop_process_group
 
 FIREFOX = "/usr/bin/firefox-esr"
 
@@ -115,21 +114,8 @@ class Firefox(StartedOnEnter, JsonCommands):
                 self._socket.close()
             except OSError:
                 pass
-        if self._process is not None:
-            for sig, wait in ((signal.SIGTERM, 10), (signal.SIGKILL, 10)):
-                try:
-                    os.killpg(self._process.pid, sig)
-                except ProcessLookupError:
-                    break
-                try:
-                    self._process.wait(timeout=wait)
-                    break
-                except subprocess.TimeoutExpired:
-                    continue
-            try:  # its content processes share its process group
-                os.killpg(self._process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        if self._process is not None:  # its content processes share its process group
+            stop_process_group(self._process)
         if self._profile is not None:
             shutil.rmtree(self._profile, ignore_errors=True)
 
