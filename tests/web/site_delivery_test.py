@@ -145,9 +145,7 @@ def check_blocked_font(failures, site, engine_name):
     for what, pattern, named in BLOCKED_FONTS:
         for program in PROGRAMS:
             # A fresh browser for each page: an engine keeps the faces it loaded for later
-            # pages, and the site's service worker, which a started page registers, fills its
-            # cache meanwhile, which on a busy machine can hold the next page's faces past
-            # WebKit's patience for a font.
+            # pages.
             with engines.start(engine_name) as engine, SiteServer(site) as server:
                 engine.viewport(1000, 900)
                 server.refuse([pattern])

@@ -10,7 +10,7 @@
 // window is shown, for the browser test. A page that holds the module's code itself (the
 // offline file) gives it in window.programPageModuleOptions.wasmBinary.
 
-import { loadFaces } from "./window/faces.js";
+import { loadFaces, stylesheetsIn } from "./window/faces.js";
 import { offerKeys } from "./window/keys.js";
 import { addressSettings, refusedNote } from "./window/page_address.js";
 import { ProgramWindow } from "./window/program_window.js";
@@ -45,6 +45,7 @@ async function open(host, programPage) {
   // the layout the page holds (the module's own, put there by the site's build).
   const modulePromise = createWindows({ ...window.programPageModuleOptions, page: port });
   modulePromise.catch(() => {});  // awaited below
+  await stylesheetsIn(document);
   const missingFaces = await loadFaces(faces, document.fonts);
   const heldLayout = document.getElementById("window-layout");
   /** @type {WindowLayout} */

@@ -23,6 +23,26 @@ export function declaredFace(declared, face) {
 }
 
 /**
+ * Resolves once the page's stylesheets are in (or have failed, or kFaceTimeoutMs has passed):
+ * their @font-face rules declare the faces, and an engine may run a deferred script before
+ * it has them (WebKit does, on a busy machine).
+ * @param {Document} doc
+ */
+export function stylesheetsIn(doc) {
+  const pending = [...doc.querySelectorAll('link[rel~="stylesheet"]')]
+    .map((link) => /** @type {HTMLLinkElement} */ (link))
+    .filter((link) => link.sheet === null && link.media !== "print");
+  const arrived = pending.map((link) => new Promise((resolve) => {
+    link.addEventListener("load", resolve, { once: true });
+    link.addEventListener("error", resolve, { once: true });
+  }));
+  /** @type {ReturnType<typeof setTimeout> | undefined} */
+  let timer;
+  const timeout = new Promise((resolve) => { timer = setTimeout(resolve, kFaceTimeoutMs); });
+  return Promise.race([Promise.all(arrived), timeout]).finally(() => clearTimeout(timer));
+}
+
+/**
  * Loads the faces; returns the families of those that failed or took too long, once each.
  * @param {PageFace[]} faces
  * @param {Iterable<FontFace>} declared  the document's faces
