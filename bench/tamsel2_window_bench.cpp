@@ -10,7 +10,7 @@
 
 #include "common/ui/window_event.h"
 #include "desktop/perception/ui/perception_window.h"
-#include "perception/batch/tamsel2_run_control.h"
+#include "perception/ui/tamsel2_run_control.h"
 #include "perception/ui/perception_layout.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "cli/common/job_pool.h"
 #include "cli/common/options.h"
-#include "organisation/batch/clarvel_job_set.h"
+#include "organisation/job_set/clarvel_job_set.h"
 
 namespace {
 

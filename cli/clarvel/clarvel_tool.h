@@ -1,7 +1,7 @@
 // clarvel-cli's command line: Clarvel's settings as its schema makes them options (--shape,
 // --bias and --turnover, each a comma-separated list, shape varying slowest, then bias, then
 // turnover; --max-periods, the bound of every job), the run options both tools share and
-// --series (see clarvel_series.h). With Clarvel's job set (organisation/batch) these are
+// --series (see clarvel_series.h). With Clarvel's job set (organisation/job_set) these are
 // clarvel-cli's traits.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include "cli/clarvel/clarvel_series.h"
 #include "cli/common/options.h"
 #include "cli/common/schema_options.h"
-#include "organisation/batch/clarvel_job_set.h"
+#include "organisation/job_set/clarvel_job_set.h"
 
 namespace CLI {
 class App;

@@ -1,6 +1,6 @@
 // tamsel-cli's command line: Tamsel2's settings as its schema makes them options (--rate and
 // --dist, each a comma-separated list, rate varying slowest; --runs) and the run options both
-// tools share. With Tamsel2's job set (perception/batch) these are tamsel-cli's traits; it
+// tools share. With Tamsel2's job set (perception/job_set) these are tamsel-cli's traits; it
 // records no series.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include "cli/common/job_pool.h"
 #include "cli/common/options.h"
 #include "cli/common/schema_options.h"
-#include "perception/batch/tamsel_job_set.h"
+#include "perception/job_set/tamsel_job_set.h"
 
 namespace CLI {
 class App;

@@ -2,7 +2,7 @@
 // noticed members, the memory of the current run, the perceived distributions and the
 // measures. One record per job; every step receives it. All tables have fixed sizes and
 // count from 1 (index 0 is unused), so a job allocates nothing while it runs. Tamsel2's job
-// adds its run counter and totals to it (perception/batch).
+// adds its run counter and totals to it (perception/model/tamsel2_job_state.h).
 #pragma once
 
 #include <array>

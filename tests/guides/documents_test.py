@@ -36,8 +36,9 @@ def main():
             print(f"FAIL: {what}", flush=True)
 
     with tempfile.TemporaryDirectory(prefix="ct-documents-") as folder:
-        for model in ("clarvel", "perception"):
-            source = os.path.join(args.root, "docs", "odd", f"{model}-odd.md.in")
+        # Each model's documents stand in its package's docs/ folder.
+        for model, package in (("clarvel", "organisation"), ("perception", "perception")):
+            source = os.path.join(args.root, package, "docs", f"{model}-odd.md.in")
             made = os.path.join(folder, f"{model}-odd.md")
             done = fill(args.root, args.facts, source, made, "markdown")
             check(done.returncode == 0, f"{source} fills: {done.stderr.strip()}")
@@ -47,7 +48,7 @@ def main():
                     check(a.read() == b.read(), f"docs/{model}-odd.md is not what its source "
                           "gives now: run `cmake --build build/release --target ct_odd_documents`")
 
-            source = os.path.join(args.root, "guides", f"guide-{model}.html.in")
+            source = os.path.join(args.root, package, "docs", f"guide-{model}.html.in")
             made = os.path.join(folder, f"guide-{model}.html")
             done = fill(args.root, args.facts, source, made, "html")
             check(done.returncode == 0, f"{source} fills: {done.stderr.strip()}")

@@ -2,11 +2,12 @@
 """Fails when a source file includes a header of a higher layer.
 
 The layers, lowest first: the helpers every model shares (common/: the random source,
-rounding, the settings' tables); the models and what the batches make of them
-(organisation/model and batch, perception/model and batch, the job loops, their records and
-the reports, common/report); the UI core (common/ui, the charts, layouts and run controls); the
-front ends and tools (desktop/, web/, cli/, and guides/, which prints the models' facts for the documents); and last benchmarks, fuzzers and tests, which
-may include anything. A file may include its own part and any lower layer, with two more
+rounding, the settings' tables); the models and their job sets (each model's model/ and
+job_set/ folders: the job loops, their records and the reports, with common/report and
+common/experiment); the UI core (common/ui and each model's ui/ folder: the charts, layouts
+and run controls); the front ends and tools (desktop/, web/, cli/, and guides/, which prints
+the models' facts for the documents); and last benchmarks, fuzzers and tests, which may
+include anything. A file may include its own part and any lower layer, with two more
 rules: Clarvel's organisation and the perception programs never include each other, and a
 part shared by both subsystems never includes either one's; the front ends and tools never
 include each other.
@@ -29,7 +30,6 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 # its part, and the part's layer and subsystem (None: shared by both, or neither).
 PARTS = [
     # pattern                                  part                    layer  subsystem
-    ("perception/batch/tamsel2_run_control",   "perception UI",        2,     "perception"),
     ("common/ui/",                             "UI core",              2,     None),
     ("common/report/",                         "reports",              1,     None),
     ("common/experiment/",                     "experiments",          1,     None),
@@ -37,7 +37,6 @@ PARTS = [
     ("organisation/ui/",                       "organisation UI",      2,     "organisation"),
     ("organisation/",                          "organisation model",   1,     "organisation"),
     ("perception/ui/",                         "perception UI",        2,     "perception"),
-    ("perception/single/",                     "perception UI",        2,     "perception"),
     ("perception/",                            "perception model",     1,     "perception"),
     ("desktop/",                               "desktop",              3,     None),
     ("web/",                                   "web",                  3,     None),

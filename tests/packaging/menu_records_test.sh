@@ -28,10 +28,11 @@ program=$(key Exec)
 grep -qx "$program" <<<"$(element binary)" || fail "metainfo does not provide $program"
 
 # The software centre's help link: the program's guide on the published site, one the
-# project builds (guides/).
+# project builds (from a model's docs/ folder).
 help=$(element url)
 guide=${help##*/}
-[ -n "$help" ] && [ -f "$source/../guides/$guide.in" ] || fail "metainfo's help link '$help' names no guide"
+[ -n "$help" ] && compgen -G "$source/../*/docs/$guide.in" >/dev/null ||
+  fail "metainfo's help link '$help' names no guide"
 case $id:$guide in
   *.Clarvel:guide-clarvel.html | *.Tamsel2:guide-perception.html | *.Tamsel1:guide-perception.html) ;;
   *) fail "$id's help link is $guide, not its own guide" ;;

@@ -15,8 +15,8 @@
 #include "common/no_observer.h"
 #include "common/report/record_reader.h"
 #include "common/report/report.h"
-#include "organisation/batch/clarvel_job_set.h"
-#include "perception/batch/tamsel_job_set.h"
+#include "organisation/job_set/clarvel_job_set.h"
+#include "perception/job_set/tamsel_job_set.h"
 #include "web/modules/experiment_session.h"
 #include "web/modules/models_module.h"
 

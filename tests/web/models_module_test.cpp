@@ -14,10 +14,10 @@
 #include "common/job_seed.h"
 #include "common/no_observer.h"
 #include "common/random_source.h"
-#include "organisation/batch/clarvel_job_set.h"
+#include "organisation/job_set/clarvel_job_set.h"
 #include "organisation/model/clarvel_job.h"
-#include "perception/batch/batch_job.h"
-#include "perception/batch/tamsel_job_set.h"
+#include "perception/model/tamsel2_job.h"
+#include "perception/job_set/tamsel_job_set.h"
 
 namespace ct::web {
 namespace {

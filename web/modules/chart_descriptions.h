@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "organisation/model/organisation.h"
-#include "perception/batch/batch_job_state.h"
+#include "perception/model/tamsel2_job_state.h"
 #include "perception/model/job_state.h"
 #include "perception/model/population_distributions.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "organisation/batch/clarvel_job_set.h"
-#include "perception/batch/tamsel_job_set.h"
+#include "organisation/job_set/clarvel_job_set.h"
+#include "perception/job_set/tamsel_job_set.h"
 
 namespace ct::web {
 

@@ -27,8 +27,8 @@
 #include "desktop/common/paint_box.h"
 #include "desktop/organisation/clarvel_window.h"
 #include "desktop/perception/ui/perception_window.h"
-#include "perception/batch/tamsel2_run_control.h"
-#include "perception/single/tamsel1_run_control.h"
+#include "perception/ui/tamsel2_run_control.h"
+#include "perception/ui/tamsel1_run_control.h"
 #include "perception/ui/perception_layout.h"
 
 namespace ct {

@@ -14,7 +14,7 @@
 #include "organisation/model/period.h"
 #include "organisation/model/staffing.h"
 #include "organisation/ui/organisation_charts.h"
-#include "perception/batch/batch_job.h"
+#include "perception/model/tamsel2_job.h"
 #include "perception/ui/perception_charts.h"
 
 namespace ct {

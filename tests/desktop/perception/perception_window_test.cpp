@@ -25,8 +25,8 @@
 #include "desktop/common/paint_box.h"
 #include "desktop/common/window_controls.h"
 #include "desktop/perception/ui/perception_window.h"
-#include "perception/batch/tamsel2_run_control.h"
-#include "perception/single/tamsel1_run_control.h"
+#include "perception/ui/tamsel2_run_control.h"
+#include "perception/ui/tamsel1_run_control.h"
 #include "perception/ui/perception_layout.h"
 #include "tests/support/window_closings.h"
 
