@@ -80,8 +80,16 @@ interface HistogramBar {
   count: number;
 }
 
+// A plot as the service makes it: its words (title, axes, the x and facets' names in its data
+// table) with its numbers.
 interface ServiceFigure {
   name: string;
+  title: string;
+  x_label: string;
+  y_label: string;
+  x_name: string;
+  facet_name: string;
+  note?: string;
   means?: MeanPoint[];
   histogram?: HistogramBar[];
   target?: number;
@@ -139,13 +147,13 @@ interface PlotPicture extends SVGSVGElement {
 }
 
 // An experiment's plan as the service reads it from a request: each setting's values as
-// given, the combinations' inputs, the jobs, seed, comparison and precision; or a refusal.
+// given, the combinations' records of their settings, the jobs, seed, comparison and precision; or a refusal.
 interface ExperimentPlan {
   error?: string;
   model: string;
   command: string;
   texts: Record<string, string>;
-  combinations: { inputs: unknown }[];
+  combinations: { settings: unknown }[];
   jobs: number;
   seed: string | null;
   compare: boolean;

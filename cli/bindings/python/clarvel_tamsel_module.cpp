@@ -15,7 +15,7 @@ namespace {
 
 using ct::bindings::Argument;
 using ct::bindings::Arguments;
-using ct::bindings::Program;
+using ct::bindings::ModelHelp;
 
 // One value as the tools' option takes it.
 std::string ItemText(const std::string& keyword, py::handle value) {
@@ -72,19 +72,19 @@ auto Released(F&& f) {
   }
 }
 
-py::str Report(Program program, const py::kwargs& kwargs) {
+py::str Report(const std::string& model, const py::kwargs& kwargs) {
   const Arguments arguments = ArgumentsOf(kwargs);
   const std::string text = Released([&](const ct::bindings::InterruptCheck& check) {
-    return ct::bindings::ReportText(program, arguments, check);
+    return ct::bindings::ReportText(model, arguments, check);
   });
   return py::str(text);
 }
 
-py::object Jobs(Program program, const py::kwargs& kwargs) {
+py::object Jobs(const std::string& model, const py::kwargs& kwargs) {
   const Arguments arguments = ArgumentsOf(kwargs);
   py::module_ pandas = py::module_::import("pandas");  // before any job runs
   const ct::bindings::JobTable table = Released([&](const ct::bindings::InterruptCheck& check) {
-    return ct::bindings::JobRecords(program, arguments, check);
+    return ct::bindings::JobRecords(model, arguments, check);
   });
   py::dict columns;
   py::array_t<std::uint64_t> seeds(static_cast<py::ssize_t>(table.rows));
@@ -109,46 +109,47 @@ py::object Jobs(Program program, const py::kwargs& kwargs) {
   return pandas.attr("DataFrame")(columns);
 }
 
-std::string KeywordList(Program program) {
+// Each keyword with what it is and allows, as the tool's --help says it.
+std::string KeywordList(const ModelHelp& model) {
   std::string text;
-  for (const std::string& keyword : ct::bindings::Keywords(program))
-    text += (text.empty() ? "" : ", ") + keyword;
+  for (const ct::bindings::KeywordHelp& keyword : model.keywords) {
+    text += "\n  " + keyword.keyword + ": " + keyword.help;
+    if (!keyword.standard.empty()) text += " (standard: " + keyword.standard + ")";
+  }
   return text;
 }
 
-std::string ReportDoc(Program program, const char* tool) {
-  return std::string("The report ") + tool +
+std::string ReportDoc(const ModelHelp& model) {
+  return "The report " + model.tool +
          " writes for the same options, as text (format csv, json or table; table when not "
-         "given).\n\n"
-         "Each keyword is the tool's option without its dashes (max_periods for "
-         "--max-periods), a value or a list: " +
-         KeywordList(program) +
-         ".\nA refused value raises ValueError with the tool's message; Ctrl-C stops the run.";
+         "given). " + model.description +
+         "\n\nEach keyword is the tool's option without its dashes (max_periods for "
+         "--max-periods), a value or a list:" +
+         KeywordList(model) +
+         "\nA refused value raises ValueError with the tool's message; Ctrl-C stops the run.";
 }
 
-std::string JobsDoc(Program program) {
-  return "Each job's records as a pandas DataFrame in long form: one row per job and recorded "
-         "value, with the seed, the combination, its settings, the job (from 0), the record "
-         "and its value.\n\nKeywords as for the report: " +
-         KeywordList(program) + ".";
+std::string JobsDoc(const ModelHelp& model) {
+  return "Each job's records of " + model.title +
+         " as a pandas DataFrame in long form: one row per job and recorded value, with the "
+         "seed, the combination, its settings, the job (from 0), the record and its value.\n\n"
+         "Keywords as for the report:" +
+         KeywordList(model);
 }
 
 }  // namespace
 
 PYBIND11_MODULE(clarvel_tamsel, module) {
   module.doc() =
-      "Clarvel and Tamsel2 job sets on the tools' own core: the same reports, byte for byte, "
-      "and the same numbers for the same seed.";
-  module.def(
-      "clarvel_report", [](const py::kwargs& kwargs) { return Report(Program::Clarvel, kwargs); },
-      ReportDoc(Program::Clarvel, "clarvel-cli").c_str());
-  module.def(
-      "tamsel_report", [](const py::kwargs& kwargs) { return Report(Program::Tamsel, kwargs); },
-      ReportDoc(Program::Tamsel, "tamsel-cli").c_str());
-  module.def(
-      "clarvel_jobs", [](const py::kwargs& kwargs) { return Jobs(Program::Clarvel, kwargs); },
-      JobsDoc(Program::Clarvel).c_str());
-  module.def(
-      "tamsel_jobs", [](const py::kwargs& kwargs) { return Jobs(Program::Tamsel, kwargs); },
-      JobsDoc(Program::Tamsel).c_str());
+      "Job sets of every model on the tools' own core: the same reports, byte for byte, and the "
+      "same numbers for the same seed.";
+  for (const ModelHelp& model : ct::bindings::Models()) {
+    const std::string name = model.name;
+    module.def((name + "_report").c_str(),
+               [name](const py::kwargs& kwargs) { return Report(name, kwargs); },
+               ReportDoc(model).c_str());
+    module.def((name + "_jobs").c_str(),
+               [name](const py::kwargs& kwargs) { return Jobs(name, kwargs); },
+               JobsDoc(model).c_str());
+  }
 }

@@ -1,9 +1,9 @@
-#include "common/report/partial_result_text.h"
+#include "common/experiment/partial_result_text.h"
 
 #include "common/job_set_settings.h"
 #include "common/report/version.h"
 
-namespace ct::report::shard_file {
+namespace ct::experiment::shard_file {
 
 SplitDump SplitAtList(const std::string& dump, std::string_view key) {
   std::string list = "\"";
@@ -16,7 +16,7 @@ SplitDump Frame(std::string_view program, const Head& head) {
   nlohmann::json partial = {
       {"partial",
        {{"program", program},
-        {"version", kVersion},
+        {"version", ct::report::kVersion},
         {"shard", head.shard.index},
         {"shards", head.shard.count}}},
       {kSeedSetting.field, head.seed},
@@ -27,4 +27,4 @@ SplitDump Frame(std::string_view program, const Head& head) {
   return SplitAtList(partial.dump() + "\n", "combinations");
 }
 
-}  // namespace ct::report::shard_file
+}  // namespace ct::experiment::shard_file

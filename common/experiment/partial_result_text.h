@@ -12,18 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "common/report/job_set_results.h"
+#include "common/report/model_package.h"
 
-namespace ct::report {
+namespace ct::experiment {
 
-// What writing partial results needs of a tool: its name, and its settings and job results
-// as records.
-template <class T>
-concept WrittenRecords = requires(const typename T::Settings& settings,
-                                  const typename T::JobResult& result, int job) {
-  { T::kProgram } -> std::convertible_to<std::string_view>;
-  { T::SettingsToJson(settings) } -> std::same_as<nlohmann::json>;
-  { T::JobToJson(job, result) } -> std::same_as<nlohmann::json>;
-};
+using ct::report::RecordedModel;
+using ct::report::RunsTwins;
+using ct::report::Shard;
+using ct::report::ToolResults;
 
 namespace shard_file {
 
@@ -53,7 +49,7 @@ SplitDump Frame(std::string_view program, const Head& head);
 
 // A job's record: its number and raw values, and with the comparison its twin's under the
 // tool's field for them (twin: none where the job has no twin).
-template <WrittenRecords Tool>
+template <RecordedModel Tool>
 nlohmann::json JobRecord(int job, const typename Tool::JobResult& result,
                          const typename Tool::JobResult* twin) {
   nlohmann::json record = Tool::JobToJson(job, result);
@@ -64,7 +60,7 @@ nlohmann::json JobRecord(int job, const typename Tool::JobResult& result,
 }
 
 // The file a shard writes: its own jobs of each combination, job Shard::Job(i) in slot i.
-template <WrittenRecords Tool>
+template <RecordedModel Tool>
 std::string PartialResultText(const Shard& shard, int jobs, const ToolResults<Tool>& results) {
   const bool compared = !results.combinations.empty() && results.combinations.front().compared;
   const shard_file::SplitDump frame =
@@ -91,4 +87,4 @@ std::string PartialResultText(const Shard& shard, int jobs, const ToolResults<To
   return text;
 }
 
-}  // namespace ct::report
+}  // namespace ct::experiment
