@@ -2,6 +2,7 @@
 // pandas DataFrame, for keyword arguments, each a value or a list. The jobs run with the GIL
 // released, on every core unless threads= says otherwise; Ctrl-C stops them.
 #include <pybind11/numpy.h>
+#include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
@@ -137,19 +138,41 @@ std::string JobsDoc(const ModelHelp& model) {
          KeywordList(model);
 }
 
+// A model's public function, as Python source: its settings and the run options as keyword
+// arguments (each None unless given, so that a notebook completes them), and any other keyword
+// passed on for the tool to refuse with its message.
+std::string PublicFunction(const ModelHelp& model, const std::string& kind) {
+  std::string parameters = "*";
+  std::string passed;
+  for (const ct::bindings::KeywordHelp& keyword : model.keywords) {
+    parameters += ", " + keyword.keyword + "=None";
+    passed += keyword.keyword + "=" + keyword.keyword + ", ";
+  }
+  const std::string name = model.name + "_" + kind;
+  return "def " + name + "(" + parameters + ", **others):\n" + "    return _" + kind + "(\"" +
+         model.name + "\", " + passed + "**others)\n" + name + ".__doc__ = _docs[\"" + name +
+         "\"]\n";
+}
+
 }  // namespace
 
 PYBIND11_MODULE(clarvel_tamsel, module) {
   module.doc() =
       "Job sets of every model on the tools' own core: the same reports, byte for byte, and the "
       "same numbers for the same seed.";
+  module.def("_report", [](const std::string& model, const py::kwargs& kwargs) {
+    return Report(model, kwargs);
+  });
+  module.def("_jobs", [](const std::string& model, const py::kwargs& kwargs) {
+    return Jobs(model, kwargs);
+  });
+  py::dict docs;
+  std::string source;
   for (const ModelHelp& model : ct::bindings::Models()) {
-    const std::string name = model.name;
-    module.def((name + "_report").c_str(),
-               [name](const py::kwargs& kwargs) { return Report(name, kwargs); },
-               ReportDoc(model).c_str());
-    module.def((name + "_jobs").c_str(),
-               [name](const py::kwargs& kwargs) { return Jobs(name, kwargs); },
-               JobsDoc(model).c_str());
+    docs[py::str(model.name + "_report")] = ReportDoc(model);
+    docs[py::str(model.name + "_jobs")] = JobsDoc(model);
+    source += PublicFunction(model, "report") + PublicFunction(model, "jobs");
   }
+  module.attr("_docs") = docs;
+  py::exec(source, module.attr("__dict__"));
 }
