@@ -249,7 +249,7 @@ interface TextCell {
   height: number;
 }
 
-// What a chart shows in words (web/modules/chart_descriptions.h).
+// What a chart shows in words (common/ui/chart_description.h).
 interface ChartDescription {
   paintBox: string;
   summary: string;
