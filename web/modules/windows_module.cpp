@@ -17,16 +17,16 @@
 #include "common/ui/image.h"
 #include "common/ui/picture_drawing.h"
 #include "web/modules/canvas_text_rasterizer.h"
-#include "web/modules/dom_window.h"
 #include "web/modules/entry_text.h"
 #include "web/modules/layout_json.h"
+#include "web/modules/page_port.h"
 #include "web/modules/page_program.h"
 #include "web/modules/page_programs.h"
 
 namespace {
 
 struct PageState {
-  ct::web::DomWindow window;
+  ct::web::PageWindow& window = ct::web::ThePageWindow();
   ct::web::CanvasTextRasterizer text;
   std::unique_ptr<ct::web::PageProgram> program;
   std::string reply;
