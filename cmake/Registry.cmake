@@ -23,6 +23,29 @@ function(ct_program name title package guide)
   set_property(GLOBAL PROPERTY CT_PROGRAM_${name}_GUIDE ${guide})
 endfunction()
 
+# The packages of the models and programs, each once, in the registry's order.
+function(ct_registry_packages var)
+  get_property(models GLOBAL PROPERTY CT_MODELS)
+  get_property(programs GLOBAL PROPERTY CT_PROGRAMS)
+  set(packages)
+  foreach(model IN LISTS models)
+    get_property(package GLOBAL PROPERTY CT_MODEL_${model}_PACKAGE)
+    list(APPEND packages ${package})
+  endforeach()
+  foreach(program IN LISTS programs)
+    get_property(package GLOBAL PROPERTY CT_PROGRAM_${program}_PACKAGE)
+    list(APPEND packages ${package})
+  endforeach()
+  list(REMOVE_DUPLICATES packages)
+  set(${var} "${packages}" PARENT_SCOPE)
+endfunction()
+
+# A program's menu and icon name: org.clarveltamsel.<title>.
+function(ct_program_app_id var program)
+  get_property(title GLOBAL PROPERTY CT_PROGRAM_${program}_TITLE)
+  set(${var} "org.clarveltamsel.${title}" PARENT_SCOPE)
+endfunction()
+
 # A field of a model or a program: ct_registry_field(VAR MODEL clarvel TOOL).
 function(ct_registry_field var kind name field)
   get_property(value GLOBAL PROPERTY CT_${kind}_${name}_${field})
