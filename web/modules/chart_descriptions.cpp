@@ -1,9 +1,11 @@
 #include "web/modules/chart_descriptions.h"
 
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 #include "perception/model/settings.h"
+#include "web/modules/whole_percents.h"
 
 namespace ct::web {
 
@@ -20,8 +22,16 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
-std::string Percent(double share) {
-  return Fixed(100.0 * share, 0) + " %";
+std::string Percent(int percent) {
+  return std::to_string(percent) + " %";
+}
+
+// A whole's shares as percentages that add up to 100.
+std::vector<std::string> Percents(std::span<const double> shares) {
+  std::vector<std::string> texts;
+  for (const int percent : WholePercents(shares))
+    texts.push_back(Percent(percent));
+  return texts;
 }
 
 std::string Joined(const std::vector<std::string>& parts) {
@@ -62,16 +72,22 @@ std::vector<ChartDescription> Perception(const perception::JobState& state,
   ChartDescription population{"GraphPop", {}, {"Category", "Share"}, {}};
   const perception::CategoryDistribution& shares =
       perception::PopDistributions[static_cast<std::size_t>(shown)];
+  const std::vector<std::string> populationShares =
+      Percents(std::span(shares).subspan(1, kCategories));
   for (int category = 1; category <= kCategories; ++category)
-    population.rows.push_back({std::to_string(category), Percent(shares[category])});
+    population.rows.push_back({std::to_string(category), populationShares[category - 1]});
   population.summary = "Population distribution " + std::string(DistributionName(shown)) +
                        ": share of each category 1 to 7: " + Joined(Column(population.rows, 1));
   charts.push_back(std::move(population));
 
   ChartDescription perceived{"GraphPerception", {}, {"Category", "Ingroup", "Outgroup"}, {}};
+  const std::vector<std::string> ingroup =
+      Percents(std::span(state.Perceived[1]).subspan(1, kCategories));
+  const std::vector<std::string> outgroup =
+      Percents(std::span(state.Perceived[2]).subspan(1, kCategories));
   for (int category = 1; category <= kCategories; ++category) {
-    perceived.rows.push_back({std::to_string(category), Percent(state.Perceived[1][category]),
-                              Percent(state.Perceived[2][category])});
+    perceived.rows.push_back(
+        {std::to_string(category), ingroup[category - 1], outgroup[category - 1]});
   }
   if (state.PeriodNo == 0) {
     perceived.summary = "Perceived distributions: none yet";
@@ -135,7 +151,9 @@ std::vector<ChartDescription> DescribeClarvelCharts(const organisation::Organisa
     double women = 0.5;
     if (!initial && org.LevelSize[level] > 0)
       women = static_cast<double>(org.FemaleCount[level]) / org.LevelSize[level];
-    shares.rows.push_back({std::to_string(level), Percent(women), Percent(1.0 - women)});
+    const double levelShares[] = {women, 1.0 - women};
+    const std::vector<std::string> percents = Percents(levelShares);
+    shares.rows.push_back({std::to_string(level), percents[0], percents[1]});
   }
   shares.summary =
       std::string("Distribution of Male-Female") +
