@@ -5,12 +5,13 @@
 
 import { Announcer } from "./announcements.js";
 import { ChartDescriptions, chartDataSection } from "./chart_tables.js";
-import { presentButtonPicture, presentChart } from "./chart_pictures.js";
+import { picturePlace, placeOnDevicePixels, presentButtonPicture, presentChart }
+  from "./chart_pictures.js";
 import { buildWindow } from "./dom_builder.js";
 import { focusedControlName, holdKeysWhile } from "./keys.js";
 import { pagePort } from "./module_port.js";
 import { runQuery } from "./page_address.js";
-import { alignToDevicePixels, followViewport, viewZoom } from "./window_size.js";
+import { alignToDevicePixels, boxScale, followViewport, viewZoom } from "./window_size.js";
 
 // A perception job runs slices of this many periods, as many as fit in this much of each
 // display frame; the browser draws the frame with what the last slice showed.
@@ -42,6 +43,8 @@ export class ProgramWindow {
     this.textCells = [];
     /** @type {Set<string>} paint boxes whose canvas must show the picture anew */
     this.dirty = new Set();
+    /** @type {Map<string, import("./chart_pictures.js").ChartPlace>} each chart's canvas's place */
+    this.places = new Map();
     this.layoutOf = new Map(layout.controls.map((control) => [control.name, control]));
 
     // The window's place first, empty: its size is chosen from the room it has before any
@@ -286,9 +289,20 @@ export class ProgramWindow {
   /** @param {string} name */
   present(name) {
     const canvas = this.controls.get(name);
-    if (this.module && canvas instanceof HTMLCanvasElement) {
-      presentChart(this.module, name, canvas, this.scale);
+    if (!this.module || !(canvas instanceof HTMLCanvasElement)) return;
+    const picture = picturePlace(this.module, name);
+    if (!picture) return;
+    let place = this.places.get(name);
+    if (!place || place.scale !== this.scale || place.left !== picture.left ||
+        place.top !== picture.top || place.width !== picture.width ||
+        place.height !== picture.height) {
+      const scale = boxScale(this.frame, this.layout.clientWidth + 2 * this.layout.frameBorder,
+                             this.zoom);
+      place = placeOnDevicePixels(canvas, { ...picture, scale: this.scale },
+                                  window.devicePixelRatio, scale);
+      this.places.set(name, place);
     }
+    presentChart(this.module, name, canvas, place, this.layout.colour);
   }
 
   // The buttons' pictures at the scale in force.
@@ -314,8 +328,15 @@ export class ProgramWindow {
     this.zoom = this.size === "fit" ? viewZoom(this.layout, this.view) : 1;
     this.frame.style.zoom = this.zoom === 1 ? "" : String(this.zoom);
     alignToDevicePixels(this.frame, this.form, this.layout, this.zoom);
+    // The window may have moved: each chart's canvas is put on the device pixels anew.
+    this.places.clear();
     const scale = this.zoom * window.devicePixelRatio;
-    if (scale === this.scale) return;
+    if (scale === this.scale) {
+      for (const control of this.layout.controls) {
+        if (control.kind === "PaintBox") this.present(control.name);
+      }
+      return;
+    }
     this.scale = scale;
     if (!this.module) return;
     this.module._ct_page_set_scale(scale);
