@@ -566,7 +566,7 @@ TEST(Tamsel2Page, AtATeachingPaceRunsARunASliceAndAveragesTheRunsSoFar) {
   }
   const std::vector<PresenterFigure> figures = page->presenterFigures();
   ASSERT_EQ(figures.size(), 5u);
-  EXPECT_EQ(figures[2].note, "averaged over 3 runs");
+  EXPECT_EQ(figures[2].note, "mean of 3 runs");
   ASSERT_EQ(figures[2].series.size(), 4u) << "the run in hand and the averages, each group";
   EXPECT_TRUE(figures[2].series[0].faint);
   EXPECT_FALSE(figures[2].series[2].faint);

@@ -63,9 +63,9 @@ struct MeasureFigure {
   std::optional<double> high;
 };
 constexpr MeasureFigure kMeasures[] = {
-    {"M", "M, the perceived mean", 1.0, 7.0},
-    {"Pd", "Pd, the perceived differentiation", 0.0, 1.0},
-    {"Var", "Var, the perceived variance", 0.0, std::nullopt},
+    {"M", "M: perceived mean", 1.0, 7.0},
+    {"Pd", "Pd: differentiation", 0.0, 1.0},
+    {"Var", "Var: variance", 0.0, std::nullopt},
 };
 
 template <class Shown>
@@ -83,9 +83,9 @@ FigureSeries MeasureSeries(int group, const perception::GroupPeriodTable<double>
 }
 
 PresenterFigure PopulationFigure(perception::PopulationDistribution shown) {
-  PresenterFigure figure{"Distribution of the population",
+  PresenterFigure figure{"Population",
                          FigureKind::CategoryBars, "Category", Numbered(kCategories),
-                         "Share of the population (%)", 0.0, std::nullopt, {}, {}};
+                         "%", 0.0, std::nullopt, {}, {}};
   FigureSeries population{"Population", Hex(clGreen), {}};
   const perception::CategoryDistribution& shares =
       perception::PopDistributions[static_cast<std::size_t>(shown)];
@@ -99,8 +99,8 @@ PresenterFigure PopulationFigure(perception::PopulationDistribution shown) {
 }
 
 PresenterFigure PerceivedFigure(const perception::JobState& state, std::string note) {
-  PresenterFigure figure{"Perceived distributions", FigureKind::CategoryBars, "Category",
-                         Numbered(kCategories), "Share of the members recalled (%)", 0.0,
+  PresenterFigure figure{"Perceived", FigureKind::CategoryBars, "Category",
+                         Numbered(kCategories), "%", 0.0,
                          std::nullopt, {}, std::move(note)};
   for (int group = 1; group <= kGroups; ++group) {
     FigureSeries series{std::string(kGroupNames[group]), Hex(kGroupColours[group]), {}};
@@ -125,7 +125,7 @@ std::vector<PresenterFigure> ClarvelFigures(const organisation::Organisation& or
       initial ? "before the first period" : "period " + std::to_string(org.PeriodNo);
   std::vector<PresenterFigure> figures;
 
-  PresenterFigure shares{"Men and women on each level", FigureKind::LevelStack, "Level",
+  PresenterFigure shares{"Men and women", FigureKind::LevelStack, "Level",
                          Levels(), "Share of the level (%)", 0.0, 100.0, {}, when};
   FigureSeries men{"Men", Hex(clBlue), {}};
   FigureSeries women{"Women", Hex(clRed), {}};
@@ -139,7 +139,7 @@ std::vector<PresenterFigure> ClarvelFigures(const organisation::Organisation& or
   shares.series = {std::move(men), std::move(women)};
   figures.push_back(std::move(shares));
 
-  PresenterFigure scores{"Mean score on each level", FigureKind::LevelDots, "Level", Levels(),
+  PresenterFigure scores{"Mean scores", FigureKind::LevelDots, "Level", Levels(),
                          "Mean score", 0.0, 100.0, {}, initial ? "none yet" : when};
   FigureSeries means{"Mean score", Hex(clFuchsia), {}};
   for (int level = kLevels; level >= 1; --level) {
@@ -152,7 +152,7 @@ std::vector<PresenterFigure> ClarvelFigures(const organisation::Organisation& or
   scores.series.push_back(std::move(means));
   figures.push_back(std::move(scores));
 
-  PresenterFigure form{"Positions on each level", FigureKind::LevelBars, "Level", Levels(),
+  PresenterFigure form{"Positions", FigureKind::LevelBars, "Level", Levels(),
                        "Positions", 0.0, std::nullopt, {},
                        shape == organisation::Shape::Pyramid ? "Pyramid" : "Rectangle"};
   FigureSeries sizes{"Positions", Hex(clTeal), {}};
@@ -198,7 +198,7 @@ std::vector<PresenterFigure> Tamsel2Figures(const perception::batch::BatchJobSta
                                                std::to_string(state.PeriodNo);
   std::vector<PresenterFigure> figures{PopulationFigure(shown), PerceivedFigure(state, runNote)};
   const std::string averageNote =
-      ended > 0 ? "averaged over " + std::to_string(ended) + (ended == 1 ? " run" : " runs")
+      ended > 0 ? "mean of " + std::to_string(ended) + (ended == 1 ? " run" : " runs")
                 : "no run ended yet";
   for (std::size_t m = 0; m < 3; ++m) {
     const perception::GroupPeriodTable<double>& run =
@@ -214,7 +214,7 @@ std::vector<PresenterFigure> Tamsel2Figures(const perception::batch::BatchJobSta
       };
       for (int group = 1; group <= kGroups; ++group) {
         figure.series.push_back(MeasureSeries(group, run, inRun,
-                                              std::string(kGroupNames[group]) + ", this run",
+                                              std::string(kGroupNames[group]) + " (run)",
                                               true));
       }
     }
@@ -232,7 +232,7 @@ std::vector<PresenterFigure> Tamsel2Figures(const perception::batch::BatchJobSta
     };
     for (int group = 1; group <= kGroups; ++group) {
       figure.series.push_back(MeasureSeries(group, averages, hasRuns,
-                                            std::string(kGroupNames[group]) + ", average", false));
+                                            std::string(kGroupNames[group]), false));
     }
     figures.push_back(std::move(figure));
   }

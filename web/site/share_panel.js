@@ -150,7 +150,7 @@ function showAddress(dialog, address) {
   const seeded = seededAddress(address, Date.now() % 1000000);
   if (seeded) {
     parts.unshift(element("p", { className: "share-note" },
-      element("a", { href: seeded, textContent: "Open it with a seed" }),
+      element("a", { href: seeded, textContent: "Open it with a seed", id: "share-seeded" }),
       " to share a job that everyone draws the same."));
   }
   body.replaceChildren(...parts);

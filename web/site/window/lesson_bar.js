@@ -27,7 +27,7 @@ export class LessonBar {
       button.className = "lesson-action";
       button.textContent = action.caption;
       button.title = action.does;
-      button.dataset.action = String(index);
+      button.id = `lesson-action-${index}`;
       button.addEventListener("click", () => handlers.action(index));
       return button;
     });

@@ -60,8 +60,13 @@ export function figurePlot(Plot, figure, width, height, font) {
   const rows = figureRows(figure);
   const labels = figure.series.map((series) => series.label);
   const colours = figure.series.map((series) => series.colour);
-  const valueDomain = figure.low !== null && figure.high !== null ? [figure.low, figure.high]
-    : undefined;
+  // The value axis's range: the figure's own where the chart fixes it, else from 0 (or its
+  // low end) to the largest value; one unit while there is none yet.
+  const values = rows.map((row) => row.value);
+  const low = figure.low ?? Math.min(0, ...values);
+  const high = figure.high ?? (values.length ? Math.max(low + 1e-9, ...values) : low + 1);
+  const valueDomain = [low, high];
+  const fixed = figure.high !== null;
   const common = {
     width, height,
     style: { fontFamily: kFont, fontSize: `${font}px`, overflow: "visible" },
@@ -69,13 +74,14 @@ export function figurePlot(Plot, figure, width, height, font) {
     ariaLabel: figure.title,
     marginTop: Math.round(font * 0.8),
   };
+  /** @param {number} length */
   const ticks = (length) => Math.max(2, Math.floor(length / (font * 4)));
   if (figure.kind === "categoryBars" || figure.kind === "periodLines") {
     const marginLeft = Math.round(font * 3.6);
     const marginBottom = Math.round(font * 2.6);
     const y = { label: figure.valueLabel, domain: valueDomain, grid: true,
                 ticks: ticks(height - marginBottom), labelAnchor: "center", labelArrow: "none",
-                nice: valueDomain === undefined, zero: figure.low === 0 };
+                nice: !fixed };
     if (figure.kind === "categoryBars") {
       return Plot.plot({
         ...common, marginLeft, marginBottom, y,
@@ -107,7 +113,7 @@ export function figurePlot(Plot, figure, width, height, font) {
   const marginBottom = Math.round(font * 2.6);
   const x = { label: figure.valueLabel, domain: valueDomain, grid: true,
               ticks: ticks(width - marginLeft), labelAnchor: "center", labelArrow: "none",
-              nice: valueDomain === undefined };
+              nice: !fixed };
   const y = { label: figure.placesLabel, domain: figure.places, labelAnchor: "center",
               labelArrow: "none", padding: 0.15 };
   const marks = figure.kind === "levelDots"
@@ -120,20 +126,28 @@ export function figurePlot(Plot, figure, width, height, font) {
 }
 
 /**
- * A legend of the figure's series: a swatch and its label each, in the view's text size.
+ * A legend of the figure's series: a swatch and its label each, in the view's text size; the
+ * faint series (Tamsel2's run in hand, dashed behind the means) as one key of their own.
  * @param {PresenterFigure} figure
  */
 function legendOf(figure) {
   const legend = document.createElement("p");
   legend.className = "presenter-legend";
-  for (const series of figure.series) {
+  /** @param {string} label @param {string} swatchClass @param {string} colour */
+  const key = (label, swatchClass, colour) => {
     const item = document.createElement("span");
-    item.className = series.faint ? "presenter-key faint" : "presenter-key";
+    item.className = "presenter-key";
     const swatch = document.createElement("span");
-    swatch.className = "presenter-swatch";
-    swatch.style.background = series.colour;
-    item.append(swatch, series.label);
+    swatch.className = swatchClass;
+    swatch.style.background = colour;
+    item.append(swatch, label);
     legend.append(item);
+  };
+  for (const series of figure.series) {
+    if (!series.faint) key(series.label, "presenter-swatch", series.colour);
+  }
+  if (figure.series.some((series) => series.faint)) {
+    key("dashed: the run in hand", "presenter-swatch dashed", "transparent");
   }
   return legend;
 }
@@ -263,16 +277,20 @@ export class PresenterView {
       const title = document.createElement("strong");
       title.textContent = figure.title;
       caption.append(title, figure.note ? ` (${figure.note})` : "");
-      const legend = legendOf(figure);
-      cell.append(caption, legend);
-      // The caption and legend take two lines of text; the plot the rest of the cell.
-      const plotHeight = Math.max(font * 6, cellHeight - Math.round(font * 3.2));
-      const plot = figurePlot(Plot, figure, Math.max(font * 8, cellWidth), plotHeight, font);
-      plot.setAttribute("role", "img");
-      cell.append(plot);
+      cell.append(caption, legendOf(figure));
       return cell;
     });
     this.grid.replaceChildren(...cells);
+    // The plot takes what the caption and the legend leave of the cell.
+    cells.forEach((cell, index) => {
+      const legend = /** @type {HTMLElement} */ (cell.lastElementChild);
+      const used = legend.getBoundingClientRect().bottom - cell.getBoundingClientRect().top;
+      const plotHeight = Math.max(font * 6, Math.floor(cellHeight + font - used - font * 0.4));
+      const plot = figurePlot(Plot, figures[index], Math.max(font * 8, cellWidth), plotHeight,
+                              font);
+      plot.setAttribute("role", "img");
+      cell.append(plot);
+    });
     ++this.figuresDrawn;
   }
 }
