@@ -195,9 +195,12 @@ def check_presenter(failures, engine, origin):
                        f"{what}: every plot has a legend and numbered axes ({facts})")
         if program == "tamsel2":
             screenshot(engine, "presenter-tamsel2-1024x768.png")
+        # At a teaching pace, so that the job runs long enough to be seen.
+        page.js("(() => { const pace = document.getElementById('lesson-pace'); pace.value = '500';"
+                " pace.dispatchEvent(new Event('change')); return true; })()")
         drawn = page.js("programPage.presenter.figuresDrawn")
         page.click("lesson-action-0")  # Start, beside the plots
-        page.await_condition(f"programPage.presenter.figuresDrawn > {drawn + 1}",
+        page.await_condition(f"programPage.presenter.figuresDrawn > {drawn + 2}",
                              f"{what} drawn anew as the job runs")
         page.click("presenter-leave")
         failures.check(page.js("document.getElementById('presenter').hidden"),

@@ -189,7 +189,7 @@ def check_resize_and_choice(failures, engine, origin, tool):
     before = page.js("[programPage.page.scale, document.getElementById('OrgMap').width]")
     engine.viewport(800, 600, ratio)
     page.await_condition(f"programPage.page.scale !== {before[0]!r}", "the scale follows")
-    page.await_condition("document.getElementById('OrgMap').width === "
+    page.await_condition("Number(document.getElementById('OrgMap').dataset.pictureWidth) === "
                          "Math.ceil(250 * programPage.page.scale - 0.5)", "OrgMap drawn anew")
     scale = page.js("programPage.page.scale")
     failures.check(scale < before[0], f"a smaller viewport, a smaller scale ({before[0]} to {scale})")
@@ -203,7 +203,8 @@ def check_resize_and_choice(failures, engine, origin, tool):
     page.await_condition(f"programPage.page.scale === {ratio}", f"100 % at {ratio}")
     open_program(engine, origin, "clarvel")
     failures.check(page.js("programPage.page.size") == "100", "100 % is remembered")
-    failures.check(page.js("document.getElementById('OrgMap').width") == round(250 * ratio),
+    failures.check(page.js("Number(document.getElementById('OrgMap').dataset.pictureWidth)") ==
+                   round(250 * ratio),
                    f"OrgMap at 100 % and {ratio}: {round(250 * ratio)} device pixels wide")
     check_no_sideways_scroll(failures, page, "clarvel at 100 % on 800 px")
     engine.evaluate("localStorage.clear(), true")

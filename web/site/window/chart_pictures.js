@@ -61,49 +61,53 @@ function shownEdges(canvas, ratio, boxScale) {
 }
 
 /**
- * @param {HTMLCanvasElement} canvas
- * @param {ChartPlace} place
- */
-function setPlace(canvas, place) {
-  const { left, top, width, height, padLeft, padTop, padRight, padBottom, scale } = place;
-  Object.assign(canvas.style, {
-    left: `${(left - padLeft) / scale}px`, top: `${(top - padTop) / scale}px`,
-    width: `${(width + padLeft + padRight) / scale}px`,
-    height: `${(height + padTop + padBottom) / scale}px`,
-  });
-}
-
-/**
  * Puts a chart's canvas where the engine shows each of its edges on a device pixel's edge:
- * the picture's own place where it can, else from the nearest place out of it where it can,
- * each side found by trying it. `boxScale` as for shownEdges.
+ * from the device pixel its picture's corner is meant for (the client area's corner, where
+ * the engine shows it, and the module's place in it), or, where the engine cannot place an
+ * edge there, from the nearest one out of the picture it can, each side found by trying it.
+ * `boxScale` as for shownEdges; `zoom` the client area's CSS pixels per layout pixel.
  * @param {HTMLCanvasElement} canvas
+ * @param {HTMLElement} form  the client area, the canvas's containing block
  * @param {{left: number, top: number, width: number, height: number, scale: number}} picture
  * @param {number} ratio
  * @param {number} boxScale
+ * @param {number} zoom
  * @returns {ChartPlace}
  */
-export function placeOnDevicePixels(canvas, picture, ratio, boxScale) {
+export function placeOnDevicePixels(canvas, form, picture, ratio, boxScale, zoom) {
+  const corner = form.getBoundingClientRect();
+  const formLeft = corner.left * boxScale + window.scrollX;
+  const formTop = corner.top * boxScale + window.scrollY;
+  const wantLeft = Math.round(formLeft * ratio + picture.left);
+  const wantTop = Math.round(formTop * ratio + picture.top);
   /** @type {ChartPlace} */
   const place = { ...picture, padLeft: 0, padTop: 0, padRight: 0, padBottom: 0 };
+  // Lengths inside the client area are zoomed with it.
+  /** @param {number} device @param {number} from */
+  const local = (device, from) => `${(device / ratio - from) / zoom}px`;
   /**
-   * The least pad on one side that puts its edge on a device pixel; 0 where none does.
-   * @param {"padLeft" | "padTop" | "padRight" | "padBottom"} pad
+   * The least pad on one side that puts its edge on a device pixel's edge; 0 where none does.
+   * @param {(pad: number) => void} set
    * @param {"left" | "top" | "right" | "bottom"} edge
    */
-  const fit = (pad, edge) => {
-    for (let tried = 0; tried <= kMostPad; ++tried) {
-      place[pad] = tried;
-      setPlace(canvas, place);
-      if (onEdge(shownEdges(canvas, ratio, boxScale)[edge])) return;
+  const fit = (set, edge) => {
+    for (let pad = 0; pad <= kMostPad; ++pad) {
+      set(pad);
+      if (onEdge(shownEdges(canvas, ratio, boxScale)[edge])) return pad;
     }
-    place[pad] = 0;
-    setPlace(canvas, place);
+    set(0);
+    return 0;
   };
-  fit("padLeft", "left");
-  fit("padTop", "top");
-  fit("padRight", "right");
-  fit("padBottom", "bottom");
+  place.padLeft = fit((pad) => { canvas.style.left = local(wantLeft - pad, formLeft); }, "left");
+  place.padTop = fit((pad) => { canvas.style.top = local(wantTop - pad, formTop); }, "top");
+  const left = wantLeft - place.padLeft;
+  const top = wantTop - place.padTop;
+  place.padRight = fit((pad) => {
+    canvas.style.width = local(wantLeft + picture.width + pad - left, 0);
+  }, "right");
+  place.padBottom = fit((pad) => {
+    canvas.style.height = local(wantTop + picture.height + pad - top, 0);
+  }, "bottom");
   return place;
 }
 

@@ -298,8 +298,8 @@ export class ProgramWindow {
         place.height !== picture.height) {
       const scale = boxScale(this.frame, this.layout.clientWidth + 2 * this.layout.frameBorder,
                              this.zoom);
-      place = placeOnDevicePixels(canvas, { ...picture, scale: this.scale },
-                                  window.devicePixelRatio, scale);
+      place = placeOnDevicePixels(canvas, this.form, { ...picture, scale: this.scale },
+                                  window.devicePixelRatio, scale, this.zoom);
       this.places.set(name, place);
     }
     presentChart(this.module, name, canvas, place, this.layout.colour);
