@@ -193,8 +193,6 @@ def check_presenter(failures, engine, origin):
         failures.check(facts["figures"] >= 3 and facts["legends"] == facts["figures"] and
                        facts["numbered"] == facts["figures"],
                        f"{what}: every plot has a legend and numbered axes ({facts})")
-        if program == "tamsel2":
-            screenshot(engine, "presenter-tamsel2-1024x768.png")
         # At a teaching pace, so that the job runs long enough to be seen.
         page.js("(() => { const pace = document.getElementById('lesson-pace'); pace.value = '500';"
                 " pace.dispatchEvent(new Event('change')); return true; })()")
@@ -202,6 +200,9 @@ def check_presenter(failures, engine, origin):
         page.click("lesson-action-0")  # Start, beside the plots
         page.await_condition(f"programPage.presenter.figuresDrawn > {drawn + 2}",
                              f"{what} drawn anew as the job runs")
+        if program == "tamsel2":
+            page.await_condition("document.getElementById('Edit2').value >= '4'", "a few runs")
+            screenshot(engine, "presenter-tamsel2-1024x768.png")
         page.click("presenter-leave")
         failures.check(page.js("document.getElementById('presenter').hidden"),
                        f"{what}: back to the window")
