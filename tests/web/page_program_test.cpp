@@ -24,7 +24,7 @@
 #include "web/modules/page_timing.h"
 #include "web/modules/page_address.h"
 #include "web/modules/presenter_figures.h"
-#include "web/modules/whole_percents.h"
+#include "common/ui/whole_percents.h"
 
 namespace ct::web {
 namespace {

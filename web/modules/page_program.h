@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "common/ui/canvas.h"
+#include "common/ui/chart_description.h"
 #include "common/ui/run_control.h"
 #include "common/ui/window_event.h"
 #include "common/ui/window_layout.h"
-#include "web/modules/chart_descriptions.h"
 #include "web/modules/presenter_figures.h"
 
 namespace ct::web {

@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-namespace ct::web {
+namespace ct {
 
 // Shares of a whole, each in 0..1 and together 1 (within rounding); any other list, and a
 // list of zeros (a group that recalled nothing), is rounded share by share instead.
 std::vector<int> WholePercents(std::span<const double> shares);
 
-}  // namespace ct::web
+}  // namespace ct

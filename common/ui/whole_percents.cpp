@@ -1,11 +1,11 @@
-#include "web/modules/whole_percents.h"
+#include "common/ui/whole_percents.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numeric>
 
-namespace ct::web {
+namespace ct {
 
 std::vector<int> WholePercents(std::span<const double> shares) {
   std::vector<int> percents;
@@ -37,4 +37,4 @@ std::vector<int> WholePercents(std::span<const double> shares) {
   return percents;
 }
 
-}  // namespace ct::web
+}  // namespace ct
