@@ -244,7 +244,6 @@ void DesktopWindow::showChartMenu(std::string_view paintBox, const QPoint& globa
           [this, name] { saveChart(name); });
   connect(menu.addAction(QStringLiteral("Save window as PNG…")), &QAction::triggered, this,
           [this] { saveWindow(); });
-  addLessonItems(menu);
   menu.exec(globalPosition);
 }
 

@@ -25,7 +25,6 @@
 #include "desktop/common/qt_text_rasterizer.h"
 
 class QKeyEvent;
-class QMenu;
 class QResizeEvent;
 class QShowEvent;
 
@@ -88,8 +87,6 @@ class DesktopWindow : public QWidget, public WindowPort {
   // Draws the charts at the resolution of the screen the window is on: before the first
   // drawing, and whenever the window moves to another screen.
   void followScreenScale();
-  // What a chart's menu offers after its own commands: a program's lesson items.
-  virtual void addLessonItems(QMenu&) {}
 
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

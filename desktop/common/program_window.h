@@ -3,8 +3,8 @@
 // and of the screen's resolution, and the charts drawn as the window is made. A program's
 // window makes its run control and calls start. Beside the window's own controls, a lesson's
 // actions and paces are offered by keys (F5 Step, F6 Hold, F7 Continue, F8 a slower pace, F9
-// a faster one) and by a menu (a right click on the window, or after a chart's own commands),
-// without any change to the window itself.
+// a faster one) and by a menu (a right click on the window off its charts, whose menu stays
+// their own), without any change to the window itself.
 #pragma once
 
 #include <memory>
@@ -60,7 +60,7 @@ class ProgramWindow : public DesktopWindow {
 
   // The lesson's items: its actions, then its paces, each action enabled where the run
   // control takes it now.
-  void addLessonItems(QMenu& menu) override {
+  void addLessonItems(QMenu& menu) {
     if (!control_) return;
     menu.addSeparator();
     const LessonActions lesson = control_->lessonActions();
