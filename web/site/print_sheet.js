@@ -32,10 +32,19 @@ export function settingsText(page = document) {
   return command ? (command.textContent ?? "").trim() : "";
 }
 
-/** @param {{search: string}} [place] @param {Document} [page] */
-export function seedText(place = window.location, page = document) {
-  const seed = new URLSearchParams(place.search).get("seed") ||
-    /** @type {HTMLInputElement | null} */ (page.getElementById("seed"))?.value.trim();
+// The address of the run: a program page's from its window (its settings, pace and seed),
+// else the page's own.
+export function addressText() {
+  const program = window.programPage?.page;
+  return program && program.module ? new URL(program.address(), window.location.href).href
+    : window.location.href;
+}
+
+/** @param {Document} [page] */
+export function seedText(page = document) {
+  const program = window.programPage?.page;
+  const seed = program ? program.seed
+    : /** @type {HTMLInputElement | null} */ (page.getElementById("seed"))?.value.trim();
   return seed ? seed : "none: every job draws from the clock";
 }
 
@@ -73,7 +82,7 @@ export function installPrintSheet() {
   const update = async () => {
     const mine = ++latest;
     const details = document.createElement("dl");
-    row(details, "Address", window.location.href);
+    row(details, "Address", addressText());
     row(details, "Settings", settingsText());
     row(details, "Seed", seedText());
     const guide = guideOf();
