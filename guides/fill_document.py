@@ -6,8 +6,9 @@ In the source, {{a.b.c}} becomes the fact at that path of the models' facts (mod
 {{a.b.c|N}} the same with N decimals; {{claims:GUIDE:SECTION}} the claims of that guide's
 section (claims.json), each with the experiment that shows it and, folded away, the tool's
 command line; {{claim:ID}} one claim's sentence within a text (a lesson's expected answer),
-with a link to its experiment; {{table:NAME}} one of the tables below; {{site:PAGE}} a page
-of the site's address. A number written in the source itself (outside a placeholder, a tag
+with a link to its experiment; {{question:N}} the N-th of the questions for a class of the
+guide --questions names (a lesson's answers, so that each question is written once);
+{{table:NAME}} one of the tables below; {{site:PAGE}} a page of the site's address. A number written in the source itself (outside a placeholder, a tag
 or a comment) must be the name of a setting's value ("5%") or be listed in the source's
 `<!-- numbers: ... -->` comment, which says why; anything else is refused, so that no number
 of the models is typed twice.
@@ -44,12 +45,26 @@ def number_text(value, decimals=None):
     return repr(float(value))
 
 
+QUESTIONS = re.compile(r'<ol class="questions">(.*?)</ol>', re.S)
+QUESTION = re.compile(r"<li>(.*?)</li>", re.S)
+
+
+def questions_of(guide_source):
+    """The questions for a class of a guide's source, in order, as the guide writes them."""
+    with open(guide_source, encoding="utf-8") as guide:
+        found = QUESTIONS.search(guide.read())
+    if not found:
+        raise ClaimError(f"{guide_source} holds no questions for a class")
+    return [" ".join(item.split()) for item in QUESTION.findall(found.group(1))]
+
+
 class Document:
-    def __init__(self, facts, claims_file, form, links_base):
+    def __init__(self, facts, claims_file, form, links_base, questions=None):
         self.facts = facts
         self.claims_file = claims_file
         self.form = form
         self.links_base = links_base
+        self.questions = questions or []
 
     def escape(self, text):
         return html.escape(text, quote=False) if self.form == "html" else text
@@ -156,6 +171,12 @@ class Document:
                 return self.claims(guide, section)
             if inside.startswith("claim:"):
                 return self.quoted_claim(inside.split(":", 1)[1])
+            if inside.startswith("question:"):
+                number = inside.split(":", 1)[1]
+                if not number.isdigit() or not 1 <= int(number) <= len(self.questions):
+                    raise ClaimError(f"no question {number} among the guide's "
+                                     f"{len(self.questions)} (--questions names the guide)")
+                return self.fill_text(self.questions[int(number) - 1])
             if inside.startswith("site:"):
                 return html.escape(self.links_base + inside.split(":", 1)[1])
             if inside.startswith("table:"):
@@ -187,9 +208,13 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--format", choices=["html", "markdown"], default="html")
     parser.add_argument("--links-base", default="")
+    parser.add_argument("--questions", help="the source of the guide whose questions "
+                        "{{question:N}} names")
     args = parser.parse_args()
     try:
-        document = Document(load(args.facts), load(args.claims), args.format, args.links_base)
+        questions = questions_of(args.questions) if args.questions else []
+        document = Document(load(args.facts), load(args.claims), args.format, args.links_base,
+                            questions)
         with open(args.source, encoding="utf-8") as source_file:
             source = source_file.read()
         typed = document.typed_numbers(source)
