@@ -4,9 +4,9 @@ reads the PDF back. Each program page, printed after a whole seeded job, is one 
 the window's picture (its title's text), a line for a name, the page's address, the guide's
 questions, and the numbers at the end as tables, each row of the page's own tables on one
 line; printed again with the window hidden, every text left (the worksheet's own) is at
-least 8 pt. The experiment page, printed after a run, is A4 with every text at least 8 pt,
-its plots' tick labels and legends included. Before a job a worksheet says how to get its
-numbers.
+least 8 pt. Printed before a job, the worksheet is one A4 page too and says where its numbers
+come from. The experiment page, printed after a run, is A4 with every text at least 8 pt,
+its plots' tick labels and legends included.
 
 Font sizes are read with `pdftohtml -xml -zoom 3`, whose sizes are whole numbers at three
 times the point size: a size of at least 24 is at least 8 pt to within a sixth of a point
@@ -131,6 +131,7 @@ def check_worksheet(failures, browser, origin, program, folder):
     browser.evaluate("programPage.ready.then(() => true)")
     before = os.path.join(folder, f"{program}-before.pdf")
     print_pdf(browser, before)
+    check_a4_sizes(failures, before, f"{program}'s worksheet before a job", one_page=True)
     failures.check("Noperiodhasrunyet" in squeezed(pdf_text(before)),
                    f"{program}'s worksheet before a job says how to get its numbers")
     if program == "clarvel":

@@ -122,9 +122,13 @@ function endNumbers() {
   const heading = Object.assign(document.createElement("h2"),
                                 { textContent: "The numbers at the end" });
   if (!tables.length) {
-    part.append(heading, Object.assign(document.createElement("p"), {
-      textContent: "No period has run yet: run a job, then print, and its numbers stand here.",
-    }));
+    // A sheet printed before the job, for the class to fill in from the screen.
+    const room = Object.assign(document.createElement("p"), {
+      className: "sheet-room",
+      textContent: "No period has run yet: copy the numbers from the screen when the job has " +
+        "ended (printed then, the page puts them here).",
+    });
+    part.append(heading, room);
     return part;
   }
   const beside = document.createElement("div");
