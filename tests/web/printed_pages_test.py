@@ -101,7 +101,7 @@ def pdf_text_sizes(path):
     made = subprocess.run(["pdftohtml", "-xml", "-i", "-stdout", "-zoom", str(POPPLER_ZOOM),
                            path], capture_output=True, text=True, check=True).stdout
     root = ElementTree.fromstring(made.replace("<!DOCTYPE pdf2xml SYSTEM \"pdf2xml.dtd\">", ""))
-    sizes = {spec.get("id"): int(spec.get("size")) for spec in root.iter("fontspec")}
+    sizes = {font.get("id"): int(font.get("size")) for font in root.iter("fontspec")}
     return [(sizes[text.get("font")] / POPPLER_ZOOM, "".join(text.itertext()).strip())
             for text in root.iter("text")]
 
