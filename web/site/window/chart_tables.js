@@ -13,6 +13,7 @@ const kDescribeEveryMs = 1000;
 export function chartTable(chart) {
   const view = document.createElement("div");
   view.className = "chart-table-view";
+  view.dataset.paintBox = chart.paintBox;
   const table = document.createElement("table");
   const caption = document.createElement("caption");
   caption.textContent = chart.summary.split(/[:,]/)[0];
