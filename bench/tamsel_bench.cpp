@@ -13,7 +13,7 @@ namespace {
 using namespace ct::perception;
 
 constexpr std::uint64_t kJobSeed = 2024;
-constexpr PerceptionSettings kTenPercentBell{kOutgroupRates[1], PopulationDistribution::Bell};
+constexpr PerceptionSettings kTenPercentBell{kOutgroupRates[1], SharesOf(PopulationDistribution::Bell)};
 
 void BM_TamselJob(benchmark::State& benchState) {
   batch::BatchJobState state;

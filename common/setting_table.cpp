@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/number_text.h"
@@ -79,6 +80,28 @@ std::string Number(double value) {
 
 std::string NumberWithUnit(double value, std::string_view unit) {
   return ShortestText(value) + " " + std::string(unit);
+}
+
+// The shortest of the percentage's texts whose hundredth is the share again: 100 times the
+// share is rounded, so its own shortest text may not read back, and a shorter one may.
+std::string Percent(double share) {
+  const auto readsBack = [share](const std::string& text) {
+    const std::optional<double> percent = ReadDecimal(text);
+    return percent && *percent / 100.0 == share;
+  };
+  for (int digits = 1; digits <= 17; ++digits) {
+    char printed[40];
+    std::snprintf(printed, sizeof printed, "%.*g", digits, share * 100.0);
+    if (readsBack(printed)) return std::string(printed) + "%";
+  }
+  return ShortestText(share * 100.0) + "%";
+}
+
+std::optional<double> ReadPercent(std::string_view text) {
+  if (text.empty() || text.back() != '%') return std::nullopt;
+  const std::optional<double> percent = ReadDecimal(text.substr(0, text.size() - 1));
+  if (!percent) return std::nullopt;
+  return *percent / 100.0;
 }
 
 }  // namespace setting_text

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -86,6 +87,18 @@ std::string Refusal(std::string_view who, std::string_view text, std::string_vie
                     std::string_view allowed);
 std::string Number(double value);  // the shortest text that reads back
 std::string NumberWithUnit(double value, std::string_view unit);
+// A share as a percentage, the shortest that reads back: 0.15 is "15%".
+std::string Percent(double share);
+// "15%" as the share 0.15; none for a text that is no percentage.
+std::optional<double> ReadPercent(std::string_view text);
+
+}  // namespace setting_text
+
+// How a setting that takes numbers gives them: as numbers ("0.15"), or as percentages of a
+// share ("15%"), as its names do, and then written as the names are, as text.
+enum class NumberForm { Plain, Percent };
+
+namespace setting_text {
 
 }  // namespace setting_text
 
@@ -101,6 +114,13 @@ struct Setting {
   Value standard;                           // where the user gives none
   std::optional<NumberRange> numbers = {};  // numbers taken besides the names
   std::string_view unit = {};  // "points": a name is shown with its value, "5% (4.58 points)"
+  NumberForm form = NumberForm::Plain;
+
+  // Whether the files write a value as its number (a setting of plain numbers) or as text,
+  // its name or its percentage.
+  constexpr bool WritesNumbers() const {
+    return std::is_floating_point_v<Value> && numbers.has_value() && form == NumberForm::Plain;
+  }
 
   constexpr const Value* Find(std::string_view name) const {
     for (const NamedValue<Value>& named : names) {
@@ -122,10 +142,25 @@ struct Setting {
   std::optional<Value> Read(std::string_view text) const {
     if (const Value* named = Find(text)) return *named;
     if constexpr (std::is_floating_point_v<Value>) {
-      const std::optional<double> number = ReadDecimal(text);
+      const std::optional<double> number = form == NumberForm::Percent
+                                                ? setting_text::ReadPercent(text)
+                                                : ReadDecimal(text);
       if (numbers && number && numbers->Holds(*number)) return *number;
     }
     return std::nullopt;
+  }
+
+  // A value as the user gives it: its name where it has one, else its number or percentage.
+  std::string TextOf(const Value& value) const {
+    for (const NamedValue<Value>& named : names) {
+      if (named.value == value) return std::string(named.name);
+    }
+    if constexpr (std::is_floating_point_v<Value>) {
+      return form == NumberForm::Percent ? setting_text::Percent(value)
+                                         : setting_text::Number(value);
+    } else {
+      return "?";
+    }
   }
 
   // The value's name; "?" for a value without one.
@@ -137,16 +172,7 @@ struct Setting {
   }
 
   // The standard value as the user would give it: its name, or the number.
-  std::string StandardText() const {
-    for (const NamedValue<Value>& named : names) {
-      if (named.value == standard) return std::string(named.name);
-    }
-    if constexpr (std::is_floating_point_v<Value>) {
-      return setting_text::Number(standard);
-    } else {
-      return "?";
-    }
-  }
+  std::string StandardText() const { return TextOf(standard); }
 
   // "1% (2.01 points), 5% (4.58 points), a number of points >= 0"
   std::string Allowed() const {
@@ -193,6 +219,109 @@ struct Setting {
   std::string Refusal(std::string_view who, std::string_view text) const {
     return setting_text::Refusal(who, text, names.empty() ? "is out of range" : "is not allowed",
                                  Allowed());
+  }
+};
+
+// A setting whose value is N numbers counted from 1 (a level's head-count, a category's
+// weight), given by a name or as the numbers themselves parted by '/', a separator the lists
+// of combinations do not use: "500/350/200/150/100/74/40/10". Each number lies within its
+// range, and the numbers together pass the setting's check (a sum the tables need).
+template <class Number, std::size_t N>
+struct ListSetting {
+  using ValueType = std::array<Number, N + 1>;  // [1..N]; [0] unused and 0
+
+  std::string_view option;
+  std::string_view field;
+  std::span<const NamedValue<ValueType>> names;
+  ValueType standard;
+  Number low;   // each number's range
+  Number high;
+  std::string_view description;  // "8 head-counts from level 1 up, ..., adding up to 1424"
+  bool (*together)(const ValueType& value) = nullptr;  // the numbers' check as a whole
+
+  static constexpr char kSeparator = '/';
+
+  constexpr const ValueType* Find(std::string_view name) const {
+    for (const NamedValue<ValueType>& named : names) {
+      if (named.name == name) return &named.value;
+    }
+    return nullptr;
+  }
+
+  constexpr int StandardIndex() const {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i].value == standard) return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  std::optional<ValueType> Read(std::string_view text) const {
+    if (const ValueType* named = Find(text)) return *named;
+    ValueType value{};
+    std::size_t count = 0;
+    while (true) {
+      const std::size_t end = text.find(kSeparator);
+      if (++count > N) return std::nullopt;
+      const std::optional<Number> number = ReadNumber(text.substr(0, end));
+      if (!number || *number < low || *number > high) return std::nullopt;
+      value[count] = *number;
+      if (end == std::string_view::npos) break;
+      text.remove_prefix(end + 1);
+    }
+    if (count != N || (together != nullptr && !together(value))) return std::nullopt;
+    return value;
+  }
+
+  // Its name, or its numbers parted by '/'.
+  std::string TextOf(const ValueType& value) const {
+    for (const NamedValue<ValueType>& named : names) {
+      if (named.value == value) return std::string(named.name);
+    }
+    std::string text;
+    for (std::size_t i = 1; i <= N; ++i) {
+      if (i > 1) text += kSeparator;
+      if constexpr (std::is_floating_point_v<Number>) {
+        text += setting_text::Number(value[i]);
+      } else {
+        text += std::to_string(value[i]);
+      }
+    }
+    return text;
+  }
+  std::string NameOf(const ValueType& value) const { return TextOf(value); }
+  std::string StandardText() const { return TextOf(standard); }
+
+  // "pyramid, rectangle, 8 head-counts ..."
+  std::string Allowed() const {
+    std::string allowed;
+    for (const NamedValue<ValueType>& named : names)
+      allowed.append(named.name).append(", ");
+    return allowed.append(description);
+  }
+
+  std::string NamesInWords() const {
+    std::string words;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i > 0) words += i + 1 == names.size() ? " or " : ", ";
+      words += names[i].name;
+    }
+    return words;
+  }
+
+  std::string Refusal(std::string_view who, std::string_view text) const {
+    return setting_text::Refusal(who, text, "is not allowed", Allowed());
+  }
+
+ private:
+  static std::optional<Number> ReadNumber(std::string_view text) {
+    if constexpr (std::is_floating_point_v<Number>) {
+      return ReadDecimal(text);
+    } else {
+      const std::optional<std::uint64_t> digits = ReadDigits(text);
+      if (!digits || *digits > static_cast<std::uint64_t>(std::numeric_limits<Number>::max()))
+        return std::nullopt;
+      return static_cast<Number>(*digits);
+    }
   }
 };
 

@@ -13,8 +13,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -43,6 +45,12 @@ enum class InLabel { Value, FieldAndValue, Left };
 // How a table's heading shows it: "bias 4.58", "1000 runs", or not at all.
 enum class InHeading { FieldAndValue, ValueAndField, Left };
 
+// Whether a job set's files, headings, names and command lines always show the setting, or
+// only where some combination gives it a value other than its standard one (a setting added
+// later, so that a job set that leaves it alone is written as before). A record without it
+// reads as its standard value.
+enum class Written { Always, WhereGiven };
+
 // How a setting is shown, beside its table's names and ranges.
 struct SettingLook {
   std::string_view label;  // the experiment page's field: "Shapes", "Period limit"
@@ -50,6 +58,7 @@ struct SettingLook {
   CsvColumn column = CsvColumn::Leading;
   InLabel inLabel = InLabel::Value;
   InHeading inHeading = InHeading::FieldAndValue;
+  Written written = Written::Always;
 };
 
 // A rule across settings, checked for each value of its row: the line that refuses the value,
@@ -121,33 +130,100 @@ bool WithField(const Schema& schema, std::string_view field, F&& f) {
   return found;
 }
 
+// -- the rows a job set shows ----------------------------------------------------------------
+
+// The rows of a schema that a job set's files, headings, names and command lines show: every
+// row written always, and a row written where given wherever a combination gives it a value
+// other than its standard one.
+class ShownFields {
+ public:
+  static ShownFields All() { return ShownFields(~std::uint64_t{0}); }
+  static ShownFields None() { return ShownFields(0); }
+  bool Shows(std::size_t row) const { return (rows_ >> row) & 1u; }
+  void Show(std::size_t row) { rows_ |= std::uint64_t{1} << row; }
+
+ private:
+  explicit ShownFields(std::uint64_t rows) : rows_(rows) {}
+
+  std::uint64_t rows_ = 0;
+};
+
+template <class Schema, class Settings>
+ShownFields ShownIn(const Schema& schema, std::span<const Settings> combinations) {
+  static_assert(Schema::kFields <= 64);
+  ShownFields shown = ShownFields::None();
+  std::size_t index = 0;
+  ForEachField(schema, [&](const auto& row) {
+    bool show = row.look.written == Written::Always;
+    for (const Settings& settings : combinations)
+      show = show || !(settings.*row.member == row.table->standard);
+    if (show) shown.Show(index);
+    ++index;
+  });
+  return shown;
+}
+template <class Schema, class Settings>
+ShownFields ShownIn(const Schema& schema, const std::vector<Settings>& combinations) {
+  return ShownIn(schema, std::span<const Settings>(combinations));
+}
+// One combination alone.
+template <class Schema>
+ShownFields ShownIn(const Schema& schema, const typename Schema::SettingsType& settings) {
+  return ShownIn(schema, std::span<const typename Schema::SettingsType>(&settings, 1));
+}
+
+// Of the rows shown, those written only where given: what a file that has always had its own
+// set of a model's settings adds at the end of its rows.
+template <class Schema>
+ShownFields WhereGivenOf(const Schema& schema, ShownFields shown) {
+  ShownFields kept = ShownFields::None();
+  std::size_t index = 0;
+  ForEachField(schema, [&](const auto& row) {
+    if (row.look.written == Written::WhereGiven && shown.Shows(index)) kept.Show(index);
+    ++index;
+  });
+  return kept;
+}
+
+// Calls f(row) for every row the job set shows, first to last.
+template <class Schema, class F>
+void ForEachShownField(const Schema& schema, ShownFields shown, F&& f) {
+  std::size_t index = 0;
+  ForEachField(schema, [&](const auto& row) {
+    if (shown.Shows(index++)) f(row);
+  });
+}
+
 // -- values as text ------------------------------------------------------------------------
 
-// A value as the user gives it: its name where it has one, else its number.
+// A value as the user gives it: its name where it has one, else its number (or percentage).
 template <class Value>
 std::string GivenText(const Setting<Value>& setting, const Value& value) {
-  for (const NamedValue<Value>& named : setting.names) {
-    if (named.value == value) return std::string(named.name);
-  }
-  if constexpr (std::is_floating_point_v<Value>) {
-    return ShortestText(value);
-  } else {
-    return "?";
-  }
+  return setting.TextOf(value);
+}
+template <class Number, std::size_t N>
+std::string GivenText(const ListSetting<Number, N>& setting,
+                      const typename ListSetting<Number, N>::ValueType& value) {
+  return setting.TextOf(value);
 }
 template <class Whole>
 std::string GivenText(const WholeSetting<Whole>&, const Whole& value) {
   return std::to_string(value);
 }
 
-// A value as the tools' files write it: a setting that takes numbers by its number, one of
-// names alone by its name, a count as a whole number.
+// A value as the tools' files write it: a setting that takes plain numbers by its number, one
+// of names (and percentages, or lists of numbers) as it is given, a count as a whole number.
 template <class Value>
 std::string RecordText(const Setting<Value>& setting, const Value& value) {
   if constexpr (std::is_floating_point_v<Value>) {
-    if (setting.numbers) return ShortestText(value);
+    if (setting.WritesNumbers()) return ShortestText(value);
   }
-  return setting.NameOf(value);
+  return setting.TextOf(value);
+}
+template <class Number, std::size_t N>
+std::string RecordText(const ListSetting<Number, N>& setting,
+                       const typename ListSetting<Number, N>::ValueType& value) {
+  return setting.TextOf(value);
 }
 template <class Whole>
 std::string RecordText(const WholeSetting<Whole>&, const Whole& value) {
@@ -160,6 +236,11 @@ std::string LabelText(const Setting<Value>& setting, const Value& value) {
   std::string text = GivenText(setting, value);
   if (setting.Find(text) == nullptr && !setting.unit.empty()) text.append(" ").append(setting.unit);
   return text;
+}
+template <class Number, std::size_t N>
+std::string LabelText(const ListSetting<Number, N>& setting,
+                      const typename ListSetting<Number, N>::ValueType& value) {
+  return GivenText(setting, value);
 }
 template <class Whole>
 std::string LabelText(const WholeSetting<Whole>& setting, const Whole& value) {
@@ -328,11 +409,13 @@ Reading<typename Schema::SettingsType> ReadSingleSettings(const Schema& schema, 
 
 // -- what the front ends show ----------------------------------------------------------------
 
-// A combination's name in legends: "pyramid, 7.25 points, turnover 0.15", "rate 5%, bell".
+// A combination's name in legends: "pyramid, 7.25 points, turnover 0.15", "rate 5%, bell";
+// the rows its job set shows (by default, those this combination shows).
 template <class Schema>
-std::string CombinationLabel(const Schema& schema, const typename Schema::SettingsType& settings) {
+std::string CombinationLabel(const Schema& schema, const typename Schema::SettingsType& settings,
+                             ShownFields shown) {
   std::string label;
-  ForEachField(schema, [&](const auto& row) {
+  ForEachShownField(schema, shown, [&](const auto& row) {
     if (row.look.inLabel == InLabel::Left) return;
     if (!label.empty()) label += ", ";
     if (row.look.inLabel == InLabel::FieldAndValue) label.append(row.table->field).append(" ");
@@ -341,12 +424,18 @@ std::string CombinationLabel(const Schema& schema, const typename Schema::Settin
   return label;
 }
 
+template <class Schema>
+std::string CombinationLabel(const Schema& schema, const typename Schema::SettingsType& settings) {
+  return CombinationLabel(schema, settings, ShownIn(schema, settings));
+}
+
 // The settings in a table's heading: "shape pyramid, bias 4.58, turnover 0.15", "rate 10%,
 // dist bell, 1000 runs".
 template <class Schema>
-std::string HeadingText(const Schema& schema, const typename Schema::SettingsType& settings) {
+std::string HeadingText(const Schema& schema, const typename Schema::SettingsType& settings,
+                        ShownFields shown) {
   std::string heading;
-  ForEachField(schema, [&](const auto& row) {
+  ForEachShownField(schema, shown, [&](const auto& row) {
     if (row.look.inHeading == InHeading::Left) return;
     if (!heading.empty()) heading += ", ";
     const std::string value = RecordText(*row.table, settings.*row.member);
@@ -360,9 +449,9 @@ std::string HeadingText(const Schema& schema, const typename Schema::SettingsTyp
 // The CSV's setting columns of one place, and a combination's values in them, each
 // comma-separated; empty where no setting has its column there.
 template <class Schema>
-std::string CsvSettingNames(const Schema& schema, CsvColumn column) {
+std::string CsvSettingNames(const Schema& schema, CsvColumn column, ShownFields shown) {
   std::string names;
-  ForEachField(schema, [&](const auto& row) {
+  ForEachShownField(schema, shown, [&](const auto& row) {
     if (row.look.column != column) return;
     if (!names.empty()) names += ',';
     names += row.table->field;
@@ -371,9 +460,9 @@ std::string CsvSettingNames(const Schema& schema, CsvColumn column) {
 }
 template <class Schema>
 std::string CsvSettingValues(const Schema& schema, const typename Schema::SettingsType& settings,
-                             CsvColumn column) {
+                             CsvColumn column, ShownFields shown) {
   std::string values;
-  ForEachField(schema, [&](const auto& row) {
+  ForEachShownField(schema, shown, [&](const auto& row) {
     if (row.look.column != column) return;
     if (!values.empty()) values += ',';
     values += RecordText(*row.table, settings.*row.member);

@@ -148,7 +148,7 @@ ordered_json Distribution(perception::PopulationDistribution distribution) {
 // a group of n members has nothing recalled with the chance (1 - this)^n.
 double FirstPeriodRecallChance() {
   using namespace ct::perception;
-  const CategoryDistribution& shares = SharesOf(kDistributionSetting.standard);
+  const CategoryDistribution& shares = kDistributionSetting.standard;
   double chance = 0.0;
   for (int category = 1; category <= kCategories; ++category) {
     const auto k = static_cast<std::size_t>(category);

@@ -135,10 +135,11 @@ auto WithOptions(const Arguments& arguments, Run&& run) {
 }
 
 // The name of cell `index` of a record's list: the field and its place, "women:2" of level 2,
-// "M:1:3" of group 1 and period 3.
+// "M:1:3" of group 1 and period 3, among the places of a job of the settings.
 template <class Tool>
-std::string CellName(const std::string& field, std::size_t index) {
-  const auto& places = Tool::kMeasures.places;
+std::string CellName(const std::string& field, std::size_t index,
+                     const typename Tool::Settings& settings) {
+  const auto places = Tool::kMeasures.places.For(settings);
   const ct::report::Place place = places.At(static_cast<int>(index));
   std::string name = field;
   for (std::size_t a = 0; a < places.rank; ++a)
@@ -157,14 +158,15 @@ void Push(Column& column, const json& value) {
 
 // Each value of a job's record, by name, in the record's order.
 template <class Tool, class Each>
-void ForEachRecordValue(const json& record, const std::string& prefix, Each&& each) {
+void ForEachRecordValue(const json& record, const std::string& prefix,
+                        const typename Tool::Settings& settings, Each&& each) {
   for (const auto& [key, value] : record.items()) {
     if (prefix.empty() && key == "job") continue;
     if (value.is_object()) {
-      ForEachRecordValue<Tool>(value, prefix + key + ".", each);
+      ForEachRecordValue<Tool>(value, prefix + key + ".", settings, each);
     } else if (value.is_array()) {
       for (std::size_t i = 0; i < value.size(); ++i)
-        each(prefix + CellName<Tool>(key, i), value[i]);
+        each(prefix + CellName<Tool>(key, i, settings), value[i]);
     } else {
       each(prefix + key, value);
     }
@@ -177,13 +179,17 @@ JobTable TableOf(const ct::report::ToolResults<Tool>& results) {
   table.seed = results.seed;
   std::vector<Column>& columns = table.columns;
   columns.push_back({"combination", true, true, {}, {}});
+  // The settings the job set shows, as its reports show them.
+  const ShownFields shown = ct::report::ShownInResults<Tool>(results);
   std::vector<std::string> fields;
-  ForEachField(Tool::kSchema, [&](const auto& row) { fields.emplace_back(row.table->field); });
+  ForEachShownField(Tool::kSchema, shown,
+                    [&](const auto& row) { fields.emplace_back(row.table->field); });
   const std::size_t firstSetting = columns.size();
   for (const std::string& field : fields) {
-    const json first = results.combinations.empty()
-                           ? json(0.0)
-                           : Tool::SettingsToJson(results.combinations.front().settings).at(field);
+    const json first =
+        results.combinations.empty()
+            ? json(0.0)
+            : Tool::SettingsToJson(results.combinations.front().settings, shown).at(field);
     columns.push_back({field, first.is_number(), first.is_number_integer(), {}, {}});
   }
   const std::size_t job = columns.size();
@@ -193,12 +199,13 @@ JobTable TableOf(const ct::report::ToolResults<Tool>& results) {
 
   for (std::size_t c = 0; c < results.combinations.size(); ++c) {
     const auto& combination = results.combinations[c];
-    const json settings = Tool::SettingsToJson(combination.settings);
+    const json settings = Tool::SettingsToJson(combination.settings, shown);
     for (std::size_t i = 0; i < combination.jobs.size(); ++i) {
       const auto* twin = i < combination.twins.size() ? &combination.twins[i] : nullptr;
-      const json record =
-          ct::experiment::JobRecord<Tool>(static_cast<int>(i), combination.jobs[i], twin);
-      ForEachRecordValue<Tool>(record, "", [&](const std::string& name, const json& value) {
+      const json record = ct::experiment::JobRecord<Tool>(static_cast<int>(i), combination.jobs[i],
+                                                          twin, combination.settings);
+      ForEachRecordValue<Tool>(record, "", combination.settings, [&](const std::string& name,
+                                                                     const json& value) {
         columns[0].numbers.push_back(static_cast<double>(c + 1));
         for (std::size_t f = 0; f < fields.size(); ++f)
           Push(columns[firstSetting + f], settings.at(fields[f]));

@@ -69,9 +69,11 @@ class ToolWatch final : public ct::experiment::RunWatch {
   std::optional<ProgressBar> bar_;
 };
 
-// The run as its options give it, the precision's statistic found by the tool.
+// The run as its options give it, the precision's statistic found by the tool at the places of
+// the job set's jobs.
 template <class Tool>
-ct::experiment::JobSetRun<Tool> RunOf(const RunOptions& options) {
+ct::experiment::JobSetRun<Tool> RunOf(const JobSet<typename Tool::Settings>& jobSet) {
+  const RunOptions& options = jobSet.run;
   ct::experiment::JobSetRun<Tool> run;
   run.jobs = options.jobs;
   run.seed = options.seed;
@@ -81,7 +83,8 @@ ct::experiment::JobSetRun<Tool> RunOf(const RunOptions& options) {
   if constexpr (requires { Tool::kMeasures; }) {
     if (options.precision) {
       run.precision = ct::experiment::PrecisionTarget{options.statistic, *options.precision};
-      run.statistic = ct::experiment::FindModelStatistic<Tool>(options.statistic);
+      run.statistic =
+          ct::experiment::FindModelStatistic<Tool>(options.statistic, jobSet.combinations.front());
     }
   }
   return run;
@@ -93,7 +96,7 @@ ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
                           std::string_view progressLabel, Series& series) {
   ToolWatch watch(progressLabel);
   try {
-    return ct::experiment::RunJobSet<Tool>(jobSet.combinations, RunOf<Tool>(jobSet.run), series,
+    return ct::experiment::RunJobSet<Tool>(jobSet.combinations, RunOf<Tool>(jobSet), series,
                                            watch);
   } catch (const ct::experiment::Stopped&) {
     throw Interrupted();

@@ -57,7 +57,8 @@ JobSet<typename Tool::Settings> CheckedJobSet(const ToolOptions& options) {
     throw UsageError("--series: '" + *series +
                      "' is not allowed; allowed: a file other than the --output file");
   const RunOptions& run = jobSet.run;
-  if (run.precision && !ct::experiment::FindModelStatistic<Tool>(run.statistic)) {
+  if (run.precision &&
+      !ct::experiment::FindModelStatistic<Tool>(run.statistic, jobSet.combinations.front())) {
     throw UsageError(setting_text::Refusal("--statistic", run.statistic, "is not allowed",
                                            Tool::kMeasures.StatisticsHelp()));
   }
@@ -94,7 +95,7 @@ class SeriesFile {
 template <Model Tool>
 ToolResults<Tool> RunWholeJobSet(const JobSet<typename Tool::Settings>& jobSet,
                                  ct::experiment::RunWatch& watch) {
-  return ct::experiment::RunJobSet<Tool>(jobSet.combinations, RunOf<Tool>(jobSet.run), watch);
+  return ct::experiment::RunJobSet<Tool>(jobSet.combinations, RunOf<Tool>(jobSet), watch);
 }
 
 // The report the tool writes for the options, without a shard: the text a binding returns,

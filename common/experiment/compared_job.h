@@ -45,8 +45,9 @@ ComparedJob<Tool> RunComparedJob(typename Tool::Scratch& scratch,
 // A job's record as a shard's partial result and a page's worker write it: its number and raw
 // values, and its twin's under the tool's field for them.
 template <class Tool>
-nlohmann::json ComparedJobRecord(int job, const ComparedJob<Tool>& run) {
-  return JobRecord<Tool>(job, run.result, run.twin ? &*run.twin : nullptr);
+nlohmann::json ComparedJobRecord(int job, const ComparedJob<Tool>& run,
+                                 const typename Tool::Settings& settings) {
+  return JobRecord<Tool>(job, run.result, run.twin ? &*run.twin : nullptr, settings);
 }
 
 // The jobs firstJob .. firstJob + count - 1 of combination c, each record appended to `out`
@@ -61,7 +62,7 @@ void RunChunk(typename Tool::Scratch& scratch, const typename Tool::Settings& se
                                        static_cast<std::uint64_t>(job));
     const ComparedJob<Tool> run = RunComparedJob<Tool>(scratch, settings, seed, compared);
     if (job > firstJob) out += ',';
-    out += ComparedJobRecord<Tool>(job, run).dump(-1, ' ', false,
+    out += ComparedJobRecord<Tool>(job, run, settings).dump(-1, ' ', false,
                                                   nlohmann::json::error_handler_t::replace);
   }
   out += ']';

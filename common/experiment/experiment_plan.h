@@ -41,12 +41,19 @@ struct ExperimentPlan {
                    static_cast<std::uint64_t>(job));
   }
 
-  // "clarvel-cli --shape pyramid --bias 1%,5% ... --jobs 100 --seed 7 --compare"
+  // The settings the plan's files and names show.
+  ShownFields Shown() const { return ShownIn(Tool::kSchema, combinations); }
+
+  // "clarvel-cli --shape pyramid --bias 1%,5% ... --jobs 100 --seed 7 --compare"; a setting
+  // shown only where given is left out where no combination gives it.
   std::string CommandLine() const {
     std::string line(Tool::kProgram);
     std::size_t row = 0;
+    const ShownFields shown = Shown();
     ForEachField(Tool::kSchema, [&](const auto& field) {
-      line.append(" ").append(field.table->option).append(" ").append(texts[row++]);
+      if (shown.Shows(row))
+        line.append(" ").append(field.table->option).append(" ").append(texts[row]);
+      ++row;
     });
     line.append(" ").append(kJobsSetting.option).append(" ").append(std::to_string(jobs));
     if (seed)
@@ -119,7 +126,7 @@ Reading<ExperimentPlan<Tool>> ReadExperimentPlan(Given&& given, bool compared, N
                              ", the half-width aimed at");
     const auto halfWidth = ReadValue(kPrecisionSetting, precision, naming);
     if (!halfWidth.ok()) return Result::Refused(halfWidth.refusal());
-    if (!FindModelStatistic<Tool>(statistic))
+    if (!FindModelStatistic<Tool>(statistic, plan.combinations.front()))
       return Result::Refused(setting_text::Refusal(statisticName, statistic, "is not allowed",
                                                    Tool::kMeasures.StatisticsHelp()));
     plan.precision = PrecisionTarget{statistic, halfWidth.value()};

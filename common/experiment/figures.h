@@ -88,8 +88,12 @@ Figure PrecisionFigure(const Schedule& schedule, const Results& results, const S
       {"Half-width of the 95 % interval of the statistic aimed at, after each block of jobs",
        "Jobs run", "Half-width", "Jobs", ""});
   figure.target = target;
+  std::vector<typename Schema::SettingsType> combinations;
+  for (const auto& combination : results.combinations)
+    combinations.push_back(combination.settings);
+  const ShownFields shown = ShownIn(schema, combinations);
   for (std::size_t c = 0; c < results.combinations.size(); ++c) {
-    const std::string label = CombinationLabel(schema, results.combinations[c].settings);
+    const std::string label = CombinationLabel(schema, results.combinations[c].settings, shown);
     for (const auto& [jobs, halfWidth] : schedule.History(c))
       figure.means.push_back(
           MeanPoint{label, jobs, "", halfWidth, std::nullopt, static_cast<std::size_t>(jobs)});

@@ -131,15 +131,17 @@ std::vector<Figure> ModelFiguresOf(
   using model_figures::XAndFacet;
   const auto& schema = Model::kMeasures;
   const auto& rows = schema.rows;
-  const auto kept = ct::report::ComparisonPlaces(schema.places, schema.comparison);
   model_figures::ModelPlots<Model> plots;
   std::vector<std::vector<std::pair<std::string, std::vector<double>>>> histograms(rows.size());
+  const ShownFields shown = ct::report::ShownInResults<Model>(results);
   for (const auto& combination : results.combinations) {
-    const std::string label = CombinationLabel(Model::kSchema, combination.settings);
+    const std::string label = CombinationLabel(Model::kSchema, combination.settings, shown);
     const ct::report::CombinationSummary summary =
         ct::report::SummarizeCombination<Model>(combination);
-    for (int p = 0; p < schema.places.Count(); ++p) {
-      const auto [x, facet] = XAndFacet(schema.places, schema.places.At(p));
+    const auto places = schema.places.For(combination.settings);
+    const auto kept = ct::report::ComparisonPlaces(places, schema.comparison);
+    for (int p = 0; p < places.Count(); ++p) {
+      const auto [x, facet] = XAndFacet(places, places.At(p));
       for (std::size_t r = 0; r < rows.size(); ++r) {
         if (!rows[r].perPlace) continue;
         plots.AtPlaces(r).means.push_back(
@@ -182,7 +184,6 @@ std::vector<Figure> ModelReportFigures(const ct::report::Record& results, std::v
   const auto& schema = Model::kMeasures;
   const auto& rows = schema.rows;
   const auto& look = schema.comparison;
-  const auto kept = ct::report::ComparisonPlaces(schema.places, look);
   model_figures::ModelPlots<Model> plots;
   // The places of an entry or of its comparison: each axis and the extra as the tools write
   // them, then each statistic.
@@ -211,9 +212,14 @@ std::vector<Figure> ModelReportFigures(const ct::report::Record& results, std::v
       }
     }
   };
+  std::vector<typename Model::Settings> combinations;
+  for (std::size_t i = 0; i < results.Length(); ++i)
+    combinations.push_back(
+        ct::report::SettingsFromRecord(Model::kSchema, results.Item(i).Field("settings")));
+  const ShownFields shown = ShownIn(Model::kSchema, combinations);
   for (std::size_t i = 0; i < results.Length(); ++i) {
     const Record entry = results.Item(i);
-    const auto settings = ct::report::SettingsFromRecord(Model::kSchema, entry.Field("settings"));
+    const auto& settings = combinations[i];
     const int jobs = entry.Field(kJobsSetting.field).Count(kJobsSetting);
     int unfinished = 0;
     if constexpr (ct::report::StopsUnfinished<Model>)
@@ -228,10 +234,12 @@ std::vector<Figure> ModelReportFigures(const ct::report::Record& results, std::v
           ReadReportNumber(statistic.Field(bound), any);
       }
     }
-    const std::string label = CombinationLabel(Model::kSchema, settings);
+    const std::string label = CombinationLabel(Model::kSchema, settings, shown);
     const auto n = static_cast<std::size_t>(jobs - unfinished);
-    if (schema.places.rank > 0)
-      readPlaces(entry.Field(schema.places.key), schema.places, settings, label, any, n, false);
+    const auto places = schema.places.For(settings);
+    const auto kept = ct::report::ComparisonPlaces(places, look);
+    if (places.rank > 0)
+      readPlaces(entry.Field(places.key), places, settings, label, any, n, false);
     if (const auto comparison = entry.OptionalField(look.key)) {
       plots.compared = true;
       std::size_t pairs = n;
@@ -256,11 +264,12 @@ std::vector<Figure> ModelReportFigures(const ct::report::Record& results, std::v
 }
 
 // The statistic a precision run may aim at by its name ("women_share:8", "Pd:2:5"): a
-// statistic with an interval at a place, over the jobs that ended.
+// statistic with an interval at a place of a job of the settings (the job set's first
+// combination: a place's counts are the same in every one), over the jobs that ended.
 template <class Model>
 std::optional<Statistic<typename Model::JobResult, typename Model::Settings>> FindModelStatistic(
-    std::string_view name) {
-  const auto& places = Model::kMeasures.places;
+    std::string_view name, const typename Model::Settings& settings = {}) {
+  const auto places = Model::kMeasures.places.For(settings);
   std::vector<int> most;
   for (std::size_t a = 0; a < places.rank; ++a)
     most.push_back(places.axes[a].count);

@@ -48,13 +48,16 @@ SplitDump Frame(std::string_view program, const Head& head);
 }  // namespace shard_file
 
 // A job's record: its number and raw values, and with the comparison its twin's under the
-// tool's field for them (twin: none where the job has no twin).
+// tool's field for them (twin: none where the job has no twin), its lists those of a job of
+// its settings.
 template <RecordedModel Tool>
 nlohmann::json JobRecord(int job, const typename Tool::JobResult& result,
-                         const typename Tool::JobResult* twin) {
-  nlohmann::json record = Tool::JobToJson(job, result);
+                         const typename Tool::JobResult* twin,
+                         const typename Tool::Settings& settings) {
+  nlohmann::json record = Tool::JobToJson(job, result, settings);
   if constexpr (RunsTwins<Tool>) {
-    if (twin != nullptr) record[std::string(Tool::kTwinField)] = Tool::ResultToJson(*twin);
+    if (twin != nullptr)
+      record[std::string(Tool::kTwinField)] = Tool::ResultToJson(*twin, Tool::TwinOf(settings));
   }
   return record;
 }
@@ -66,10 +69,11 @@ std::string PartialResultText(const Shard& shard, int jobs, const ToolResults<To
   const shard_file::SplitDump frame =
       shard_file::Frame(Tool::kProgram, {shard, results.seed, jobs, compared});
   std::string text = frame.before;
+  const ShownFields shown = ct::report::ShownInResults<Tool>(results);
   for (std::size_t c = 0; c < results.combinations.size(); ++c) {
     const auto& combination = results.combinations[c];
     const shard_file::SplitDump entry = shard_file::SplitAtList(
-        nlohmann::json{{"settings", Tool::SettingsToJson(combination.settings)},
+        nlohmann::json{{"settings", Tool::SettingsToJson(combination.settings, shown)},
                        {"jobs", nlohmann::json::array()}}
             .dump(),
         "jobs");
@@ -79,7 +83,9 @@ std::string PartialResultText(const Shard& shard, int jobs, const ToolResults<To
       if (slot > 0) text += ',';
       const auto* twin = slot < combination.twins.size() ? &combination.twins[slot] : nullptr;
       text +=
-          JobRecord<Tool>(shard.Job(static_cast<int>(slot)), combination.jobs[slot], twin).dump();
+          JobRecord<Tool>(shard.Job(static_cast<int>(slot)), combination.jobs[slot], twin,
+                          combination.settings)
+              .dump();
     }
     text += entry.after;
   }

@@ -11,19 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "common/settings_schema.h"
+
 namespace ct::experiment {
 
 // A model with a series: its record of one period (taken from the job's state after the
-// period), the usual number of periods of a job, and the CSV's header and rows.
+// period), the usual number of periods of a job, and the CSV's header and rows with the
+// settings the job set shows.
 template <class M>
 concept RecordsSeries = requires(const typename M::Scratch& state, const typename M::Settings& s,
                                  std::uint64_t seed, std::size_t job,
                                  const std::vector<typename M::PeriodRecord>& periods,
-                                 std::string& out) {
+                                 std::string& out, ShownFields shown) {
   { M::RecordPeriod(state) } -> std::same_as<typename M::PeriodRecord>;
   { M::UsualPeriods(s) } -> std::convertible_to<std::size_t>;
-  { M::SeriesHeader() } -> std::convertible_to<std::string>;  // ends with a newline
-  M::AppendSeriesRows(out, s, seed, job, periods);
+  { M::SeriesHeader(shown) } -> std::convertible_to<std::string>;  // ends with a newline
+  M::AppendSeriesRows(out, s, seed, job, periods, shown);
   { M::kSeriesHelp } -> std::convertible_to<std::string_view>;
 };
 
@@ -49,10 +52,11 @@ class PeriodSeries {
 
   // The rows of every job run, combination by combination, job by job.
   std::string Text(std::uint64_t seed) const {
-    std::string out = Model::SeriesHeader();
+    const ShownFields shown = ShownIn(Model::kSchema, combinations_);
+    std::string out = Model::SeriesHeader(shown);
     for (std::size_t c = 0; c < combinations_.size(); ++c) {
       for (std::size_t job = 0; job < periods_[c].size(); ++job)
-        Model::AppendSeriesRows(out, combinations_[c], seed, job, periods_[c][job]);
+        Model::AppendSeriesRows(out, combinations_[c], seed, job, periods_[c][job], shown);
     }
     return out;
   }

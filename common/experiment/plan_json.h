@@ -16,15 +16,17 @@ namespace ct::experiment {
 
 template <class Tool>
 nlohmann::json PlanJson(const ExperimentPlan<Tool>& plan) {
+  const ShownFields shown = plan.Shown();
   nlohmann::json texts = nlohmann::json::object();
   std::size_t row = 0;
   ForEachField(Tool::kSchema, [&](const auto& field) {
-    texts[std::string(field.table->field)] = plan.texts[row++];
+    if (shown.Shows(row)) texts[std::string(field.table->field)] = plan.texts[row];
+    ++row;
   });
   nlohmann::json combinations = nlohmann::json::array();
   for (const auto& settings : plan.combinations) {
-    combinations.push_back({{"label", CombinationLabel(Tool::kSchema, settings)},
-                            {"settings", Tool::SettingsToJson(settings)}});
+    combinations.push_back({{"label", CombinationLabel(Tool::kSchema, settings, shown)},
+                            {"settings", Tool::SettingsToJson(settings, shown)}});
   }
   return {
       {"model", Tool::kName},

@@ -100,9 +100,12 @@ class ResultsGathering {
       const auto job = static_cast<int>(number.Whole(0, jobs_ - 1));
       if (!shard_.Runs(job)) number.Refuse("is not a job of shard " + ShardText());
       if (!Takes(c, job)) number.Refuse("is given twice");
-      JobResult result = Tool::JobFromJson(record);
+      const auto& settings = results_.combinations[c].settings;
+      JobResult result = Tool::JobFromJson(record, settings);
       if constexpr (RunsTwins<Tool>) {
-        if (compared()) PlaceTwin(c, job, Tool::JobFromJson(record.Field(Tool::kTwinField)));
+        if (compared())
+          PlaceTwin(c, job,
+                    Tool::JobFromJson(record.Field(Tool::kTwinField), Tool::TwinOf(settings)));
       }
       Place(c, job, std::move(result));
     }

@@ -101,9 +101,11 @@ Contents<Tool> ReadContents(const std::string& file, const nlohmann::json& root)
       for (std::size_t j = 0; j < jobs.Length(); ++j) {
         const Record job = jobs.Item(j);
         const int number = ReadJobNumber(file, contents.head, job);
-        ComparedJob<Tool> run{Tool::JobFromJson(job), std::nullopt};
+        ComparedJob<Tool> run{Tool::JobFromJson(job, combination.settings), std::nullopt};
         if constexpr (ct::report::RunsTwins<Tool>) {
-          if (contents.head.compared) run.twin = Tool::JobFromJson(job.Field(Tool::kTwinField));
+          if (contents.head.compared)
+            run.twin = Tool::JobFromJson(job.Field(Tool::kTwinField),
+                                         Tool::TwinOf(combination.settings));
         }
         combination.jobs.emplace_back(number, std::move(run));
       }

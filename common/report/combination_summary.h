@@ -73,6 +73,7 @@ CombinationSummary SummarizeCombination(
   const auto& schema = Model::kMeasures;
   const auto& rows = schema.rows;
   const auto& settings = combination.settings;
+  const Places<typename Model::Settings> placesOf = schema.places.For(settings);
   CombinationSummary summary;
   std::vector<const JobResult*> ended;
   for (const JobResult& job : combination.jobs) {
@@ -91,7 +92,7 @@ CombinationSummary SummarizeCombination(
     return Summarize(values);
   };
   summary.perJob.resize(rows.size());
-  const int places = schema.places.Count();
+  const int places = placesOf.Count();
   summary.byPlace.resize(static_cast<std::size_t>(places) * rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const auto& row = rows[r];
@@ -102,7 +103,7 @@ CombinationSummary SummarizeCombination(
       continue;
     }
     for (int p = 0; p < places; ++p) {
-      const Place place = schema.places.At(p);
+      const Place place = placesOf.At(p);
       summary.byPlace[static_cast<std::size_t>(p) * rows.size() + r] =
           across(ended.size(), [&](std::size_t i) { return row.value(*ended[i], settings, place); });
     }
@@ -111,7 +112,7 @@ CombinationSummary SummarizeCombination(
 
   summary.compared = true;
   const ComparisonLook& look = schema.comparison;
-  const Places<typename Model::Settings> kept = ComparisonPlaces(schema.places, look);
+  const Places<typename Model::Settings> kept = ComparisonPlaces(placesOf, look);
   summary.differences.resize(static_cast<std::size_t>(kept.Count()) * rows.size());
   // The jobs compared: with twins, the pairs in job order in which both ended.
   std::vector<std::size_t> pairs;
@@ -136,8 +137,8 @@ CombinationSummary SummarizeCombination(
                  row.value(combination.twins[job], settings, place);
         });
       } else {
-        const Place minuend = WithContrast(place, look, schema.places.rank, look.minuend);
-        const Place subtrahend = WithContrast(place, look, schema.places.rank, look.subtrahend);
+        const Place minuend = WithContrast(place, look, placesOf.rank, look.minuend);
+        const Place subtrahend = WithContrast(place, look, placesOf.rank, look.subtrahend);
         out = across(ended.size(), [&](std::size_t i) {
           return row.value(*ended[i], settings, minuend) -
                  row.value(*ended[i], settings, subtrahend);

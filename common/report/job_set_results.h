@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/settings_schema.h"
+
 namespace ct::report {
 
 // One shard of a job set, "--shard K/N": the jobs j (counted from 0) with j mod N = K - 1.
@@ -66,5 +68,21 @@ concept RunsTwins = requires(const typename T::Settings& settings) {
 // The results of a job set of a tool's traits.
 template <class Tool>
 using ToolResults = JobSetResults<typename Tool::Settings, typename Tool::JobResult>;
+
+// The settings a job set's reports and records show: those its combinations give (every one, for a model
+// without a schema of settings).
+template <class Tool>
+ShownFields ShownInResults(const ToolResults<Tool>& results) {
+  if constexpr (requires { Tool::kSchema; }) {
+    std::vector<typename Tool::Settings> settings;
+    settings.reserve(results.combinations.size());
+    for (const auto& combination : results.combinations)
+      settings.push_back(combination.settings);
+    return ShownIn(Tool::kSchema, settings);
+  } else {
+    return ShownFields::All();
+  }
+}
+
 
 }  // namespace ct::report

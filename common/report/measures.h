@@ -41,12 +41,23 @@ struct PlaceExtra {
 };
 
 // The places of a model: up to two axes, the first varying slowest, in a list named `key`.
+// An axis may take its count from the settings (a run's periods): its count is then that of
+// the standard settings, and For(settings) gives the places of a job of those settings.
 template <class Settings>
 struct Places {
   std::string_view key;  // the report's list of them: "levels", "cells"
   std::array<PlaceAxis, 2> axes{};
   std::size_t rank = 0;  // axes in use
   PlaceExtra<Settings> extra{};  // none where its name is empty
+  std::array<int (*)(const Settings& settings), 2> countOf{};  // none: the axis's own count
+
+  Places For(const Settings& settings) const {
+    Places places = *this;
+    for (std::size_t a = 0; a < rank; ++a) {
+      if (countOf[a] != nullptr) places.axes[a].count = countOf[a](settings);
+    }
+    return places;
+  }
 
   int Count() const {
     int count = 1;

@@ -1,8 +1,8 @@
 // A combination's report in each form, made from the model's measures alone: the table (its
 // heading, a line for each statistic taken once per job, a row for each place with each
 // statistic's mean ± half-width and sd, and the comparison's rows), the CSV's columns and rows
-// (one row per place) and the JSON's fields. Without a job that ended, each statistic is "-"
-// in the table, empty in CSV and null in JSON.
+// (one row per place) and the JSON's fields, with the settings the job set shows. Without a
+// job that ended, each statistic is "-" in the table, empty in CSV and null in JSON.
 #pragma once
 
 #include <cstdint>
@@ -59,13 +59,14 @@ std::string TablePlace(const Places<Settings>& places, const Settings& settings,
 
 template <class Model>
 void WriteMeasuresTable(std::ostream& out, std::uint64_t seed, const CombinationOf<Model>& combination,
-                        const CombinationSummary& summary) {
+                        const CombinationSummary& summary, ShownFields shown) {
   using measures_text::Aligned;
   const auto& schema = Model::kMeasures;
   const auto& rows = schema.rows;
   const TableLook& look = schema.table;
   const auto& settings = combination.settings;
-  out << HeadingText(Model::kSchema, settings) << "; " << kSeedSetting.field << ' ' << seed
+  const auto places = schema.places.For(settings);
+  out << HeadingText(Model::kSchema, settings, shown) << "; " << kSeedSetting.field << ' ' << seed
       << ", " << combination.jobs.size() << " jobs\n";
 
   // A line for each statistic taken once per job; the last one says how many jobs did not end.
@@ -132,28 +133,28 @@ void WriteMeasuresTable(std::ostream& out, std::uint64_t seed, const Combination
     }
     return text + "\n";
   };
-  if (schema.places.rank > 0) {
+  if (places.rank > 0) {
     out << heading(-1, true, false);
-    for (int p = 0; p < schema.places.Count(); ++p)
-      out << TablePlace(schema.places, settings, schema.places.At(p), -1, true)
+    for (int p = 0; p < places.Count(); ++p)
+      out << TablePlace(places, settings, places.At(p), -1, true)
           << cells(summary.byPlace, p, false);
   }
   if (!summary.compared) return;
   const ComparisonLook& comparison = schema.comparison;
   out << Model::ComparisonIntro(summary.pairs) << '\n';
   out << heading(comparison.contrastAxis, false, true);
-  const auto kept = ComparisonPlaces(schema.places, comparison);
+  const auto kept = ComparisonPlaces(places, comparison);
   for (int p = 0; p < kept.Count(); ++p) {
     const Place place = comparison.contrastAxis < 0
                             ? kept.At(p)
-                            : WithContrast(kept.At(p), comparison, schema.places.rank, 0);
-    out << TablePlace(schema.places, settings, place, comparison.contrastAxis, false)
+                            : WithContrast(kept.At(p), comparison, places.rank, 0);
+    out << TablePlace(places, settings, place, comparison.contrastAxis, false)
         << cells(summary.differences, p, true);
   }
 }
 
 template <class Model>
-std::string MeasuresCsvHeader(bool compared) {
+std::string MeasuresCsvHeader(bool compared, ShownFields shown) {
   using measures_text::CsvColumns;
   const auto& schema = Model::kMeasures;
   std::string perJob;
@@ -178,9 +179,9 @@ std::string MeasuresCsvHeader(bool compared) {
       add(to, std::string(row.name) + "_min," + std::string(row.name) + "_max");
     if (row.perPlace && row.compared) add(differences, CsvColumns(std::string(row.name) + "_difference"));
   }
-  return CsvLine({CsvSettingNames(Model::kSchema, CsvColumn::Leading), kSeedSetting.field,
+  return CsvLine({CsvSettingNames(Model::kSchema, CsvColumn::Leading, shown), kSeedSetting.field,
                   kJobsSetting.field, perJob, places,
-                  CsvSettingNames(Model::kSchema, CsvColumn::Trailing),
+                  CsvSettingNames(Model::kSchema, CsvColumn::Trailing, shown),
                   StopsUnfinished<Model> ? std::string_view("unfinished") : std::string_view(),
                   compared ? std::string_view(differences) : std::string_view()}) +
          '\n';
@@ -188,11 +189,12 @@ std::string MeasuresCsvHeader(bool compared) {
 
 template <class Model>
 void WriteMeasuresCsv(std::ostream& out, std::uint64_t seed, const CombinationOf<Model>& combination,
-                      const CombinationSummary& summary) {
+                      const CombinationSummary& summary, ShownFields shown) {
   using measures_text::CsvStatistic;
   const auto& schema = Model::kMeasures;
   const auto& rows = schema.rows;
   const auto& settings = combination.settings;
+  const auto places = schema.places.For(settings);
   std::string perJob;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].perPlace) continue;
@@ -206,16 +208,16 @@ void WriteMeasuresCsv(std::ostream& out, std::uint64_t seed, const CombinationOf
       if (s.n > 0) perJob.append(ShortestText(s.max));
     }
   }
-  for (int p = 0; p < schema.places.Count(); ++p) {
-    const Place place = schema.places.At(p);
+  for (int p = 0; p < places.Count(); ++p) {
+    const Place place = places.At(p);
     std::string fields;
-    for (std::size_t a = 0; a < schema.places.rank; ++a) {
+    for (std::size_t a = 0; a < places.rank; ++a) {
       if (a > 0) fields += ',';
       fields.append(std::to_string(place.at[a]));
     }
-    if (!schema.places.extra.name.empty()) {
+    if (!places.extra.name.empty()) {
       fields += ',';
-      fields.append(std::to_string(schema.places.extra.value(settings, place)));
+      fields.append(std::to_string(places.extra.value(settings, place)));
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
       if (!rows[r].perPlace) continue;
@@ -230,9 +232,9 @@ void WriteMeasuresCsv(std::ostream& out, std::uint64_t seed, const CombinationOf
       int at = p;
       if (schema.comparison.contrastAxis >= 0) {
         at = 0;
-        for (std::size_t a = 0; a < schema.places.rank; ++a) {
+        for (std::size_t a = 0; a < places.rank; ++a) {
           if (static_cast<int>(a) == schema.comparison.contrastAxis) continue;
-          at = at * schema.places.axes[a].count + place.at[a] - 1;
+          at = at * places.axes[a].count + place.at[a] - 1;
         }
       }
       if (schema.comparison.contrastAxis < 0) effect = std::to_string(summary.pairs);
@@ -242,9 +244,9 @@ void WriteMeasuresCsv(std::ostream& out, std::uint64_t seed, const CombinationOf
         effect += CsvStatistic(summary.differences[static_cast<std::size_t>(at) * rows.size() + r]);
       }
     }
-    out << CsvLine({CsvSettingValues(Model::kSchema, settings, CsvColumn::Leading),
+    out << CsvLine({CsvSettingValues(Model::kSchema, settings, CsvColumn::Leading, shown),
                     std::to_string(seed), std::to_string(combination.jobs.size()), perJob, fields,
-                    CsvSettingValues(Model::kSchema, settings, CsvColumn::Trailing),
+                    CsvSettingValues(Model::kSchema, settings, CsvColumn::Trailing, shown),
                     StopsUnfinished<Model> ? std::to_string(summary.unfinished) : std::string(),
                     effect})
         << '\n';
@@ -253,12 +255,13 @@ void WriteMeasuresCsv(std::ostream& out, std::uint64_t seed, const CombinationOf
 
 template <class Model>
 nlohmann::json MeasuresJson(const CombinationOf<Model>& combination,
-                            const CombinationSummary& summary) {
+                            const CombinationSummary& summary, ShownFields shown) {
   using nlohmann::json;
   const auto& schema = Model::kMeasures;
   const auto& rows = schema.rows;
   const auto& settings = combination.settings;
-  json fields = {{"settings", SettingsRecord(Model::kSchema, settings)}};
+  const auto placesOf = schema.places.For(settings);
+  json fields = {{"settings", SettingsRecord(Model::kSchema, settings, shown)}};
   if constexpr (StopsUnfinished<Model>) fields["unfinished"] = summary.unfinished;
   const auto number = [](const Summary& s, double value) {
     return s.n == 0 ? json(nullptr) : json(value);
@@ -294,14 +297,14 @@ nlohmann::json MeasuresJson(const CombinationOf<Model>& combination,
     }
     return items;
   };
-  if (schema.places.rank > 0)
-    fields[std::string(schema.places.key)] = list(schema.places, summary.byPlace, false);
+  if (placesOf.rank > 0)
+    fields[std::string(placesOf.key)] = list(placesOf, summary.byPlace, false);
   if (summary.compared) {
     const ComparisonLook& look = schema.comparison;
     json comparison = json::object();
     if (look.contrastAxis < 0) comparison["pairs"] = summary.pairs;
     comparison[std::string(look.placesKey)] =
-        list(ComparisonPlaces(schema.places, look), summary.differences, true);
+        list(ComparisonPlaces(placesOf, look), summary.differences, true);
     fields[std::string(look.key)] = std::move(comparison);
   }
   return fields;

@@ -12,11 +12,13 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "common/no_observer.h"
 #include "common/report/combination_summary.h"
+#include "common/report/job_set_results.h"
 #include "common/report/job_records.h"
 #include "common/report/measures.h"
 #include "common/report/measures_report.h"
@@ -44,24 +46,25 @@ concept JobRunner = std::default_initializable<typename T::Scratch> &&
 template <class T>
 concept RecordedModel = requires(const typename T::Settings& settings,
                                  const typename T::JobResult& result, int job,
-                                 const Record& record) {
+                                 const Record& record, ShownFields shown) {
   { T::kProgram } -> std::convertible_to<std::string_view>;
-  { T::SettingsToJson(settings) } -> std::same_as<nlohmann::json>;
-  { T::JobToJson(job, result) } -> std::same_as<nlohmann::json>;
+  { T::SettingsToJson(settings, shown) } -> std::same_as<nlohmann::json>;
+  { T::JobToJson(job, result, settings) } -> std::same_as<nlohmann::json>;
   { T::SettingsFromJson(record) } -> std::same_as<typename T::Settings>;
-  { T::JobFromJson(record) } -> std::same_as<typename T::JobResult>;
+  { T::JobFromJson(record, settings) } -> std::same_as<typename T::JobResult>;
 };
 
+// The settings shown are those of the whole job set (ShownIn its combinations).
 template <class T>
 concept ReportedModel =
-    requires(std::ostream& out, std::uint64_t seed, bool compared,
+    requires(std::ostream& out, std::uint64_t seed, bool compared, ShownFields shown,
              const CombinationResults<typename T::Settings, typename T::JobResult>& combination) {
   { T::kProgram } -> std::convertible_to<std::string_view>;  // the JSON names it
-  { T::CsvHeader(compared) } -> std::convertible_to<std::string>;  // ends with a newline
-  T::WriteTableBlock(out, seed, combination);                      // its heading lines and rows
-  T::WriteCsvRows(out, seed, combination);
+  { T::CsvHeader(compared, shown) } -> std::convertible_to<std::string>;  // ends with a newline
+  T::WriteTableBlock(out, seed, combination, shown);  // its heading lines and rows
+  T::WriteCsvRows(out, seed, combination, shown);
   // The entry's fields besides "seed" and "jobs", "settings" among them.
-  { T::JsonFields(combination) } -> std::same_as<nlohmann::json>;
+  { T::JsonFields(combination, shown) } -> std::same_as<nlohmann::json>;
 };
 
 // A whole model package: the parts above, made by ModelPackage from its declarations.
@@ -85,6 +88,11 @@ concept Model = JobRunner<M> && RecordedModel<M> && ReportedModel<M> &&
 // calls (Derived::SettingsToJson, ...): derive a package from ModelPackage<Package>.
 template <class Derived>
 struct ModelPackage {
+  // The settings the job set shows (by default, those this combination shows).
+  template <class Settings>
+  static nlohmann::json SettingsToJson(const Settings& settings, ShownFields shown) {
+    return SettingsRecord(Derived::kSchema, settings, shown);
+  }
   template <class Settings>
   static nlohmann::json SettingsToJson(const Settings& settings) {
     return SettingsRecord(Derived::kSchema, settings);
@@ -92,37 +100,45 @@ struct ModelPackage {
   static auto SettingsFromJson(const Record& record) {
     return SettingsFromRecord(Derived::kSchema, record);
   }
-  // A shard's record of a job and a page worker's, without the job's number.
-  template <class JobResult>
-  static nlohmann::json ResultToJson(const JobResult& result) {
-    return ResultRecord<JobResult>(Derived::kRecords, Derived::kMeasures.places, result);
+  // A shard's record of a job and a page worker's, without the job's number: its lists hold
+  // the places of a job of its settings.
+  template <class JobResult, class Settings>
+  static nlohmann::json ResultToJson(const JobResult& result, const Settings& settings) {
+    return ResultRecord<JobResult>(Derived::kRecords, Derived::kMeasures.places.For(settings),
+                                   result);
   }
-  template <class JobResult>
-  static nlohmann::json JobToJson(int job, const JobResult& result) {
-    nlohmann::json record = ResultToJson(result);
+  template <class JobResult, class Settings>
+  static nlohmann::json JobToJson(int job, const JobResult& result, const Settings& settings) {
+    nlohmann::json record = ResultToJson(result, settings);
     record["job"] = job;
     return record;
   }
-  // Throws RecordError on a record the tool would not have written.
-  static auto JobFromJson(const Record& record) {
-    return ResultFromRecord<typename Derived::JobResult>(Derived::kRecords,
-                                                         Derived::kMeasures.places, record);
+  // Throws RecordError on a record the tool would not have written, a list of another length
+  // than the settings' places among them.
+  template <class Settings>
+  static auto JobFromJson(const Record& record, const Settings& settings) {
+    return ResultFromRecord<typename Derived::JobResult>(
+        Derived::kRecords, Derived::kMeasures.places.For(settings), record);
   }
 
-  static std::string CsvHeader(bool compared) { return MeasuresCsvHeader<Derived>(compared); }
-  template <class Combination>
-  static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
-                             const Combination& combination) {
-    WriteMeasuresTable<Derived>(out, seed, combination,
-                                SummarizeCombination<Derived>(combination));
+  static std::string CsvHeader(bool compared, ShownFields shown) {
+    return MeasuresCsvHeader<Derived>(compared, shown);
   }
   template <class Combination>
-  static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination) {
-    WriteMeasuresCsv<Derived>(out, seed, combination, SummarizeCombination<Derived>(combination));
+  static void WriteTableBlock(std::ostream& out, std::uint64_t seed, const Combination& combination,
+                              ShownFields shown) {
+    WriteMeasuresTable<Derived>(out, seed, combination, SummarizeCombination<Derived>(combination),
+                                shown);
   }
   template <class Combination>
-  static nlohmann::json JsonFields(const Combination& combination) {
-    return MeasuresJson<Derived>(combination, SummarizeCombination<Derived>(combination));
+  static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination,
+                           ShownFields shown) {
+    WriteMeasuresCsv<Derived>(out, seed, combination, SummarizeCombination<Derived>(combination),
+                              shown);
+  }
+  template <class Combination>
+  static nlohmann::json JsonFields(const Combination& combination, ShownFields shown) {
+    return MeasuresJson<Derived>(combination, SummarizeCombination<Derived>(combination), shown);
   }
 };
 

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,7 @@
 #include "common/report/job_set_results.h"
 #include "common/report/model_package.h"
 #include "common/setting_table.h"
+#include "common/settings_schema.h"
 
 namespace ct::report {
 
@@ -53,25 +55,26 @@ std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format)
   std::ostringstream out;
   const bool compared = !results.combinations.empty() && results.combinations.front().compared;
   const bool aimed = !results.combinations.empty() && results.combinations.front().precision;
+  const ShownFields shown = ShownInResults<Tool>(results);
   switch (format) {
     case OutputFormat::Table: {
       bool first = true;
       for (const auto& combination : results.combinations) {
         if (!first) out << '\n';
         first = false;
-        Tool::WriteTableBlock(out, results.seed, combination);
+        Tool::WriteTableBlock(out, results.seed, combination, shown);
         if (combination.precision)
           out << PrecisionLine(*combination.precision, combination.jobs.size());
       }
       break;
     }
     case OutputFormat::Csv: {
-      std::string header = Tool::CsvHeader(compared);
+      std::string header = Tool::CsvHeader(compared, shown);
       if (aimed) header.insert(header.size() - 1, kPrecisionColumns);
       out << header;
       for (const auto& combination : results.combinations) {
         std::ostringstream rows;
-        Tool::WriteCsvRows(rows, results.seed, combination);
+        Tool::WriteCsvRows(rows, results.seed, combination, shown);
         out << (combination.precision
                     ? WithFieldsOnEachLine(rows.str(), PrecisionCsvFields(*combination.precision))
                     : rows.str());
@@ -81,7 +84,7 @@ std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format)
     case OutputFormat::Json: {
       nlohmann::json entries = nlohmann::json::array();
       for (const auto& combination : results.combinations) {
-        nlohmann::json entry = Tool::JsonFields(combination);
+        nlohmann::json entry = Tool::JsonFields(combination, shown);
         entry[kSeedSetting.field] = results.seed;
         entry[kJobsSetting.field] = combination.jobs.size();
         if (combination.precision) entry["precision"] = PrecisionJson(*combination.precision);

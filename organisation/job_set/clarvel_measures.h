@@ -31,7 +31,7 @@ inline constexpr ct::report::Places<ClarvelSettings> kLevelPlaces{
     .extra = {.name = "size",
               .tableWidth = 5,
               .value = [](const ClarvelSettings& settings, const Place& place) {
-                return static_cast<int>(LevelSizesOf(settings.shape)[place.at[0]]);
+                return settings.shape[static_cast<std::size_t>(place.at[0])];
               }}};
 
 inline constexpr ct::report::MeasuresSchema<ClarvelJobResult, ClarvelSettings, 3> kClarvelMeasures{
@@ -53,7 +53,7 @@ inline constexpr ct::report::MeasuresSchema<ClarvelJobResult, ClarvelSettings, 3
          .value = [](const ClarvelJobResult& job, const ClarvelSettings& settings,
                      const Place& place) {
            const int level = place.at[0];
-           return static_cast<double>(job.women[level]) / LevelSizesOf(settings.shape)[level];
+           return static_cast<double>(job.women[level]) / settings.shape[static_cast<std::size_t>(level)];
          },
          .decimals = 4,
          .heading = "women share",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/settings_schema.h"
 #include "organisation/model/organisation.h"
 #include "organisation/model/settings.h"
 
@@ -33,9 +34,10 @@ inline std::size_t UsualClarvelPeriods(const ClarvelSettings& settings) {
                                static_cast<std::size_t>(settings.maxPeriods));
 }
 
-std::string ClarvelSeriesHeader();
+// The settings the job set shows lead each row, and those of the CSV's trailing columns end it.
+std::string ClarvelSeriesHeader(ShownFields shown);
 void AppendClarvelSeriesRows(std::string& out, const ClarvelSettings& settings,
                              std::uint64_t seed, std::size_t job,
-                             const std::vector<ClarvelPeriodRecord>& periods);
+                             const std::vector<ClarvelPeriodRecord>& periods, ShownFields shown);
 
 }  // namespace ct::organisation

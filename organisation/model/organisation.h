@@ -12,8 +12,9 @@ namespace ct::organisation {
 inline constexpr int kLevels = 8;
 inline constexpr int kSlots = 1424;
 
-// Every score is drawn from a normal distribution of this mean and standard deviation; a
-// man's carries the bias on top. A hire is a woman with this chance.
+// The standard values of the settings that shape every hire and the first staff: a score is
+// drawn from a normal distribution of this mean and standard deviation, a man's carrying the
+// bias on top; a hire is a woman with this chance. Each job takes its own from its settings.
 inline constexpr double kScoreMean = 50.0;
 inline constexpr double kScoreSd = 10.0;
 inline constexpr double kWomanChance = 0.5;
@@ -22,7 +23,7 @@ inline constexpr double kWomanChance = 0.5;
 // into 16 bytes: two 8-byte moves per copy, and the staff fits the processor's first cache
 // better (a few per cent of a job in the browser).
 struct TEmployee {
-  double Score = 0.0;           // normal(kScoreMean, kScoreSd), plus Bias for a man
+  double Score = 0.0;           // normal(ScoreMean, ScoreSd), plus Bias for a man
   std::int32_t EmployeeNo = 0;  // 1..1424 first staff, higher numbers hired during the job
   bool Occupied = false;
   bool Female = false;
@@ -58,6 +59,11 @@ struct Organisation {
   // Chance that an employee leaves in a period, put in force with the other settings at
   // every job start (settings.h): the standard one in the window, a setting of the tools.
   double LeaveChance = 0.0;
+  // Every score's mean and sd, and a hire's chance of being a woman, put in force in the same
+  // way; they start at the standard values.
+  double ScoreMean = kScoreMean;
+  double ScoreSd = kScoreSd;
+  double WomanChance = kWomanChance;
 
   // Slots whose record came in, by staffing, promotion or hiring, since their level was
   // last reordered; the level's other records still stand in the order it left them.

@@ -67,7 +67,7 @@ struct HireDraws {
 // One hire into a vacant slot: a man's score carries the bonus. The hire takes the next
 // employee number.
 inline void Hire(Organisation& org, int slot, int level, HireDraws draws) {
-  const double score = NormalOf(draws.point, kScoreMean, kScoreSd);
+  const double score = NormalOf(draws.point, org.ScoreMean, org.ScoreSd);
   // Chosen by index, not by a branch, which would miss half the time.
   const double scoreBySex[2] = {score + org.Bias, score};
   ++org.HireCount;
@@ -86,9 +86,10 @@ template <UniformSource Source>
 void HireIntoVacancies(Organisation& org, int level, Source& source) {
   const SlotList vacancies = VacantSlots(org, LevelSlots(org, level));
   std::array<HireDraws, kSlots> draws;  // only the first vacancies.size() are used
+  const double womanChance = org.WomanChance;
   for (int k = 0; k < vacancies.size(); ++k) {
     draws[k].point = DrawPolarPoint(source);
-    draws[k].female = source.uniform() < kWomanChance;
+    draws[k].female = source.uniform() < womanChance;
   }
   for (int k = 0; k < vacancies.size(); ++k)
     Hire(org, vacancies[k], level, draws[k]);

@@ -22,7 +22,7 @@ void StaffOrganization(Organisation& org, Source& source) {
       TEmployee& slot = org.Staff[org.HireCount];
       slot.EmployeeNo = org.HireCount;
       slot.Occupied = true;
-      slot.Score = normal(source, kScoreMean, kScoreSd);
+      slot.Score = normal(source, org.ScoreMean, org.ScoreSd);
       slot.Level = static_cast<std::uint8_t>(level);
       slot.Female = k % 2 == 0;
       if (!slot.Female) slot.Score += org.Bias;

@@ -195,10 +195,14 @@ Shape ClarvelRunControl::selectedShape() const {
   return kOrgFormShapes[static_cast<std::size_t>(window().itemIndex("OrgForm"))];
 }
 
+// The window's own two choices; every other setting at its standard value.
 OrganisationSettings ClarvelRunControl::settings() const {
-  return {selectedShape(),
-          kDiscriminationBiases[static_cast<std::size_t>(window().itemIndex("Discrimination"))],
-          kStandardLeaveChance};
+  OrganisationSettings settings;
+  settings.shape = LevelSizesOf(selectedShape());
+  settings.bias =
+      kDiscriminationBiases[static_cast<std::size_t>(window().itemIndex("Discrimination"))];
+  settings.leaveChance = kStandardLeaveChance;
+  return settings;
 }
 
 void ClarvelRunControl::showCounter(std::string_view edit, std::int32_t value) {

@@ -54,9 +54,9 @@ struct TamselJobSet : ct::report::ModelPackage<TamselJobSet> {
     RunBatchJob(state, settings, settings.runs, source, periodDone);
     return JobResult{state.TotalM, state.TotalPd, state.TotalVar, state.ValidRuns};
   }
-  // A job always runs all its runs of 5 periods.
+  // A job always runs all its runs of all their periods.
   static double ExpectedPeriods(const Settings& settings) {
-    return static_cast<double>(settings.runs) * kPeriodsPerRun;
+    return static_cast<double>(settings.runs) * settings.periods;
   }
 };
 

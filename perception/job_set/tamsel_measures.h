@@ -1,8 +1,9 @@
 // Tamsel2's statistics as one schema: for each group and period, the job's averages of M, Pd
 // and Var over its runs and the mean number of runs behind them; with the comparison, the
 // outgroup's measures less the ingroup's within each job, period by period. And the record of
-// a job's raw result, cell by cell, group by group and periods 1 to 5 within each group. Every
-// report, reader, plot and precision target of Tamsel2 is made from these rows.
+// a job's raw result, cell by cell, group by group and periods 1 to 5 within each group (to the
+// settings' periods per run). Every report, reader, plot and precision target of Tamsel2 is
+// made from these rows.
 #pragma once
 
 #include <array>
@@ -33,9 +34,10 @@ inline constexpr ct::report::Places<TamselSettings> kCellPlaces{
               {.name = "period",
                .count = kPeriodsPerRun,
                .label = "Period",
-               .help = "P a period from 1 to 5",
+               .help = "P a period from 1 to 5 (to the periods per run)",
                .tableWidth = 6}}},
-    .rank = 2};
+    .rank = 2,
+    .countOf = {nullptr, [](const TamselSettings& settings) { return int{settings.periods}; }}};
 
 // A cell of one of the job's tables.
 template <class Cell>

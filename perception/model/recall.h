@@ -15,20 +15,15 @@
 
 namespace ct::perception {
 
-inline constexpr double kRecallExtremeProbability = 0.95;
-inline constexpr double kRecallMiddleProbability = 0.75;
-
-inline constexpr std::array<double, kCategories + 1> kRecallProbability =
-    ByExtremeness(kRecallExtremeProbability, kRecallMiddleProbability);
-
 // One recall draw per memory entry, recalled or not; an empty memory costs no draw.
 template <ct::UniformSource Source>
 void Recall(JobState& state, Source& source) {
-  assert(state.PeriodNo >= 1 && state.PeriodNo <= kPeriodsPerRun);
+  assert(state.PeriodNo >= 1 && state.PeriodNo <= state.PeriodsPerRun);
   GroupCategoryTable recalledWeight{};
+  const CategoryChances& recallChance = state.RecallChance;
   for (std::size_t entry = 1; entry <= state.MemoryCount; ++entry) {
     const TMember& exemplar = state.Memory[entry];
-    const bool recalled = source.uniform() < kRecallProbability[exemplar.Category];
+    const bool recalled = source.uniform() < recallChance[exemplar.Category];
     // Adding 0.0 for a missed entry leaves the sum as it is and spares a branch.
     recalledWeight[exemplar.Group][exemplar.Category] += recalled ? exemplar.Weight : 0.0;
   }
@@ -54,7 +49,7 @@ void Recall(JobState& state, Source& source) {
 // Measures of both groups for the current period, computed whether or not a group is
 // missing (an all-zero distribution gives M 0, Pd 1, Var 0).
 inline void ComputeMeasures(JobState& state) {
-  assert(state.PeriodNo >= 1 && state.PeriodNo <= kPeriodsPerRun);
+  assert(state.PeriodNo >= 1 && state.PeriodNo <= state.PeriodsPerRun);
   const auto period = static_cast<std::size_t>(state.PeriodNo);
   for (std::size_t group = 1; group <= kGroups; ++group) {
     const auto& share = state.Perceived[group];

@@ -1,5 +1,6 @@
-// A run of the perception model: periods 1 to 5 on one memory that starts empty. Both
-// programs start their runs here: Tamsel2 each of its 1000, Tamsel1 its only one.
+// A run of the perception model: periods 1 to PeriodsPerRun (5 in the standard settings) on
+// one memory that starts empty. Both programs start their runs here: Tamsel2 each of its
+// 1000, Tamsel1 its only one.
 #pragma once
 
 #include "perception/model/job_state.h"
@@ -18,7 +19,7 @@ inline void NextPeriod(JobState& state) {
 }
 
 inline bool LastPeriodOfRun(const JobState& state) {
-  return state.PeriodNo == kPeriodsPerRun;
+  return state.PeriodNo == state.PeriodsPerRun;
 }
 
 }  // namespace ct::perception

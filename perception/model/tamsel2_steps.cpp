@@ -31,8 +31,9 @@ bool LastRunOfJob(const BatchJobState& state) {
 }
 
 void AddRunToTotals(BatchJobState& state) {
+  const auto periods = static_cast<std::size_t>(state.PeriodsPerRun);
   for (std::size_t group = 1; group <= kGroups; ++group) {
-    for (std::size_t period = 1; period <= kPeriodsPerRun; ++period) {
+    for (std::size_t period = 1; period <= periods; ++period) {
       if (state.Missing[group][period]) continue;
       state.TotalM[group][period] += state.MeasureM[group][period];
       state.TotalPd[group][period] += state.MeasurePd[group][period];
@@ -43,8 +44,9 @@ void AddRunToTotals(BatchJobState& state) {
 }
 
 void AverageTotals(BatchJobState& state) {
+  const auto periods = static_cast<std::size_t>(state.PeriodsPerRun);
   for (std::size_t group = 1; group <= kGroups; ++group) {
-    for (std::size_t period = 1; period <= kPeriodsPerRun; ++period) {
+    for (std::size_t period = 1; period <= periods; ++period) {
       const std::int32_t runs = state.ValidRuns[group][period];
       if (runs > 0) {
         state.TotalM[group][period] /= runs;
@@ -60,8 +62,9 @@ void AverageTotals(BatchJobState& state) {
 }
 
 void FlagCellsWithoutData(BatchJobState& state) {
+  const auto periods = static_cast<std::size_t>(state.PeriodsPerRun);
   for (std::size_t group = 1; group <= kGroups; ++group) {
-    for (std::size_t period = 1; period <= kPeriodsPerRun; ++period) {
+    for (std::size_t period = 1; period <= periods; ++period) {
       state.Missing[group][period] = state.ValidRuns[group][period] <= 0;
     }
   }

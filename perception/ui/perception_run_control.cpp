@@ -150,9 +150,16 @@ void PerceptionRunControl::ClearGraphProcess() {
   charts_.ClearGraphProcess();
 }
 
+// The window's own two choices; every other setting at its standard value.
 PerceptionSettings PerceptionRunControl::settings() const {
-  return {kOutRateShares[static_cast<std::size_t>(window().itemIndex("OutRate"))],
-          kDistPopDistributions[static_cast<std::size_t>(window().itemIndex("DistPop"))]};
+  PerceptionSettings settings;
+  settings.outgroupRate = kOutRateShares[static_cast<std::size_t>(window().itemIndex("OutRate"))];
+  settings.distribution = SharesOf(pickedDistribution());
+  return settings;
+}
+
+PopulationDistribution PerceptionRunControl::pickedDistribution() const {
+  return kDistPopDistributions[static_cast<std::size_t>(window().itemIndex("DistPop"))];
 }
 
 void PerceptionRunControl::reseed() {

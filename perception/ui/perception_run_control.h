@@ -133,6 +133,8 @@ class PerceptionRunControl : public RunControl {
   PerceptionCharts& charts() { return charts_; }
   // What the radio groups stand for now.
   PerceptionSettings settings() const;
+  // The distribution picked in DistPop, by its name.
+  PopulationDistribution pickedDistribution() const;
 
  protected:
   // The program's own job: its start, and its next slice, ended or not; the end line and

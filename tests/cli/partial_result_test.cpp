@@ -37,15 +37,17 @@ struct LetterTool {
   using JobResult = double;
   static constexpr std::string_view kProgram = "letter-cli";
 
-  static json SettingsToJson(char letter) { return {{"letter", std::string(1, letter)}}; }
+  static json SettingsToJson(char letter, ct::ShownFields) {
+    return {{"letter", std::string(1, letter)}};
+  }
   static char SettingsFromJson(const Record& record) {
     const Record letter = record.Field("letter");
     if (letter.Text().size() != 1) letter.Refuse("is not one letter");
     return letter.Text()[0];
   }
-  static json JobToJson(int job, double value) { return {{"job", job}, {"value", value}}; }
+  static json JobToJson(int job, double value, char) { return {{"job", job}, {"value", value}}; }
   // A tool may also refuse a record with an exception of its own.
-  static double JobFromJson(const Record& record) {
+  static double JobFromJson(const Record& record, char) {
     const double value = record.Field("value").Real();
     if (value < 0) throw std::invalid_argument("negative value");
     return value;

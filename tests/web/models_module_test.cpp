@@ -73,7 +73,7 @@ TEST(ModuleClarvelJob, RepliesWithTheToolsRecordOfTheModelsOwnJob) {
 
   auto org = std::make_unique<ct::organisation::Organisation>();
   ct::RandomSource source(kBigSeed);
-  ct::organisation::RunClarvelJob(*org, {ct::organisation::Shape::Rectangle, 2.01, 0.3}, source);
+  ct::organisation::RunClarvelJob(*org, {ct::organisation::LevelSizesOf(ct::organisation::Shape::Rectangle), 2.01, 0.3}, source);
 
   ASSERT_FALSE(reply.contains("error")) << reply.dump();
   EXPECT_EQ(reply.at("periods").get<int>(), org->PeriodNo);
@@ -99,7 +99,7 @@ TEST(ModuleClarvelJob, StopsAtThePeriodLimit) {
   auto org = std::make_unique<ct::organisation::Organisation>();
   const auto result =
       ct::organisation::ClarvelJobSet::RunJob(*org, settings, seed, ct::NoObserver{});
-  EXPECT_EQ(reply, ct::organisation::ClarvelJobSet::ResultToJson(result));
+  EXPECT_EQ(reply, ct::organisation::ClarvelJobSet::ResultToJson(result, settings));
   EXPECT_EQ(reply.at("periods"), 200);
   EXPECT_EQ(reply.at("unfinished"), true);
 }
@@ -109,7 +109,7 @@ TEST(ModuleTamsel2Job, RepliesWithTheToolsRecordOfTheModelsOwnJob) {
 
   auto state = std::make_unique<ct::perception::batch::BatchJobState>();
   ct::RandomSource source(kBigSeed);
-  ct::perception::batch::RunBatchJob(*state, {0.2, ct::perception::PopulationDistribution::Bimodal},
+  ct::perception::batch::RunBatchJob(*state, {0.2, ct::perception::SharesOf(ct::perception::PopulationDistribution::Bimodal)},
                                      40, source);
 
   ASSERT_FALSE(reply.contains("error")) << reply.dump();

@@ -220,9 +220,12 @@ json ExperimentSession::ReadToolReport(std::string_view name, std::string_view t
       }
       std::vector<int> finished;
       const auto figures = ct::experiment::ModelReportFigures<JobSet>(results, finished);
+      std::vector<typename JobSet::Settings> combinations;
+      for (std::size_t i = 0; i < results.Length(); ++i)
+        combinations.push_back(JobSet::SettingsFromJson(results.Item(i).Field("settings")));
+      const ct::ShownFields shown = ct::ShownIn(JobSet::kSchema, combinations);
       for (std::size_t i = 0; i < results.Length(); ++i) {
-        const auto settings = JobSet::SettingsFromJson(results.Item(i).Field("settings"));
-        entries[i]["label"] = CombinationLabel(JobSet::kSchema, settings);
+        entries[i]["label"] = CombinationLabel(JobSet::kSchema, combinations[i], shown);
         entries[i]["finished"] = finished[i];
       }
       bool stopped = false;

@@ -131,7 +131,7 @@ const char* ct_job(const char* model, const char* settings, const char* seed) {
       model, settings, seed, [](auto jobSet, const auto& read, std::uint64_t jobSeed) {
         using JobSet = decltype(jobSet);
         return Reply(JobSet::ResultToJson(
-            JobSet::RunJob(ScratchOf<JobSet>(), read, jobSeed, ct::NoObserver{})));
+            JobSet::RunJob(ScratchOf<JobSet>(), read, jobSeed, ct::NoObserver{}), read));
       });
 }
 

@@ -39,7 +39,7 @@ class PerceptionPage final : public PageProgram {
   }
 
   std::vector<PresenterFigure> presenterFigures() const override {
-    const perception::PopulationDistribution shown = control_.settings().distribution;
+    const perception::PopulationDistribution shown = control_.pickedDistribution();
     if constexpr (std::is_same_v<Control, perception::Tamsel2RunControl>) {
       return Tamsel2Figures(control_.state(), shown);
     } else {
@@ -48,7 +48,7 @@ class PerceptionPage final : public PageProgram {
   }
 
   std::vector<ChartDescription> describeCharts() const override {
-    const perception::PopulationDistribution shown = control_.settings().distribution;
+    const perception::PopulationDistribution shown = control_.pickedDistribution();
     if constexpr (std::is_same_v<Control, perception::Tamsel2RunControl>) {
       return perception::DescribeTamsel2Charts(control_.state(), shown);
     } else {

@@ -53,17 +53,18 @@ struct LetterReport {
   using JobResult = double;
   using Combination = CombinationResults<char, double>;
 
-  static std::string CsvHeader(bool compared) {
+  static std::string CsvHeader(bool compared, ct::ShownFields) {
     return compared ? "letter,seed,jobs,compared\n" : "letter,seed,jobs\n";
   }
   static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
-                              const Combination& combination) {
+                              const Combination& combination, ct::ShownFields) {
     out << combination.settings << " seed " << seed << '\n' << combination.jobs.size() << " jobs\n";
   }
-  static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination) {
+  static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination,
+                           ct::ShownFields) {
     out << combination.settings << ',' << seed << ',' << combination.jobs.size() << '\n';
   }
-  static nlohmann::json JsonFields(const Combination& combination) {
+  static nlohmann::json JsonFields(const Combination& combination, ct::ShownFields) {
     return {{"settings", std::string(1, combination.settings)},
             {"first", StatisticJson(Summarize(combination.jobs))}};
   }

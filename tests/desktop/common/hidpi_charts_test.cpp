@@ -116,7 +116,7 @@ TEST(HiDpiCharts, PerceptionChartsAreCrispAtTwiceTheResolution) {
   using namespace perception;
   auto state = std::make_unique<batch::BatchJobState>();
   RandomSource source(5);
-  batch::RunBatchJob(*state, {0.4, PopulationDistribution::Skew}, 50, source);
+  batch::RunBatchJob(*state, {0.4, SharesOf(PopulationDistribution::Skew)}, 50, source);
   std::unique_ptr<PerceptionCharts> charts;
   const auto draw = [&](TextRasterizer* text, int scale) {
     charts = std::make_unique<PerceptionCharts>(text);

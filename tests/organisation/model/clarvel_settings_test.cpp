@@ -22,7 +22,7 @@ TEST(ClarvelSettings, TheWindowsItemsAndTheToolsNamesStandForTheSameValues) {
 
 TEST(ClarvelSettings, TheStandardJobIsAPyramidAtFivePercent) {
   const ClarvelSettings standard;
-  EXPECT_EQ(standard.shape, Shape::Pyramid);
+  EXPECT_EQ(standard.shape, PyramidSizes);
   EXPECT_EQ(standard.bias, 4.58);
   EXPECT_EQ(standard.leaveChance, 0.15);
   EXPECT_EQ(standard.maxPeriods, 100'000);
@@ -30,7 +30,9 @@ TEST(ClarvelSettings, TheStandardJobIsAPyramidAtFivePercent) {
 
 TEST(ClarvelSettings, RefusalsSayWhatIsAllowed) {
   EXPECT_EQ(kShapeSetting.Refusal("--shape", "circle"),
-            "--shape: 'circle' is not allowed; allowed: pyramid, rectangle");
+            "--shape: 'circle' is not allowed; allowed: pyramid, rectangle, 8 head-counts from "
+            "level 1 up, parted by '/', each at least 1 and adding up to 1424, e.g. "
+            "500/350/200/150/100/74/40/10");
   EXPECT_EQ(kBiasSetting.Refusal("--bias", "3%"),
             "--bias: '3%' is not allowed; allowed: 1% (2.01 points), 5% (4.58 points), a number "
             "of points >= 0");

@@ -66,7 +66,7 @@ TEST(ClarvelJobLength, AgreesWithTheModelsJobs) {
   int longer = 0;
   for (int job = 0; job < kJobs; ++job) {
     ct::RandomSource source(1000 + job);
-    RunClarvelJob(*org, {Shape::Pyramid, kFivePercentBias, kLeaveChance}, source);
+    RunClarvelJob(*org, {LevelSizesOf(Shape::Pyramid), kFivePercentBias, kLeaveChance}, source);
     sum += org->PeriodNo;
     squares += static_cast<double>(org->PeriodNo) * org->PeriodNo;
     longer += org->PeriodNo > 20;

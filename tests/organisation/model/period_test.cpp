@@ -278,7 +278,7 @@ TEST(WholeJob, FinishesAfterThePeriodInWhichTheLastFirstStaffMemberLeft) {
   for (const Shape shape : {Shape::Pyramid, Shape::Rectangle}) {
     Organisation org;
     ct::RandomSource source(shape == Shape::Pyramid ? 77 : 78);
-    StartClarvelJob(org, {shape, kOnePercentBias, kStandardLeaveChance}, source);
+    StartClarvelJob(org, {LevelSizesOf(shape), kOnePercentBias, kStandardLeaveChance}, source);
     int lastHire = org.HireCount;
     while (!org.Finished) {
       ASSERT_LT(org.PeriodNo, 1000) << "job never finished";

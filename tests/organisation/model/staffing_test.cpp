@@ -45,11 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadSettings, PutsTheShapesSizesTheBiasAndTheLeaveChanceInForce) {
   Organisation org;
-  ReadSettings(org, {P, kOnePercentBias, 0.3});
+  ReadSettings(org, {LevelSizesOf(P), kOnePercentBias, 0.3});
   EXPECT_EQ(org.LevelSize[6], 74);
   EXPECT_EQ(org.Bias, 2.01);
   EXPECT_EQ(org.LeaveChance, 0.3);
-  ReadSettings(org, {R, kFivePercentBias, kStandardLeaveChance});
+  ReadSettings(org, {LevelSizesOf(R), kFivePercentBias, kStandardLeaveChance});
   EXPECT_EQ(org.LevelSize[6], 178);
   EXPECT_EQ(org.Bias, 4.58);
   EXPECT_EQ(org.LeaveChance, 0.15);
@@ -112,7 +112,7 @@ class StaffOrganizationTest : public testing::TestWithParam<Shape> {};
 TEST_P(StaffOrganizationTest, StaffsEverySlotOnceAlternatingWithEachLevelSorted) {
   Organisation org;
   ct::RandomSource source(99);
-  ReadSettings(org, {GetParam(), kFivePercentBias, kStandardLeaveChance});
+  ReadSettings(org, {LevelSizesOf(GetParam()), kFivePercentBias, kStandardLeaveChance});
   StaffOrganization(org, source);
   EXPECT_EQ(org.HireCount, kSlots);
   std::vector<int> seen(kSlots + 1, 0);
@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(BothShapes, StaffOrganizationTest, testing::Values(P, R
 TEST(StaffOrganization, BonusGoesToMenOnly) {
   Organisation withBonus, without;
   ct::RandomSource a(5), b(5);
-  ReadSettings(withBonus, {P, kFivePercentBias, kStandardLeaveChance});
-  ReadSettings(without, {P, kFivePercentBias, kStandardLeaveChance});
+  ReadSettings(withBonus, {LevelSizesOf(P), kFivePercentBias, kStandardLeaveChance});
+  ReadSettings(without, {LevelSizesOf(P), kFivePercentBias, kStandardLeaveChance});
   without.Bias = 0.0;
   StaffOrganization(withBonus, a);
   StaffOrganization(without, b);
@@ -165,7 +165,7 @@ TEST(StaffOrganization, BonusGoesToMenOnly) {
 TEST(StaffOrganization, PyramidEdgeLevels) {
   Organisation org;
   ct::RandomSource source(1);
-  ReadSettings(org, {P, kOnePercentBias, kStandardLeaveChance});
+  ReadSettings(org, {LevelSizesOf(P), kOnePercentBias, kStandardLeaveChance});
   StaffOrganization(org, source);
   int topWomen = 0, level6Women = 0;
   for (int slot = 1; slot <= 10; ++slot)

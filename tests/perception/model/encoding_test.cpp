@@ -150,7 +150,7 @@ TEST(StoreNoticed, NothingNoticedLeavesMemoryUnchanged) {
 // recalled. The draws come in the order outgroup, categories, noticing, loss, recall.
 TEST(SimulatePeriod, DrawsInOrderOfTheSteps) {
   JobState state;
-  ReadSettings(state, {kOutgroupRates[0], PopulationDistribution::Bell});
+  ReadSettings(state, {kOutgroupRates[0], SharesOf(PopulationDistribution::Bell)});
   state.PeriodNo = 1;
   ScriptedSource source({}, {0});
   for (int member = 1; member <= 20; ++member)
@@ -177,7 +177,7 @@ TEST(SimulatePeriod, DrawsInOrderOfTheSteps) {
 // Every member noticed and none lost in each of the 5 periods: the memory's upper bound.
 TEST(SimulatePeriod, FullRunStoresAtMostOneHundredEntries) {
   JobState state;
-  ReadSettings(state, {kOutgroupRates[3], PopulationDistribution::Bell});
+  ReadSettings(state, {kOutgroupRates[3], SharesOf(PopulationDistribution::Bell)});
   ScriptedSource source({}, {});
   for (int period = 1; period <= kPeriodsPerRun; ++period) {
     source.addIntegers({0, 1, 2, 3, 4, 5, 6, 7});
@@ -204,7 +204,7 @@ TEST(SimulatePeriod, RunMemoryOnlyGrowsAndStaysWithinOneHundred) {
   ct::RandomSource source(77);
   for (int run = 0; run < 50; ++run) {
     JobState state;
-    ReadSettings(state, {kOutgroupRates[1], PopulationDistribution::Bell});
+    ReadSettings(state, {kOutgroupRates[1], SharesOf(PopulationDistribution::Bell)});
     for (state.PeriodNo = 1; state.PeriodNo <= kPeriodsPerRun; ++state.PeriodNo) {
       const JobState before = state;
       SimulatePeriod(state, source);

@@ -69,10 +69,10 @@ TEST_P(HeadlessBatchJob, AveragesArePlausible) {
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsAcrossTheWindow, HeadlessBatchJob,
-    ::testing::Values(JobCase{"FivePercentBell", {0.05, kBell}, 3.8, 4.2},
-                      JobCase{"TenPercentSkew", {0.1, kSkew}, 1.5, 3.0},
-                      JobCase{"TwentyPercentBimodal", {0.2, kBimodal}, 3.8, 4.2},
-                      JobCase{"FortyPercentBell", {0.4, kBell}, 3.8, 4.2}),
+    ::testing::Values(JobCase{"FivePercentBell", {0.05, SharesOf(kBell)}, 3.8, 4.2},
+                      JobCase{"TenPercentSkew", {0.1, SharesOf(kSkew)}, 1.5, 3.0},
+                      JobCase{"TwentyPercentBimodal", {0.2, SharesOf(kBimodal)}, 3.8, 4.2},
+                      JobCase{"FortyPercentBell", {0.4, SharesOf(kBell)}, 3.8, 4.2}),
     [](const ::testing::TestParamInfo<JobCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -46,7 +46,7 @@ class CategoryWalk : public ::testing::TestWithParam<CategoryCase> {};
 TEST_P(CategoryWalk, DrawFallsIntoExpectedCategory) {
   const CategoryCase& c = GetParam();
   JobState state;
-  ReadSettings(state, {0.05, c.distribution});
+  ReadSettings(state, {0.05, SharesOf(c.distribution)});
   ScriptedSource source({}, {0});
   for (int member = 1; member <= kMembersPerPeriod; ++member)
     source.addUniform(c.u);
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Outgroup draws are integers 0..19 naming members 1..20; a repeat is drawn again.
 TEST(SamplePopulation, RepeatedOutgroupNumberIsDrawnAgainAndNotCounted) {
   JobState state;
-  ReadSettings(state, {0.2, kBell});  // 4 outgroup members
+  ReadSettings(state, {0.2, SharesOf(kBell)});  // 4 outgroup members
   ScriptedSource source({}, {0, 0, 0, 19, 19, 7, 3});
   for (int member = 1; member <= kMembersPerPeriod; ++member)
     source.addUniform(0.0);
@@ -107,7 +107,7 @@ TEST_P(OutgroupSize, EveryPopulationHasExactlyThatManyOutgroupMembers) {
   const int rateIndex = GetParam();
   const int expectedSize = 1 << rateIndex;  // 1, 2, 4, 8
   JobState state;
-  ReadSettings(state, {kOutgroupRates[static_cast<std::size_t>(rateIndex)], kBimodal});
+  ReadSettings(state, {kOutgroupRates[static_cast<std::size_t>(rateIndex)], SharesOf(kBimodal)});
   ASSERT_EQ(state.OutgroupSize, expectedSize);
   ct::RandomSource source(4242);
 

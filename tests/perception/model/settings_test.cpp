@@ -22,10 +22,10 @@ TEST(ReadSettings, OutgroupShareGivesTheOutgroupSize) {
   for (const RateCase& c : cases) {
     SCOPED_TRACE(c.rate);
     JobState state;
-    ReadSettings(state, {c.rate, PopulationDistribution::Skew});
+    ReadSettings(state, {c.rate, SharesOf(PopulationDistribution::Skew)});
     EXPECT_EQ(state.OutgroupRate, c.rate);
     EXPECT_EQ(state.OutgroupSize, c.size);
-    EXPECT_EQ(state.Distribution, PopulationDistribution::Skew);
+    EXPECT_EQ(state.Cumulative, CumulativeDistribution(PopulationDistribution::Skew));
   }
 }
 
@@ -33,7 +33,8 @@ TEST(ReadSettings, TheOfferedSharesAreTheFourOfTheWindows) {
   EXPECT_EQ(kOutgroupRates, (std::array<double, 4>{0.05, 0.1, 0.2, 0.4}));
 }
 
-// The tools name the rates without the window's leading space, and take no other rate.
+// The tools name the rates without the window's leading space, and take other percentages
+// besides, but no share written as a plain number.
 TEST(SettingTables, TheWindowsItemsAndTheToolsNamesStandForTheSameValues) {
   EXPECT_EQ(CaptionsOf(kOutgroupRateNames),
             (std::array<std::string_view, 4>{" 5%", "10%", "20%", "40%"}));
@@ -41,17 +42,20 @@ TEST(SettingTables, TheWindowsItemsAndTheToolsNamesStandForTheSameValues) {
   EXPECT_EQ(kOutgroupRateSetting.Read("40%"), 0.4);
   EXPECT_FALSE(kOutgroupRateSetting.Read(" 5%"));
   EXPECT_FALSE(kOutgroupRateSetting.Read("0.1"));
+  EXPECT_EQ(kOutgroupRateSetting.Read("15%"), 0.15);
+  EXPECT_FALSE(kOutgroupRateSetting.Read("100%"));
   EXPECT_EQ(CaptionsOf(kDistributionNames),
             (std::array<std::string_view, 3>{"bell", "skew", "bimodal"}));
-  EXPECT_EQ(kDistributionSetting.Read("bimodal"), PopulationDistribution::Bimodal);
+  EXPECT_EQ(kDistributionSetting.Read("bimodal"), SharesOf(PopulationDistribution::Bimodal));
   const TamselSettings standard;
   EXPECT_EQ(standard.outgroupRate, 0.1);
-  EXPECT_EQ(standard.distribution, PopulationDistribution::Bell);
+  EXPECT_EQ(standard.distribution, SharesOf(PopulationDistribution::Bell));
   EXPECT_EQ(standard.runs, 1000);
   EXPECT_EQ(kRunsSetting.Refusal("--runs", "0"),
             "--runs: '0' is not allowed; allowed: a whole number from 1 to 10000000");
-  EXPECT_EQ(kOutgroupRateSetting.Refusal("--rate", "15%"),
-            "--rate: '15%' is not allowed; allowed: 5%, 10%, 20%, 40%");
+  EXPECT_EQ(kOutgroupRateSetting.Refusal("--rate", "0.15"),
+            "--rate: '0.15' is not allowed; allowed: 5%, 10%, 20%, 40%, a percentage p with 0% "
+            "< p < 100%");
 }
 
 // A state as a previous run leaves it: periods counted, memory filled, some flags set.
@@ -75,7 +79,7 @@ bool AnyMissing(const JobState& state) {
 
 TEST(ReadSettings, LeavesTheRunAsItIs) {
   JobState state = StateAfterEarlierRun();
-  ReadSettings(state, {0.2, PopulationDistribution::Bell});
+  ReadSettings(state, {0.2, SharesOf(PopulationDistribution::Bell)});
   EXPECT_EQ(state.PeriodNo, 5);
   EXPECT_EQ(state.MemoryCount, 42);
   EXPECT_TRUE(state.Missing[kIngroup][2]);

@@ -12,12 +12,12 @@
 namespace ct::perception::batch {
 namespace {
 
-constexpr PerceptionSettings kTwentyPercentBimodal{0.2, PopulationDistribution::Bimodal};
+constexpr PerceptionSettings kTwentyPercentBimodal{0.2, SharesOf(PopulationDistribution::Bimodal)};
 
 struct PeriodSeen {
   std::int32_t run;
   std::int32_t period;
-  std::uint8_t memoryCount;
+  std::uint16_t memoryCount;
 };
 
 TEST(BatchJob, ObserverSeesEveryPeriodOfEveryRunInOrder) {

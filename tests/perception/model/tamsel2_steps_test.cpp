@@ -43,7 +43,7 @@ void expectTotalsZero(const BatchJobState& state) {
 TEST(BatchSteps, StartBatchJobReadsTheRateAndStartsFromZero) {
   BatchJobState state;
   dirty(state);
-  StartBatchJob(state, {0.4, PopulationDistribution::Bell});
+  StartBatchJob(state, {0.4, SharesOf(PopulationDistribution::Bell)});
   EXPECT_EQ(state.OutgroupRate, 0.4);
   EXPECT_EQ(state.OutgroupSize, 8);
   EXPECT_EQ(state.RunNo, 0);
@@ -77,7 +77,7 @@ TEST(BatchSteps, LoopsEndAfterFivePeriodsAndAThousandRuns) {
   } while (!LastPeriodOfRun(state));
   EXPECT_EQ(periods, 5);
   EXPECT_EQ(state.PeriodNo, 5);
-  StartBatchJob(state, {0.1, PopulationDistribution::Bell});
+  StartBatchJob(state, {0.1, SharesOf(PopulationDistribution::Bell)});
   int runs = 0;
   do {
     StartRun(state);
@@ -88,7 +88,7 @@ TEST(BatchSteps, LoopsEndAfterFivePeriodsAndAThousandRuns) {
 
 TEST(BatchSteps, AMissingCellAddsToNoTotalAndTheOtherGroupIsUnaffected) {
   BatchJobState state;
-  StartBatchJob(state, {0.1, PopulationDistribution::Bell});
+  StartBatchJob(state, {0.1, SharesOf(PopulationDistribution::Bell)});
   StartRun(state);
   state.MeasureM[kIngroup][3] = 4.0;
   state.MeasurePd[kIngroup][3] = 0.5;
@@ -117,7 +117,7 @@ TEST(BatchSteps, AMissingCellAddsToNoTotalAndTheOtherGroupIsUnaffected) {
 class ThousandRuns : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartBatchJob(state, {0.1, PopulationDistribution::Bell});
+    StartBatchJob(state, {0.1, SharesOf(PopulationDistribution::Bell)});
     do {
       StartRun(state);
       const int run = state.RunNo;
@@ -187,13 +187,13 @@ TEST_F(ThousandRuns, TheLastRunsFlagsGiveWayToTheCellsWithoutData) {
 TEST(BatchSteps, TwoJobsInARowTheSecondStartsFromZero) {
   auto reused = std::make_unique<BatchJobState>();
   ct::RandomSource first(11);
-  RunBatchJob(*reused, {0.4, PopulationDistribution::Bimodal}, kRunsPerJob, first);
+  RunBatchJob(*reused, {0.4, SharesOf(PopulationDistribution::Bimodal)}, kRunsPerJob, first);
   ct::RandomSource second(12);
-  RunBatchJob(*reused, {0.05, PopulationDistribution::Skew}, kRunsPerJob, second);
+  RunBatchJob(*reused, {0.05, SharesOf(PopulationDistribution::Skew)}, kRunsPerJob, second);
 
   auto fresh = std::make_unique<BatchJobState>();
   ct::RandomSource same(12);
-  RunBatchJob(*fresh, {0.05, PopulationDistribution::Skew}, kRunsPerJob, same);
+  RunBatchJob(*fresh, {0.05, SharesOf(PopulationDistribution::Skew)}, kRunsPerJob, same);
 
   EXPECT_EQ(reused->RunNo, 1000);
   EXPECT_EQ(reused->OutgroupSize, 1);

@@ -104,10 +104,10 @@ TEST_F(PerceptionRunControlTest, PickingSkewRedrawsOnlyThePopulationChartTitledS
 }
 
 TEST_F(PerceptionRunControlTest, SettingsAreWhatTheRadioItemsStandFor) {
-  EXPECT_EQ(job.settings(), (PerceptionSettings{0.1, PopulationDistribution::Bell}));
+  EXPECT_EQ(job.settings(), (PerceptionSettings{0.1, SharesOf(PopulationDistribution::Bell)}));
   window.select("OutRate", 3);
   window.select("DistPop", 2);
-  EXPECT_EQ(job.settings(), (PerceptionSettings{0.4, PopulationDistribution::Bimodal}));
+  EXPECT_EQ(job.settings(), (PerceptionSettings{0.4, SharesOf(PopulationDistribution::Bimodal)}));
   window.select("OutRate", 0);
   EXPECT_EQ(job.settings().outgroupRate, 0.05);
 }

@@ -138,7 +138,7 @@ TEST_F(Tamsel1RunControlTest, ChartsFollowTheRunPeriodByPeriod) {
   window.select("DistPop", 2);  // bimodal
   window.select("OutRate", 0);  // 5%: one outgroup member a period, often not recalled
   control.handle(Click("BitBtn1"));
-  const ExpectedRun expected(&text, {0.05, PopulationDistribution::Bimodal});
+  const ExpectedRun expected(&text, {0.05, SharesOf(PopulationDistribution::Bimodal)});
   ASSERT_EQ(pauses.size(), 5u);
   for (std::size_t i = 0; i < pauses.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << "period " << i + 1);
@@ -157,7 +157,7 @@ TEST_F(Tamsel1RunControlTest, ASecondJobStartsAfreshAndReadsTheRateAgain) {
   EXPECT_EQ(pauses[5].lines, (std::vector<std::string>{"Normal End of Job"}));
   EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job", "Normal End of Job"}));
   // The process chart holds the second job's five periods alone.
-  const ExpectedRun expected(&text, {0.1, PopulationDistribution::Bell});
+  const ExpectedRun expected(&text, {0.1, SharesOf(PopulationDistribution::Bell)});
   EXPECT_EQ(control.canvas("GraphProcess")->image(), expected.processAfter[4]);
   EXPECT_EQ(control.canvas("GraphPerception")->image(), expected.perceptionAfter[4]);
   EXPECT_EQ(control.state().OutgroupSize, 2);

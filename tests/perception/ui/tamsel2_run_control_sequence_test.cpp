@@ -115,7 +115,7 @@ class Tamsel2RunControlSequence final : public testing::RunControlSequence<Tamse
     return CheckWindow(step);
   }
 
-  std::map<std::pair<double, PopulationDistribution>, std::unique_ptr<batch::BatchJobState>>
+  std::map<std::pair<double, CategoryDistribution>, std::unique_ptr<batch::BatchJobState>>
       modelJobs_;
   std::int32_t lastRun_ = 0;
 };

@@ -156,7 +156,7 @@ TEST_F(Tamsel2SlicedJobTest, EveryPictureShownIsThePeriodAsDrawingEveryPeriodLea
   eager.GraphPerception().setPenColor(clNavy);
   auto state = std::make_unique<batch::BatchJobState>();
   ct::RandomSource source(kSeed);
-  batch::StartBatchJob(*state, {0.05, PopulationDistribution::Bell});
+  batch::StartBatchJob(*state, {0.05, SharesOf(PopulationDistribution::Bell)});
   std::size_t next = 0;
   batch::AdvanceBatchJob(*state, source, batch::kWholeJob, [&](const batch::BatchJobState& now) {
     if (now.PeriodNo == 1) eager.ClearGraphProcess();
@@ -177,7 +177,7 @@ TEST_F(Tamsel2RunControlTest, LeavesTheAveragesAndTheLastPeriodOnTheCharts) {
   window.select("DistPop", 1);  // skew
   window.select("OutRate", 3);  // 40%
   control.handle(Click("BitBtn1"));
-  const auto state = ModelJob({0.4, PopulationDistribution::Skew});
+  const auto state = ModelJob({0.4, SharesOf(PopulationDistribution::Skew)});
   const PerceptionCharts expected = ChartsLeftBy(*state);
   EXPECT_EQ(control.canvas("GraphProcess")->image(), expected.GraphProcess().image());
   EXPECT_EQ(control.canvas("GraphPerception")->image(), expected.GraphPerception().image());
@@ -199,7 +199,7 @@ TEST_F(Tamsel2RunControlTest, ASecondJobStartsFromZeroAndAddsASecondEndLine) {
   ASSERT_FALSE(runTexts.empty());
   EXPECT_EQ(std::count(runTexts.begin(), runTexts.end(), "0"), 0);
   EXPECT_EQ(runTexts.back(), "1000");
-  const auto state = ModelJob({0.2, PopulationDistribution::Bell});
+  const auto state = ModelJob({0.2, SharesOf(PopulationDistribution::Bell)});
   EXPECT_EQ(control.canvas("GraphProcess")->image(), ChartsLeftBy(*state).GraphProcess().image());
 }
 
