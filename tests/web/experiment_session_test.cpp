@@ -175,7 +175,7 @@ TEST(ExperimentChunk, RefusesAChunkNotAllowedWithOneLine) {
       {"clarvel", kClarvelRecord, "1", 0, 0, 0, "count: '0' is not allowed"},
       {"clarvel", "[1]", "1", 0, 0, 1, "settings: not an object of fields"},
       {"tamsel2", R"({"rate": "10%", "dist": "flat", "runs": 5})", "1", 0, 0, 1,
-       "field settings.dist is 'flat', not bell, skew or bimodal"},
+       "field settings.dist is 'flat', not bell, skew, bimodal, 7 weights of the categories"},
       {"tamsel9", "{}", "1", 0, 0, 1, "model: 'tamsel9' is not allowed"},
   };
   for (const auto& [model, settings, seed, combination, first, count, line] : cases) {
@@ -425,7 +425,8 @@ TEST(ExperimentDescription, GivesEachModelsSettingsFromItsSchema) {
   std::vector<std::string> fields;
   for (const json& setting : clarvel["settings"])
     fields.push_back(setting["field"]);
-  EXPECT_EQ(fields, (std::vector<std::string>{"shape", "bias", "turnover", "max_periods"}));
+  EXPECT_EQ(fields, (std::vector<std::string>{"shape", "bias", "turnover", "max_periods",
+                                              "hire_women", "score_mean", "score_sd"}));
   EXPECT_EQ(clarvel["settings"][1]["allowed"],
             "1% (2.01 points), 5% (4.58 points), a number of points >= 0, or a comma-separated "
             "list of them");
@@ -433,7 +434,8 @@ TEST(ExperimentDescription, GivesEachModelsSettingsFromItsSchema) {
   EXPECT_EQ(clarvel["settings"][3]["list"], false);
   EXPECT_EQ(clarvel["jobs"]["standard"], "100");
   EXPECT_EQ(description["models"][1]["settings"][0]["allowed"],
-            "5%, 10%, 20%, 40%, or a comma-separated list of them");
+            "5%, 10%, 20%, 40%, a percentage p with 0% < p < 100%, or a comma-separated list of "
+            "them");
 }
 
 }  // namespace

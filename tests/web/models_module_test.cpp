@@ -64,8 +64,11 @@ TEST(ModuleJobSeed, IsTheToolsJobSeedInFullPrecision) {
 
 TEST(ModuleStandardSettings, AreTheToolsStandardValues) {
   EXPECT_EQ(Reply(ct_standard_settings()), json::parse(R"({
-      "clarvel": {"shape": "pyramid", "bias": "5%", "turnover": "0.15", "max_periods": "100000"},
-      "tamsel2": {"rate": "10%", "dist": "bell", "runs": "1000"}})"));
+      "clarvel": {"shape": "pyramid", "bias": "5%", "turnover": "0.15", "max_periods": "100000",
+                  "hire_women": "0.5", "score_mean": "50", "score_sd": "10"},
+      "tamsel2": {"rate": "10%", "dist": "bell", "runs": "1000", "notice_extreme": "0.9",
+                  "notice_middle": "0.5", "loss": "0.1", "recall_extreme": "0.95",
+                  "recall_middle": "0.75", "capacity": "500", "members": "20", "periods": "5"}})"));
 }
 
 TEST(ModuleClarvelJob, RepliesWithTheToolsRecordOfTheModelsOwnJob) {
@@ -188,8 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "seed: '' is not allowed"},
         BadCall{"firstFaultNamed", [] { return Clarvel("cone", "-1", "0.15", "100000", "x"); },
                 "shape: 'cone'"},
-        BadCall{"rateNotOffered", [] { return Tamsel2("15%", "bell", "10", "1"); },
-                "rate: '15%' is not allowed; allowed: 5%, 10%, 20%, 40%"},
+        BadCall{"rateWithoutAnOutgroup", [] { return Tamsel2("2%", "bell", "10", "1"); },
+                "rate: '2%' gives 0 of the 20 members of a period to the outgroup; allowed: a "
+                "percentage that gives it from 1 to 19 of them (rounded, halves to even)"},
         BadCall{"rateAsANumber", [] { return Tamsel2("0.1", "bell", "10", "1"); },
                 "rate: '0.1' is not allowed"},
         BadCall{"unknownDistribution", [] { return Tamsel2("10%", "flat", "10", "1"); },

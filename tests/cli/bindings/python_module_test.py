@@ -74,8 +74,9 @@ class ReportTest(unittest.TestCase):
 class RefusalTest(unittest.TestCase):
     CASES = [
         ("a shape", "clarvel", dict(shape="triangle"),
-         "--shape: 'triangle' is not allowed; allowed: pyramid, rectangle, "
-         "or a comma-separated list of them"),
+         "--shape: 'triangle' is not allowed; allowed: pyramid, rectangle, 8 head-counts from "
+         "level 1 up, parted by '/', each at least 1 and adding up to 1424, e.g. "
+         "500/350/200/150/100/74/40/10, or a comma-separated list of them"),
         ("no jobs", "tamsel", dict(jobs=0), "--jobs: '0' is not allowed; allowed: "
          "a whole number from 1 to 100000000"),
         ("a statistic alone", "clarvel", dict(statistic="women_share:8"),
@@ -83,8 +84,9 @@ class RefusalTest(unittest.TestCase):
         ("a comparison", "clarvel", dict(compare="yes"),
          "compare: 'yes' is not allowed; allowed: true or false"),
         ("a keyword", "tamsel", dict(shape="pyramid"),
-         "'shape' is not an argument of tamsel-cli; allowed: rate, dist, runs, jobs, seed, "
-         "threads, compare, format, precision, statistic"),
+         "'shape' is not an argument of tamsel-cli; allowed: rate, dist, runs, notice_extreme, "
+         "notice_middle, loss, recall_extreme, recall_middle, capacity, members, periods, jobs, "
+         "seed, threads, compare, format, precision, statistic"),
     ]
 
     def test_each_refusal_is_the_tools_line(self):
