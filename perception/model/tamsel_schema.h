@@ -26,9 +26,9 @@ inline std::optional<std::string> OutgroupGivesBothGroups(const double& rate,
   if (size >= 1 && size < below.members) return std::nullopt;
   const std::string members = std::to_string(below.members);
   return std::string(NameIn(kOutgroupRateSetting, naming)) + ": '" + std::string(item) +
-         "' gives " + std::to_string(size) + " of the " + members + " " +
-         std::string(NameIn(kMembersSetting, naming)) +
-         " of a period to the outgroup; allowed: a percentage that gives it from 1 to " +
+         "' gives " + std::to_string(size) + " of a period's " + members +
+         " members to the outgroup, with " + std::string(NameIn(kMembersSetting, naming)) + " " +
+         members + "; allowed: a percentage that gives it from 1 to " +
          std::to_string(below.members - 1) + " of them (rounded, halves to even)";
 }
 
@@ -38,13 +38,14 @@ inline std::optional<std::string> MemoryHoldsARun(const std::int32_t& capacity,
                                                   const TamselSettings& below, Naming naming) {
   const std::int32_t most = below.members * below.periods;
   if (capacity >= most) return std::nullopt;
+  const std::string members(NameIn(kMembersSetting, naming));
+  const std::string periods(NameIn(kPeriodsSetting, naming));
   return std::string(NameIn(kCapacitySetting, naming)) + ": '" + std::string(item) +
-         "' is too small: a run of " + std::to_string(below.periods) + " " +
-         std::string(NameIn(kPeriodsSetting, naming)) + " of " + std::to_string(below.members) +
-         " " + std::string(NameIn(kMembersSetting, naming)) + " may store " +
+         "' is too small for a run of " + periods + " " + std::to_string(below.periods) +
+         " with " + members + " " + std::to_string(below.members) + ", which may store " +
          std::to_string(most) + " exemplars; allowed: a whole number from " +
-         std::to_string(most) + " to " + std::to_string(kCapacitySetting.high) +
-         ", or fewer members or periods";
+         std::to_string(most) + " to " + std::to_string(kCapacitySetting.high) + ", or fewer " +
+         members + " or " + periods;
 }
 
 using TamselSchemaRow = SchemaOf<TamselSettings>;

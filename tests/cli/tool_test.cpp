@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{
             "OutputInMissingFolder", &kClarvel, {"--output", "/nonexistent/r.txt"}, "--output"},
         BadInput{"OutputIsAFolder", &kTamsel, {"--output", "/tmp"}, "--output"},
-        BadInput{"UnknownRate", &kTamsel, {"--rate", "15%"}, "--rate"},
+        BadInput{"RateGivingNoOutgroup", &kTamsel, {"--rate", "2%"}, "--rate"},
         BadInput{"UnknownDistribution", &kTamsel, {"--dist", "bell,flat"}, "--dist"},
         BadInput{"NoRuns", &kTamsel, {"--runs", "0"}, "--runs"},
         BadInput{"TamselJobsNotANumber", &kTamsel, {"--jobs", "2x"}, "--jobs"},

@@ -192,8 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"firstFaultNamed", [] { return Clarvel("cone", "-1", "0.15", "100000", "x"); },
                 "shape: 'cone'"},
         BadCall{"rateWithoutAnOutgroup", [] { return Tamsel2("2%", "bell", "10", "1"); },
-                "rate: '2%' gives 0 of the 20 members of a period to the outgroup; allowed: a "
-                "percentage that gives it from 1 to 19 of them (rounded, halves to even)"},
+                "rate: '2%' gives 0 of a period's 20 members to the outgroup, with members 20; "
+                "allowed: a percentage that gives it from 1 to 19 of them (rounded, halves to "
+                "even)"},
         BadCall{"rateAsANumber", [] { return Tamsel2("0.1", "bell", "10", "1"); },
                 "rate: '0.1' is not allowed"},
         BadCall{"unknownDistribution", [] { return Tamsel2("10%", "flat", "10", "1"); },
