@@ -82,19 +82,26 @@ std::string NumberWithUnit(double value, std::string_view unit) {
   return ShortestText(value) + " " + std::string(unit);
 }
 
-// The shortest of the percentage's texts whose hundredth is the share again: 100 times the
-// share is rounded, so its own shortest text may not read back, and a shorter one may.
+// The shortest of the percentages whose hundredth is the share again. 100 times the share is
+// rounded, so the percentage a share was read from may lie an ulp or two beside it: those are
+// tried too. A share no percentage gives (none read from one) is shown by its nearest.
 std::string Percent(double share) {
   const auto readsBack = [share](const std::string& text) {
     const std::optional<double> percent = ReadDecimal(text);
     return percent && *percent / 100.0 == share;
   };
+  const double near = share * 100.0;
+  double candidates[5] = {near, std::nextafter(near, 0.0), std::nextafter(near, 1e300), 0, 0};
+  candidates[3] = std::nextafter(candidates[1], 0.0);
+  candidates[4] = std::nextafter(candidates[2], 1e300);
   for (int digits = 1; digits <= 17; ++digits) {
-    char printed[40];
-    std::snprintf(printed, sizeof printed, "%.*g", digits, share * 100.0);
-    if (readsBack(printed)) return std::string(printed) + "%";
+    for (const double candidate : candidates) {
+      char printed[40];
+      std::snprintf(printed, sizeof printed, "%.*g", digits, candidate);
+      if (readsBack(printed)) return std::string(printed) + "%";
+    }
   }
-  return ShortestText(share * 100.0) + "%";
+  return ShortestText(near) + "%";
 }
 
 std::optional<double> ReadPercent(std::string_view text) {

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,66 @@ TEST(Setting, RefusesInOneLineNamingWhoWasGivenTheTextAndEverythingAllowed) {
             "--share: '0' is out of range; allowed: a share p with 0 < p <= 1, e.g. 0.25");
   EXPECT_EQ(kCounts.Refusal("--count", ""),
             "--count: '' is not allowed; allowed: a whole number from 1 to 5");
+}
+
+// A share given as a percentage reads back from the text it is shown by, however 100 times
+// it rounds: the shortest such text.
+TEST(PercentSetting, ReadsAndShowsSharesAsPercentages) {
+  constexpr Setting<double> kShare{
+      .option = "--share",
+      .field = "share",
+      .names = {},
+      .standard = 0.1,
+      .numbers = NumberRange{0.0, Bound::Open, 1.0, Bound::Open, "a percentage"},
+      .form = NumberForm::Percent};
+  EXPECT_EQ(kShare.Read("15%"), 0.15);
+  EXPECT_EQ(kShare.Read("12.5%"), 0.125);
+  EXPECT_FALSE(kShare.Read("0.15"));
+  EXPECT_FALSE(kShare.Read("100%"));
+  EXPECT_FALSE(kShare.Read("%"));
+  EXPECT_FALSE(kShare.WritesNumbers());
+  // Every share read from a percentage, however many digits it has.
+  std::vector<std::string> percentages = {"33.333333333333336%", "0.001%", "99.99%"};
+  std::uint64_t state = 12345;
+  for (int i = 1; i <= 2000; ++i) {
+    percentages.push_back(std::to_string(i % 100) + "." + std::to_string(i) + "%");
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    char printed[40];
+    std::snprintf(printed, sizeof printed, "%.17g%%", 100.0 * static_cast<double>(state >> 11) / 9007199254740992.0);
+    percentages.emplace_back(printed);
+  }
+  for (const std::string& given : percentages) {
+    const std::optional<double> share = kShare.Read(given);
+    if (!share) continue;  // 0% itself
+    const std::string text = kShare.TextOf(*share);
+    ASSERT_EQ(kShare.Read(text), share) << given << " shown as " << text;
+    EXPECT_LE(text.size(), given.size()) << given;
+  }
+  EXPECT_EQ(kShare.TextOf(0.15), "15%");
+  EXPECT_EQ(kShare.TextOf(0.07), "7%");
+  EXPECT_EQ(kShare.TextOf(0.125), "12.5%");
+}
+
+// A fixed number of numbers parted by '/', or a name for them.
+TEST(ListSetting, ReadsItsCountOfNumbersInRangeThatPassItsCheck) {
+  using Three = ListSetting<int, 3>;
+  static constexpr std::array<NamedValue<Three::ValueType>, 1> kNames{{{"even", {0, 2, 2, 2}}}};
+  constexpr Three kThree{.option = "--three",
+                         .field = "three",
+                         .names = kNames,
+                         .standard = {0, 2, 2, 2},
+                         .low = 1,
+                         .high = 4,
+                         .description = "3 counts from 1 to 4 adding up to 6",
+                         .together = [](const Three::ValueType& v) { return v[1] + v[2] + v[3] == 6; }};
+  EXPECT_EQ(kThree.Read("even"), (Three::ValueType{0, 2, 2, 2}));
+  EXPECT_EQ(kThree.Read("1/2/3"), (Three::ValueType{0, 1, 2, 3}));
+  EXPECT_EQ(kThree.TextOf({0, 2, 2, 2}), "even");
+  EXPECT_EQ(kThree.TextOf({0, 1, 2, 3}), "1/2/3");
+  for (const char* text : {"1/2", "1/2/3/0", "0/3/3", "1/1/1", "1/2/+3", "1//3", "1/2/3/", "", "5/1/0"})
+    EXPECT_FALSE(kThree.Read(text)) << text;
+  EXPECT_EQ(kThree.Refusal("--three", "1/1/1"),
+            "--three: '1/1/1' is not allowed; allowed: even, 3 counts from 1 to 4 adding up to 6");
 }
 
 TEST(WholeSetting, TakesDigitsWithinItsLimits) {
