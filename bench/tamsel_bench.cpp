@@ -5,15 +5,16 @@
 #include "bench/counting_source.h"
 #include "bench/draw_floor.h"
 #include "common/random_source.h"
-#include "perception/model/tamsel2_job.h"
 #include "perception/model/settings.h"
+#include "perception/model/tamsel2_job.h"
 
 namespace {
 
 using namespace ct::perception;
 
 constexpr std::uint64_t kJobSeed = 2024;
-constexpr PerceptionSettings kTenPercentBell{kOutgroupRates[1], SharesOf(PopulationDistribution::Bell)};
+constexpr PerceptionSettings kTenPercentBell{kOutgroupRates[1],
+                                             SharesOf(PopulationDistribution::Bell)};
 
 void BM_TamselJob(benchmark::State& benchState) {
   batch::BatchJobState state;

@@ -98,9 +98,7 @@ std::optional<double> ReadPercent(std::string_view text);
 // share ("15%"), as its names do, and then written as the names are, as text.
 enum class NumberForm { Plain, Percent };
 
-namespace setting_text {
-
-}  // namespace setting_text
+namespace setting_text {}  // namespace setting_text
 
 // A setting whose values have names, and which may take numbers besides them (a double
 // Value only).
@@ -142,9 +140,8 @@ struct Setting {
   std::optional<Value> Read(std::string_view text) const {
     if (const Value* named = Find(text)) return *named;
     if constexpr (std::is_floating_point_v<Value>) {
-      const std::optional<double> number = form == NumberForm::Percent
-                                                ? setting_text::ReadPercent(text)
-                                                : ReadDecimal(text);
+      const std::optional<double> number =
+          form == NumberForm::Percent ? setting_text::ReadPercent(text) : ReadDecimal(text);
       if (numbers && number && numbers->Holds(*number)) return *number;
     }
     return std::nullopt;
@@ -234,7 +231,7 @@ struct ListSetting {
   std::string_view field;
   std::span<const NamedValue<ValueType>> names;
   ValueType standard;
-  Number low;   // each number's range
+  Number low;  // each number's range
   Number high;
   std::string_view description;  // "8 head-counts from level 1 up, ..., adding up to 1424"
   bool (*together)(const ValueType& value) = nullptr;  // the numbers' check as a whole

@@ -155,6 +155,14 @@ class Document:
             rows.append(["Variance (Var)"] + [number_text(d["Var"], 2)
                                               for d in distributions.values()])
             return self.table(rows, ["Category"] + list(distributions))
+        if name in ("parameters-clarvel", "parameters-perception"):
+            # A row a setting: what it is, how the tools name it, its standard value (the
+            # window's own) and what it allows.
+            parameters = fact(self.facts, name.split("-")[1] + ".parameters")
+            rows = [[row["what"], f"`{row['option']}`" if self.form == "markdown"
+                     else row["option"], row["standard"], row["allowed"]]
+                    for row in parameters]
+            return self.table(rows, ["Parameter", "Setting", "Standard", "Allowed"])
         if name == "rates":
             rates = fact(self.facts, "perception.rates")
             rows = [[name, number_text(rate["outgroup"]), number_text(rate["ingroup"])]

@@ -6,6 +6,7 @@
 
 #include "common/job_set_settings.h"
 #include "common/ui/window_layout.h"
+#include "organisation/model/clarvel_schema.h"
 #include "organisation/model/organisation.h"
 #include "organisation/model/settings.h"
 #include "organisation/ui/clarvel_layout.h"
@@ -15,6 +16,7 @@
 #include "perception/model/population_distributions.h"
 #include "perception/model/recall.h"
 #include "perception/model/settings.h"
+#include "perception/model/tamsel_schema.h"
 #include "perception/ui/perception_charts.h"
 #include "perception/ui/perception_layout.h"
 
@@ -61,6 +63,20 @@ ordered_json Window(const WindowLayout& layout) {
 template <class Setting>
 ordered_json Option(const Setting& setting) {
   return {{"option", Text(setting.option)}, {"field", Text(setting.field)}};
+}
+
+// Every setting of a model's schema, as its parameters table shows them: what it is, its
+// option, its standard value and what it allows, all from the schema's rows.
+template <class Schema>
+ordered_json Parameters(const Schema& schema) {
+  ordered_json rows = ordered_json::array();
+  ForEachField(schema, [&](const auto& row) {
+    rows.push_back({{"what", Text(row.look.what)},
+                    {"option", Text(row.table->option)},
+                    {"standard", row.table->StandardText()},
+                    {"allowed", AllowedText(*row.table, row.varies)}});
+  });
+  return rows;
 }
 
 // What a bonus of `points` for every man means on the scores' scale: the share of the scores'
@@ -123,6 +139,7 @@ ordered_json Clarvel() {
         {"bias", Option(kBiasSetting)},
         {"turnover", Option(kLeaveChanceSetting)},
         {"max_periods", Option(kMaxPeriodsSetting)}}},
+      {"parameters", Parameters(kClarvelSchema)},
   };
 }
 
@@ -192,6 +209,7 @@ ordered_json Perception() {
        {{"rate", Option(kOutgroupRateSetting)},
         {"dist", Option(kDistributionSetting)},
         {"runs", Option(kRunsSetting)}}},
+      {"parameters", Parameters(kTamselSchema)},
   };
 }
 

@@ -204,16 +204,16 @@ JobTable TableOf(const ct::report::ToolResults<Tool>& results) {
       const auto* twin = i < combination.twins.size() ? &combination.twins[i] : nullptr;
       const json record = ct::experiment::JobRecord<Tool>(static_cast<int>(i), combination.jobs[i],
                                                           twin, combination.settings);
-      ForEachRecordValue<Tool>(record, "", combination.settings, [&](const std::string& name,
-                                                                     const json& value) {
-        columns[0].numbers.push_back(static_cast<double>(c + 1));
-        for (std::size_t f = 0; f < fields.size(); ++f)
-          Push(columns[firstSetting + f], settings.at(fields[f]));
-        columns[job].numbers.push_back(static_cast<double>(i));
-        columns[job + 1].texts.push_back(name);
-        Push(columns[job + 2], value);
-        ++table.rows;
-      });
+      ForEachRecordValue<Tool>(record, "", combination.settings,
+                               [&](const std::string& name, const json& value) {
+                                 columns[0].numbers.push_back(static_cast<double>(c + 1));
+                                 for (std::size_t f = 0; f < fields.size(); ++f)
+                                   Push(columns[firstSetting + f], settings.at(fields[f]));
+                                 columns[job].numbers.push_back(static_cast<double>(i));
+                                 columns[job + 1].texts.push_back(name);
+                                 Push(columns[job + 2], value);
+                                 ++table.rows;
+                               });
     }
   }
   return table;
@@ -264,11 +264,10 @@ template <class Result, class F>
 Result WithModel(std::string_view name, F&& f) {
   Result result{};
   if (!Models::WithBindingName(name, [&](auto model) { result = f(model); })) {
-    throw BadArgument(setting_text::Refusal("model", name, "is not allowed",
-                                            Models::NamesInWords([](auto m) {
-                                              return std::string(
-                                                  ct::registry::BindingName(decltype(m)::kProgram));
-                                            })));
+    throw BadArgument(setting_text::Refusal(
+        "model", name, "is not allowed", Models::NamesInWords([](auto m) {
+          return std::string(ct::registry::BindingName(decltype(m)::kProgram));
+        })));
   }
   return result;
 }
@@ -277,12 +276,14 @@ Result WithModel(std::string_view name, F&& f) {
 
 std::string ReportText(std::string_view model, const Arguments& arguments,
                        const InterruptCheck& check) {
-  return WithModel<std::string>(model, [&](auto m) { return ReportOf<decltype(m)>(arguments, check); });
+  return WithModel<std::string>(model,
+                                [&](auto m) { return ReportOf<decltype(m)>(arguments, check); });
 }
 
 JobTable JobRecords(std::string_view model, const Arguments& arguments,
                     const InterruptCheck& check) {
-  return WithModel<JobTable>(model, [&](auto m) { return RecordsOf<decltype(m)>(arguments, check); });
+  return WithModel<JobTable>(model,
+                             [&](auto m) { return RecordsOf<decltype(m)>(arguments, check); });
 }
 
 }  // namespace ct::bindings

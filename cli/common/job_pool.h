@@ -96,8 +96,7 @@ ToolResults<Tool> RunJobs(const JobSet<typename Tool::Settings>& jobSet,
                           std::string_view progressLabel, Series& series) {
   ToolWatch watch(progressLabel);
   try {
-    return ct::experiment::RunJobSet<Tool>(jobSet.combinations, RunOf<Tool>(jobSet), series,
-                                           watch);
+    return ct::experiment::RunJobSet<Tool>(jobSet.combinations, RunOf<Tool>(jobSet), series, watch);
   } catch (const ct::experiment::Stopped&) {
     throw Interrupted();
   }

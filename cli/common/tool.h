@@ -39,8 +39,7 @@ struct ToolOptions {
 template <Model Tool>
 void AddToolOptions(CLI::App& app, ToolOptions& options) {
   AddSchemaOptions(app, Tool::kSchema, options.settings);
-  AddRunOptions(app, options.run, Tool::kJobs, Tool::kComparison,
-                Tool::kMeasures.StatisticsHelp());
+  AddRunOptions(app, options.run, Tool::kJobs, Tool::kComparison, Tool::kMeasures.StatisticsHelp());
   if constexpr (ct::experiment::RecordsSeries<Tool>)
     app.add_option("--series", options.series, std::string(Tool::kSeriesHelp));
 }
@@ -77,7 +76,9 @@ class SeriesFile {
   }
 
   bool IsOpen() const { return series_.has_value(); }
-  auto PeriodObserver(int combination, int job) { return series_->PeriodObserver(combination, job); }
+  auto PeriodObserver(int combination, int job) {
+    return series_->PeriodObserver(combination, job);
+  }
   void Write(std::uint64_t seed) {
     if (output_) output_->Write(series_->Text(seed));
   }
@@ -119,13 +120,11 @@ void RunJobSet(const ToolOptions& options) {
     const std::string progressLabel = std::string(Tool::kProgram) + " jobs";
     // Without a series, only the pool's look for a stop and its count of periods watch the
     // jobs; neither changes what a job draws.
-    const ToolResults<Tool> results = series.IsOpen()
-                                          ? RunJobs<Tool>(jobSet, progressLabel, series)
-                                          : RunJobs<Tool>(jobSet, progressLabel);
+    const ToolResults<Tool> results = series.IsOpen() ? RunJobs<Tool>(jobSet, progressLabel, series)
+                                                      : RunJobs<Tool>(jobSet, progressLabel);
     series.Write(run.seed);
-    output.Write(run.sharded
-                     ? ct::experiment::PartialResultText<Tool>(run.shard, run.jobs, results)
-                     : ct::report::FormatResults<Tool>(results, run.format));
+    output.Write(run.sharded ? ct::experiment::PartialResultText<Tool>(run.shard, run.jobs, results)
+                             : ct::report::FormatResults<Tool>(results, run.format));
     const SignalsHeldBack held;
     StopIfInterrupted();
     output.Publish();

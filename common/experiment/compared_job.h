@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/experiment/partial_result_text.h"
 #include "common/job_seed.h"
 #include "common/no_observer.h"
 #include "common/report/job_set_results.h"
-#include "common/experiment/partial_result_text.h"
 
 namespace ct::experiment {
 
@@ -62,8 +62,8 @@ void RunChunk(typename Tool::Scratch& scratch, const typename Tool::Settings& se
                                        static_cast<std::uint64_t>(job));
     const ComparedJob<Tool> run = RunComparedJob<Tool>(scratch, settings, seed, compared);
     if (job > firstJob) out += ',';
-    out += ComparedJobRecord<Tool>(job, run, settings).dump(-1, ' ', false,
-                                                  nlohmann::json::error_handler_t::replace);
+    out += ComparedJobRecord<Tool>(job, run, settings)
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
   out += ']';
 }

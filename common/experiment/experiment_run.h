@@ -37,7 +37,7 @@ class ExperimentRun {
                    plan_.compared, std::optional<int>(0)),
         schedule_(plan_.precision,
                   plan_.precision ? FindModelStatistic<Tool>(plan_.precision->statistic,
-                                                           plan_.combinations.front())
+                                                             plan_.combinations.front())
                                   : std::nullopt,
                   plan_.jobs, plan_.combinations.size()) {}
 

@@ -82,10 +82,9 @@ std::string PartialResultText(const Shard& shard, int jobs, const ToolResults<To
     for (std::size_t slot = 0; slot < combination.jobs.size(); ++slot) {
       if (slot > 0) text += ',';
       const auto* twin = slot < combination.twins.size() ? &combination.twins[slot] : nullptr;
-      text +=
-          JobRecord<Tool>(shard.Job(static_cast<int>(slot)), combination.jobs[slot], twin,
-                          combination.settings)
-              .dump();
+      text += JobRecord<Tool>(shard.Job(static_cast<int>(slot)), combination.jobs[slot], twin,
+                              combination.settings)
+                  .dump();
     }
     text += entry.after;
   }

@@ -104,8 +104,8 @@ Contents<Tool> ReadContents(const std::string& file, const nlohmann::json& root)
         ComparedJob<Tool> run{Tool::JobFromJson(job, combination.settings), std::nullopt};
         if constexpr (ct::report::RunsTwins<Tool>) {
           if (contents.head.compared)
-            run.twin = Tool::JobFromJson(job.Field(Tool::kTwinField),
-                                         Tool::TwinOf(combination.settings));
+            run.twin =
+                Tool::JobFromJson(job.Field(Tool::kTwinField), Tool::TwinOf(combination.settings));
         }
         combination.jobs.emplace_back(number, std::move(run));
       }
@@ -175,7 +175,7 @@ ToolResults<Tool> MergeContents(const std::vector<std::string>& files,
     settings.push_back(first.combinations[c].settings);
   }
   ResultsGathering<Tool> whole(first.head.seed, first.head.jobs, Shard{}, settings,
-                                               first.head.compared);
+                               first.head.compared);
   for (std::size_t c = 0; c < first.combinations.size(); ++c) {
     for (auto& shard : shards) {
       auto& own = shard.combinations[c].jobs;

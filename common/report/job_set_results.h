@@ -69,8 +69,8 @@ concept RunsTwins = requires(const typename T::Settings& settings) {
 template <class Tool>
 using ToolResults = JobSetResults<typename Tool::Settings, typename Tool::JobResult>;
 
-// The settings a job set's reports and records show: those its combinations give (every one, for a model
-// without a schema of settings).
+// The settings a job set's reports and records show: those its combinations give (every one, for a
+// model without a schema of settings).
 template <class Tool>
 ShownFields ShownInResults(const ToolResults<Tool>& results) {
   if constexpr (requires { Tool::kSchema; }) {
@@ -83,6 +83,5 @@ ShownFields ShownInResults(const ToolResults<Tool>& results) {
     return ShownFields::All();
   }
 }
-
 
 }  // namespace ct::report

@@ -40,8 +40,8 @@ using CombinationOf = CombinationResults<typename Model::Settings, typename Mode
 // The place columns of a row, as the table shows them: each axis's number and the extra,
 // blank where the comparison leaves them out.
 template <class Settings>
-std::string TablePlace(const Places<Settings>& places, const Settings& settings,
-                       const Place& place, int blankAxis, bool withExtra) {
+std::string TablePlace(const Places<Settings>& places, const Settings& settings, const Place& place,
+                       int blankAxis, bool withExtra) {
   using measures_text::Aligned;
   std::string text;
   for (std::size_t a = 0; a < places.rank; ++a) {
@@ -58,8 +58,9 @@ std::string TablePlace(const Places<Settings>& places, const Settings& settings,
 }
 
 template <class Model>
-void WriteMeasuresTable(std::ostream& out, std::uint64_t seed, const CombinationOf<Model>& combination,
-                        const CombinationSummary& summary, ShownFields shown) {
+void WriteMeasuresTable(std::ostream& out, std::uint64_t seed,
+                        const CombinationOf<Model>& combination, const CombinationSummary& summary,
+                        ShownFields shown) {
   using measures_text::Aligned;
   const auto& schema = Model::kMeasures;
   const auto& rows = schema.rows;
@@ -81,12 +82,13 @@ void WriteMeasuresTable(std::ostream& out, std::uint64_t seed, const Combination
       return s.n == 0 ? std::string("-") : FixedText(value, decimals);
     };
     out << rows[r].heading << " per job: mean " << fixed(s.mean, rows[r].decimals) << " ± "
-        << (s.n > 0 && s.ci95 ? FixedText(*s.ci95, rows[r].decimals) : std::string("-"))
-        << ", sd " << fixed(s.sd, rows[r].decimals);
+        << (s.n > 0 && s.ci95 ? FixedText(*s.ci95, rows[r].decimals) : std::string("-")) << ", sd "
+        << fixed(s.sd, rows[r].decimals);
     if (rows[r].spread == Spread::IntervalAndRange)
       out << ", min " << fixed(s.min, 0) << ", max " << fixed(s.max, 0);
     if (++written == perJob) {
-      if constexpr (StopsUnfinished<Model>) out << Model::UnfinishedNote(summary.unfinished, settings);
+      if constexpr (StopsUnfinished<Model>)
+        out << Model::UnfinishedNote(summary.unfinished, settings);
     }
     out << '\n';
   }
@@ -97,13 +99,13 @@ void WriteMeasuresTable(std::ostream& out, std::uint64_t seed, const Combination
     for (std::size_t a = 0; a < schema.places.rank; ++a) {
       if (a > 0) text += ' ';
       const bool blank = static_cast<int>(a) == blankAxis;
-      text += Aligned(blank ? "" : schema.places.axes[a].name, schema.places.axes[a].tableWidth,
-                      true);
+      text +=
+          Aligned(blank ? "" : schema.places.axes[a].name, schema.places.axes[a].tableWidth, true);
     }
     if (!schema.places.extra.name.empty()) {
       text += ' ';
-      text += Aligned(withExtra ? schema.places.extra.name : "", schema.places.extra.tableWidth,
-                      true);
+      text +=
+          Aligned(withExtra ? schema.places.extra.name : "", schema.places.extra.tableWidth, true);
     }
     text += "  ";
     std::vector<std::string> columns;
@@ -126,10 +128,10 @@ void WriteMeasuresTable(std::ostream& out, std::uint64_t seed, const Combination
       if (!row.perPlace || (comparison && !row.compared)) continue;
       if (!text.empty()) text += "    ";
       const Summary& s = summaries[static_cast<std::size_t>(place) * rows.size() + r];
-      text += row.spread == Spread::MeanOnly
-                  ? Aligned(s.n == 0 ? "-" : FixedText(s.mean, row.decimals), look.meanOnlyWidth,
-                            true)
-                  : measures_text::TableCell(s, row.decimals, look);
+      text +=
+          row.spread == Spread::MeanOnly
+              ? Aligned(s.n == 0 ? "-" : FixedText(s.mean, row.decimals), look.meanOnlyWidth, true)
+              : measures_text::TableCell(s, row.decimals, look);
     }
     return text + "\n";
   };
@@ -177,7 +179,8 @@ std::string MeasuresCsvHeader(bool compared, ShownFields shown) {
     }
     if (row.spread == Spread::IntervalAndRange)
       add(to, std::string(row.name) + "_min," + std::string(row.name) + "_max");
-    if (row.perPlace && row.compared) add(differences, CsvColumns(std::string(row.name) + "_difference"));
+    if (row.perPlace && row.compared)
+      add(differences, CsvColumns(std::string(row.name) + "_difference"));
   }
   return CsvLine({CsvSettingNames(Model::kSchema, CsvColumn::Leading, shown), kSeedSetting.field,
                   kJobsSetting.field, perJob, places,
@@ -188,8 +191,9 @@ std::string MeasuresCsvHeader(bool compared, ShownFields shown) {
 }
 
 template <class Model>
-void WriteMeasuresCsv(std::ostream& out, std::uint64_t seed, const CombinationOf<Model>& combination,
-                      const CombinationSummary& summary, ShownFields shown) {
+void WriteMeasuresCsv(std::ostream& out, std::uint64_t seed,
+                      const CombinationOf<Model>& combination, const CombinationSummary& summary,
+                      ShownFields shown) {
   using measures_text::CsvStatistic;
   const auto& schema = Model::kMeasures;
   const auto& rows = schema.rows;
@@ -223,8 +227,9 @@ void WriteMeasuresCsv(std::ostream& out, std::uint64_t seed, const CombinationOf
       if (!rows[r].perPlace) continue;
       const Summary& s = summary.byPlace[static_cast<std::size_t>(p) * rows.size() + r];
       fields += ',';
-      fields += rows[r].spread == Spread::MeanOnly ? (s.n == 0 ? std::string() : ShortestText(s.mean))
-                                                   : CsvStatistic(s);
+      fields += rows[r].spread == Spread::MeanOnly
+                    ? (s.n == 0 ? std::string() : ShortestText(s.mean))
+                    : CsvStatistic(s);
     }
     std::string effect;
     if (summary.compared) {
@@ -297,8 +302,7 @@ nlohmann::json MeasuresJson(const CombinationOf<Model>& combination,
     }
     return items;
   };
-  if (placesOf.rank > 0)
-    fields[std::string(placesOf.key)] = list(placesOf, summary.byPlace, false);
+  if (placesOf.rank > 0) fields[std::string(placesOf.key)] = list(placesOf, summary.byPlace, false);
   if (summary.compared) {
     const ComparisonLook& look = schema.comparison;
     json comparison = json::object();

@@ -18,8 +18,8 @@
 
 #include "common/no_observer.h"
 #include "common/report/combination_summary.h"
-#include "common/report/job_set_results.h"
 #include "common/report/job_records.h"
+#include "common/report/job_set_results.h"
 #include "common/report/measures.h"
 #include "common/report/measures_report.h"
 #include "common/report/record_reader.h"
@@ -45,8 +45,8 @@ concept JobRunner = std::default_initializable<typename T::Scratch> &&
 
 template <class T>
 concept RecordedModel = requires(const typename T::Settings& settings,
-                                 const typename T::JobResult& result, int job,
-                                 const Record& record, ShownFields shown) {
+                                 const typename T::JobResult& result, int job, const Record& record,
+                                 ShownFields shown) {
   { T::kProgram } -> std::convertible_to<std::string_view>;
   { T::SettingsToJson(settings, shown) } -> std::same_as<nlohmann::json>;
   { T::JobToJson(job, result, settings) } -> std::same_as<nlohmann::json>;
@@ -59,7 +59,7 @@ template <class T>
 concept ReportedModel =
     requires(std::ostream& out, std::uint64_t seed, bool compared, ShownFields shown,
              const CombinationResults<typename T::Settings, typename T::JobResult>& combination) {
-  { T::kProgram } -> std::convertible_to<std::string_view>;  // the JSON names it
+  { T::kProgram } -> std::convertible_to<std::string_view>;               // the JSON names it
   { T::CsvHeader(compared, shown) } -> std::convertible_to<std::string>;  // ends with a newline
   T::WriteTableBlock(out, seed, combination, shown);  // its heading lines and rows
   T::WriteCsvRows(out, seed, combination, shown);
@@ -69,20 +69,19 @@ concept ReportedModel =
 
 // A whole model package: the parts above, made by ModelPackage from its declarations.
 template <class M>
-concept Model = JobRunner<M> && RecordedModel<M> && ReportedModel<M> &&
-    requires(int pairs) {
-      { M::kName } -> std::convertible_to<std::string_view>;     // "clarvel": pages, registry
-      { M::kProgram } -> std::convertible_to<std::string_view>;  // its tool: "clarvel-cli"
-      { M::kTitle } -> std::convertible_to<std::string_view>;    // "Clarvel"
-      { M::kDescription } -> std::convertible_to<std::string_view>;  // the tool's help
-      { M::kComparison } -> std::convertible_to<std::string_view>;   // what --compare adds
-      M::kSchema;    // the settings (common/settings_schema.h)
-      M::kMeasures;  // the statistics (measures.h)
-      M::kRecords;   // the raw result's record (job_records.h)
-      { M::kJobs } -> std::convertible_to<WholeSetting<int>>;  // with the tool's standard count
-      // The line above the comparison's rows in a table.
-      { M::ComparisonIntro(pairs) } -> std::convertible_to<std::string>;
-    };
+concept Model = JobRunner<M> && RecordedModel<M> && ReportedModel<M> && requires(int pairs) {
+  { M::kName } -> std::convertible_to<std::string_view>;         // "clarvel": pages, registry
+  { M::kProgram } -> std::convertible_to<std::string_view>;      // its tool: "clarvel-cli"
+  { M::kTitle } -> std::convertible_to<std::string_view>;        // "Clarvel"
+  { M::kDescription } -> std::convertible_to<std::string_view>;  // the tool's help
+  { M::kComparison } -> std::convertible_to<std::string_view>;   // what --compare adds
+  M::kSchema;    // the settings (common/settings_schema.h)
+  M::kMeasures;  // the statistics (measures.h)
+  M::kRecords;   // the raw result's record (job_records.h)
+  { M::kJobs } -> std::convertible_to<WholeSetting<int>>;  // with the tool's standard count
+  // The line above the comparison's rows in a table.
+  { M::ComparisonIntro(pairs) } -> std::convertible_to<std::string>;
+};
 
 // The records and the report a model's declarations make, as the members every front end
 // calls (Derived::SettingsToJson, ...): derive a package from ModelPackage<Package>.

@@ -19,17 +19,19 @@ std::string Trailing(const std::string& columns) {
 std::string ClarvelSeriesHeader(ShownFields shown) {
   return CsvSettingNames(kClarvelSchema, CsvColumn::Leading, shown) + ',' +
          std::string(kSeedSetting.field) + ",job,period,level,size,women,mean_score,replaced" +
-         Trailing(CsvSettingNames(kClarvelSchema, CsvColumn::Trailing, WhereGivenOf(kClarvelSchema, shown))) + '\n';
+         Trailing(CsvSettingNames(kClarvelSchema, CsvColumn::Trailing,
+                                  WhereGivenOf(kClarvelSchema, shown))) +
+         '\n';
 }
 
-void AppendClarvelSeriesRows(std::string& out, const ClarvelSettings& settings,
-                             std::uint64_t seed, std::size_t job,
-                             const std::vector<ClarvelPeriodRecord>& periods, ShownFields shown) {
+void AppendClarvelSeriesRows(std::string& out, const ClarvelSettings& settings, std::uint64_t seed,
+                             std::size_t job, const std::vector<ClarvelPeriodRecord>& periods,
+                             ShownFields shown) {
   const std::string lead = CsvSettingValues(kClarvelSchema, settings, CsvColumn::Leading, shown) +
                            ',' + std::to_string(seed) + ',' + std::to_string(job) + ',';
-  const std::string end =
-      Trailing(CsvSettingValues(kClarvelSchema, settings, CsvColumn::Trailing,
-                                    WhereGivenOf(kClarvelSchema, shown))) + '\n';
+  const std::string end = Trailing(CsvSettingValues(kClarvelSchema, settings, CsvColumn::Trailing,
+                                                    WhereGivenOf(kClarvelSchema, shown))) +
+                          '\n';
   const auto& sizes = settings.shape;
   for (const ClarvelPeriodRecord& period : periods) {
     for (int level = 1; level <= kLevels; ++level) {

@@ -36,8 +36,8 @@ inline std::size_t UsualClarvelPeriods(const ClarvelSettings& settings) {
 
 // The settings the job set shows lead each row, and those of the CSV's trailing columns end it.
 std::string ClarvelSeriesHeader(ShownFields shown);
-void AppendClarvelSeriesRows(std::string& out, const ClarvelSettings& settings,
-                             std::uint64_t seed, std::size_t job,
-                             const std::vector<ClarvelPeriodRecord>& periods, ShownFields shown);
+void AppendClarvelSeriesRows(std::string& out, const ClarvelSettings& settings, std::uint64_t seed,
+                             std::size_t job, const std::vector<ClarvelPeriodRecord>& periods,
+                             ShownFields shown);
 
 }  // namespace ct::organisation

@@ -30,9 +30,9 @@ inline std::optional<std::string> LeaveChanceCanFinish(const double& leaveChance
 using ClarvelSchemaRow = SchemaOf<ClarvelSettings>;
 
 inline constexpr auto kClarvelSchema = ClarvelSchemaRow::Make(
-    ClarvelSchemaRow::Field(kShapeSetting, &ClarvelSettings::shape, Varies::ByCombination,
-                            {.label = "Shapes",
-                             .what = "the organisation's shape, the head-counts of its levels"}),
+    ClarvelSchemaRow::Field(
+        kShapeSetting, &ClarvelSettings::shape, Varies::ByCombination,
+        {.label = "Shapes", .what = "the organisation's shape, the head-counts of its levels"}),
     ClarvelSchemaRow::Field(kBiasSetting, &ClarvelSettings::bias, Varies::ByCombination,
                             {.label = "Biases", .what = "the men's bonus"}),
     ClarvelSchemaRow::Field(kLeaveChanceSetting, &ClarvelSettings::leaveChance,

@@ -42,8 +42,9 @@ inline constexpr ListSetting<std::int32_t, kLevels> kShapeSetting{
     .standard = PyramidSizes,
     .low = 1,
     .high = kSlots,
-    .description = "8 head-counts from level 1 up, parted by '/', each at least 1 and adding up "
-                   "to 1424, e.g. 500/350/200/150/100/74/40/10",
+    .description =
+        "8 head-counts from level 1 up, parted by '/', each at least 1 and adding up "
+        "to 1424, e.g. 500/350/200/150/100/74/40/10",
     .together = &FillsTheStaff};
 static_assert(FillsTheStaff(PyramidSizes) && FillsTheStaff(RectangleSizes));
 
@@ -85,8 +86,8 @@ inline constexpr Setting<double> kWomanChanceSetting{
     .field = "hire_women",
     .names = {},
     .standard = kWomanChance,
-    .numbers = NumberRange{0.0, Bound::Closed, 1.0, Bound::Closed, "a chance p with 0 <= p <= 1",
-                           true}};
+    .numbers =
+        NumberRange{0.0, Bound::Closed, 1.0, Bound::Closed, "a chance p with 0 <= p <= 1", true}};
 
 // The mean and sd of the normal distribution every score is drawn from, the first staff's
 // and every hire's, before a man's bonus.
@@ -102,8 +103,8 @@ inline constexpr Setting<double> kScoreSdSetting{
     .field = "score_sd",
     .names = {},
     .standard = kScoreSd,
-    .numbers = NumberRange{0.0, Bound::Open, 1e6, Bound::Closed,
-                           "a number s with 0 < s <= 1000000", true}};
+    .numbers = NumberRange{0.0, Bound::Open, 1e6, Bound::Closed, "a number s with 0 < s <= 1000000",
+                           true}};
 
 struct OrganisationSettings {
   LevelTable shape = kShapeSetting.standard;

@@ -64,8 +64,9 @@ inline constexpr ListSetting<double, kCategories> kDistributionSetting{
     .standard = SharesOf(PopulationDistribution::Bell),
     .low = 0.0,
     .high = 1e6,
-    .description = "7 weights of the categories 1 to 7, parted by '/', each from 0 to 1000000 "
-                   "and not all 0, e.g. 1/2/4/6/4/2/1",
+    .description =
+        "7 weights of the categories 1 to 7, parted by '/', each from 0 to 1000000 "
+        "and not all 0, e.g. 1/2/4/6/4/2/1",
     .together = &SomeWeight};
 
 // The runs of a Tamsel2 job: 1000 in the window, a setting of the tools.
@@ -73,8 +74,8 @@ inline constexpr WholeSetting<std::int32_t> kRunsSetting{"--runs", "runs", 1, 10
 
 // The chances of noticing a member, of losing a noticed one before storage and of recalling
 // an exemplar, in the extreme categories 1 and 7 and in the middle ones.
-inline constexpr NumberRange kChanceRange{0.0, Bound::Closed, 1.0, Bound::Closed,
-                                   "a chance p with 0 <= p <= 1", true};
+inline constexpr NumberRange kChanceRange{
+    0.0, Bound::Closed, 1.0, Bound::Closed, "a chance p with 0 <= p <= 1", true};
 inline constexpr Setting<double> kNoticeExtremeSetting{.option = "--notice-extreme",
                                                        .field = "notice_extreme",
                                                        .names = {},

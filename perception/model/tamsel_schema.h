@@ -18,8 +18,7 @@ namespace ct::perception {
 
 // An outgroup share that gives no member of a period to one of the two groups is refused,
 // naming the members it was taken of.
-inline std::optional<std::string> OutgroupGivesBothGroups(const double& rate,
-                                                          std::string_view item,
+inline std::optional<std::string> OutgroupGivesBothGroups(const double& rate, std::string_view item,
                                                           const TamselSettings& below,
                                                           Naming naming) {
   const std::int32_t size = OutgroupSizeOf(rate, below.members);
@@ -41,11 +40,11 @@ inline std::optional<std::string> MemoryHoldsARun(const std::int32_t& capacity,
   const std::string members(NameIn(kMembersSetting, naming));
   const std::string periods(NameIn(kPeriodsSetting, naming));
   return std::string(NameIn(kCapacitySetting, naming)) + ": '" + std::string(item) +
-         "' is too small for a run of " + periods + " " + std::to_string(below.periods) +
-         " with " + members + " " + std::to_string(below.members) + ", which may store " +
-         std::to_string(most) + " exemplars; allowed: a whole number from " +
-         std::to_string(most) + " to " + std::to_string(kCapacitySetting.high) + ", or fewer " +
-         members + " or " + periods;
+         "' is too small for a run of " + periods + " " + std::to_string(below.periods) + " with " +
+         members + " " + std::to_string(below.members) + ", which may store " +
+         std::to_string(most) + " exemplars; allowed: a whole number from " + std::to_string(most) +
+         " to " + std::to_string(kCapacitySetting.high) + ", or fewer " + members + " or " +
+         periods;
 }
 
 using TamselSchemaRow = SchemaOf<TamselSettings>;
@@ -75,7 +74,7 @@ inline constexpr auto kTamselSchema = TamselSchemaRow::Make(
                             .what = "the population distribution the members are drawn from"}),
     TamselSchemaRow::Field(kRunsSetting, &TamselSettings::runs, Varies::ByJobSet,
                            {.label = "Runs per job",
-                            .what = "runs of 5 periods per job",
+                            .what = "runs per job, each of the periods per run",
                             .inLabel = InLabel::Left,
                             .inHeading = InHeading::ValueAndField}),
     TamselSchemaRow::Field(kNoticeExtremeSetting, &TamselSettings::noticeExtreme,
@@ -86,9 +85,9 @@ inline constexpr auto kTamselSchema = TamselSchemaRow::Make(
                            Varies::ByCombination,
                            AddedLook("Noticing chances in the middle",
                                      "the chance of noticing a member in categories 2 to 6")),
-    TamselSchemaRow::Field(kLossSetting, &TamselSettings::loss, Varies::ByCombination,
-                           AddedLook("Losing chances",
-                                     "the chance of losing a noticed member before storage")),
+    TamselSchemaRow::Field(
+        kLossSetting, &TamselSettings::loss, Varies::ByCombination,
+        AddedLook("Losing chances", "the chance of losing a noticed member before storage")),
     TamselSchemaRow::Field(kRecallExtremeSetting, &TamselSettings::recallExtreme,
                            Varies::ByCombination,
                            AddedLook("Recall chances at the extremes",
@@ -103,13 +102,13 @@ inline constexpr auto kTamselSchema = TamselSchemaRow::Make(
                                      "is refused",
                                      InLabel::Left),
                            &MemoryHoldsARun),
-    TamselSchemaRow::Field(kMembersSetting, &TamselSettings::members, Varies::ByJobSet,
-                           AddedLook("Members per period",
-                                     "the members drawn in each period, both groups together",
-                                     InLabel::Left)),
-    TamselSchemaRow::Field(kPeriodsSetting, &TamselSettings::periods, Varies::ByJobSet,
-                           AddedLook("Periods per run",
-                                     "the periods of each run, over which the memory grows",
-                                     InLabel::Left)));
+    TamselSchemaRow::Field(
+        kMembersSetting, &TamselSettings::members, Varies::ByJobSet,
+        AddedLook("Members per period", "the members drawn in each period, both groups together",
+                  InLabel::Left)),
+    TamselSchemaRow::Field(
+        kPeriodsSetting, &TamselSettings::periods, Varies::ByJobSet,
+        AddedLook("Periods per run", "the periods of each run, over which the memory grows",
+                  InLabel::Left)));
 
 }  // namespace ct::perception

@@ -17,9 +17,8 @@ static_assert(EveryTakenEventFindsARow(kPerceptionTransitions,
 // A job's slices are taken wherever it is going on, and nowhere else.
 static_assert(
     [] {
-      for (const PerceptionState state :
-           {PerceptionState::Idle, PerceptionState::Running, PerceptionState::Stepping,
-            PerceptionState::Held}) {
+      for (const PerceptionState state : {PerceptionState::Idle, PerceptionState::Running,
+                                          PerceptionState::Stepping, PerceptionState::Held}) {
         const bool going = state == PerceptionState::Running || state == PerceptionState::Stepping;
         if (Takes(kPerceptionTransitions, state, Advance()) != going) return false;
       }

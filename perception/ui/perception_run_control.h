@@ -32,8 +32,8 @@ namespace ct::perception {
 // period of Tamsel1, one run of Tamsel2), after which a Step holds the job.
 struct JobProgress {
   bool ended = false;
-  PauseSteps pause;     // empty: go on at once
-  int pacedWait = 0;    // milliseconds by the clock before the next slice, at a teaching pace
+  PauseSteps pause;   // empty: go on at once
+  int pacedWait = 0;  // milliseconds by the clock before the next slice, at a teaching pace
   bool stepEnded = false;
 };
 

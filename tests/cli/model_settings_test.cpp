@@ -40,69 +40,101 @@ class SettingRefusal : public testing::TestWithParam<Refusal> {};
 
 TEST_P(SettingRefusal, IsOneLineNamingTheSetting) {
   const Refusal& c = GetParam();
-  const Args small = c.executable == kTamselCli ? Args{"--jobs", "1", "--runs", "1"} : Args{"--jobs", "1"};
+  const Args small =
+      c.executable == kTamselCli ? Args{"--jobs", "1", "--runs", "1"} : Args{"--jobs", "1"};
   const ToolRun run = RunTool(c.executable, Join(small, c.arguments));
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err, c.line);
   EXPECT_TRUE(run.out.empty());
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingRefusal,
     testing::Values(
-        Refusal{"TooFewMembers", kTamselCli, {"--members", "1"},
+        Refusal{"TooFewMembers",
+                kTamselCli,
+                {"--members", "1"},
                 "tamsel-cli: --members: '1' is not allowed; allowed: a whole number from 2 to "
                 "20\n"},
-        Refusal{"MembersBeyondTheTable", kTamselCli, {"--members", "21"},
+        Refusal{"MembersBeyondTheTable",
+                kTamselCli,
+                {"--members", "21"},
                 "tamsel-cli: --members: '21' is not allowed; allowed: a whole number from 2 to "
                 "20\n"},
-        Refusal{"PeriodsBeyondTheTable", kTamselCli, {"--periods", "26"},
+        Refusal{"PeriodsBeyondTheTable",
+                kTamselCli,
+                {"--periods", "26"},
                 "tamsel-cli: --periods: '26' is not allowed; allowed: a whole number from 1 to "
                 "25\n"},
-        Refusal{"CapacityBeyondTheTable", kTamselCli, {"--capacity", "501"},
+        Refusal{"CapacityBeyondTheTable",
+                kTamselCli,
+                {"--capacity", "501"},
                 "tamsel-cli: --capacity: '501' is not allowed; allowed: a whole number from 1 "
                 "to 500\n"},
-        Refusal{"MemoryTooSmallForARun", kTamselCli, {"--capacity", "150", "--periods", "10"},
+        Refusal{"MemoryTooSmallForARun",
+                kTamselCli,
+                {"--capacity", "150", "--periods", "10"},
                 "tamsel-cli: --capacity: '150' is too small for a run of --periods 10 with "
                 "--members 20, which may store 200 exemplars; allowed: a whole number from 200 "
                 "to 500, or fewer --members or --periods\n"},
-        Refusal{"RateGivingNoOutgroup", kTamselCli, {"--rate", "10%,2%"},
+        Refusal{"RateGivingNoOutgroup",
+                kTamselCli,
+                {"--rate", "10%,2%"},
                 "tamsel-cli: --rate: '2%' gives 0 of a period's 20 members to the outgroup, "
                 "with --members 20; allowed: a percentage that gives it from 1 to 19 of them "
                 "(rounded, halves to even)\n"},
-        Refusal{"RateGivingNoOutgroupOfFewMembers", kTamselCli, {"--rate", "10%", "--members", "5"},
+        Refusal{"RateGivingNoOutgroupOfFewMembers",
+                kTamselCli,
+                {"--rate", "10%", "--members", "5"},
                 "tamsel-cli: --rate: '10%' gives 0 of a period's 5 members to the outgroup, "
                 "with --members 5; allowed: a percentage that gives it from 1 to 4 of them "
                 "(rounded, halves to even)\n"},
-        Refusal{"RateGivingNoIngroup", kTamselCli, {"--rate", "98%"},
+        Refusal{"RateGivingNoIngroup",
+                kTamselCli,
+                {"--rate", "98%"},
                 "tamsel-cli: --rate: '98%' gives 20 of a period's 20 members to the outgroup, "
                 "with --members 20; allowed: a percentage that gives it from 1 to 19 of them "
                 "(rounded, halves to even)\n"},
-        Refusal{"RateAsAShare", kTamselCli, {"--rate", "0.15"},
+        Refusal{"RateAsAShare",
+                kTamselCli,
+                {"--rate", "0.15"},
                 "tamsel-cli: --rate: '0.15' is not allowed; allowed: 5%, 10%, 20%, 40%, a "
                 "percentage p with 0% < p < 100%, or a comma-separated list of them\n"},
-        Refusal{"NoWeight", kTamselCli, {"--dist", "0/0/0/0/0/0/0"},
+        Refusal{"NoWeight",
+                kTamselCli,
+                {"--dist", "0/0/0/0/0/0/0"},
                 "tamsel-cli: --dist: '0/0/0/0/0/0/0' is not allowed; allowed: bell, skew, "
                 "bimodal, 7 weights of the categories 1 to 7, parted by '/', each from 0 to "
                 "1000000 and not all 0, e.g. 1/2/4/6/4/2/1, or a comma-separated list of them\n"},
-        Refusal{"ThreeWeights", kTamselCli, {"--dist", "bell,1/2/3"},
+        Refusal{"ThreeWeights",
+                kTamselCli,
+                {"--dist", "bell,1/2/3"},
                 "tamsel-cli: --dist: '1/2/3' is not allowed; allowed: bell, skew, bimodal, 7 "
                 "weights of the categories 1 to 7, parted by '/', each from 0 to 1000000 and "
                 "not all 0, e.g. 1/2/4/6/4/2/1, or a comma-separated list of them\n"},
-        Refusal{"NoticingAboveOne", kTamselCli, {"--notice-extreme", "1.2"},
+        Refusal{"NoticingAboveOne",
+                kTamselCli,
+                {"--notice-extreme", "1.2"},
                 "tamsel-cli: --notice-extreme: '1.2' is out of range; allowed: a chance p with "
                 "0 <= p <= 1, e.g. 0.9, or a comma-separated list of them\n"},
-        Refusal{"NegativeNoticing", kTamselCli, {"--notice-middle", "-0.5"},
+        Refusal{"NegativeNoticing",
+                kTamselCli,
+                {"--notice-middle", "-0.5"},
                 "tamsel-cli: --notice-middle: '-0.5' is out of range; allowed: a chance p with "
                 "0 <= p <= 1, e.g. 0.5, or a comma-separated list of them\n"},
-        Refusal{"LosingNotANumber", kTamselCli, {"--loss", "some"},
+        Refusal{"LosingNotANumber",
+                kTamselCli,
+                {"--loss", "some"},
                 "tamsel-cli: --loss: 'some' is out of range; allowed: a chance p with 0 <= p "
                 "<= 1, e.g. 0.1, or a comma-separated list of them\n"},
-        Refusal{"RecallAboveOne", kTamselCli, {"--recall-extreme", "0.9,2"},
+        Refusal{"RecallAboveOne",
+                kTamselCli,
+                {"--recall-extreme", "0.9,2"},
                 "tamsel-cli: --recall-extreme: '2' is out of range; allowed: a chance p with 0 "
                 "<= p <= 1, e.g. 0.95, or a comma-separated list of them\n"},
-        Refusal{"RecallEmpty", kTamselCli, {"--recall-middle", ""},
+        Refusal{"RecallEmpty",
+                kTamselCli,
+                {"--recall-middle", ""},
                 "tamsel-cli: --recall-middle: '' is not a list; allowed: a chance p with 0 <= "
                 "p <= 1, e.g. 0.75, or a comma-separated list of them\n"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
@@ -110,28 +142,40 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     ClarvelCases, SettingRefusal,
     testing::Values(
-        Refusal{"LevelsNotFillingTheStaff", kClarvelCli, {"--shape", "500/350/200/150/100/74/40/11"},
+        Refusal{"LevelsNotFillingTheStaff",
+                kClarvelCli,
+                {"--shape", "500/350/200/150/100/74/40/11"},
                 "clarvel-cli: --shape: '500/350/200/150/100/74/40/11' is not allowed; allowed: "
                 "pyramid, rectangle, 8 head-counts from level 1 up, parted by '/', each at "
                 "least 1 and adding up to 1424, e.g. 500/350/200/150/100/74/40/10, or a "
                 "comma-separated list of them\n"},
-        Refusal{"AnEmptyLevel", kClarvelCli, {"--shape", "pyramid,1417/7/0/0/0/0/0/0"},
+        Refusal{"AnEmptyLevel",
+                kClarvelCli,
+                {"--shape", "pyramid,1417/7/0/0/0/0/0/0"},
                 "clarvel-cli: --shape: '1417/7/0/0/0/0/0/0' is not allowed; allowed: pyramid, "
                 "rectangle, 8 head-counts from level 1 up, parted by '/', each at least 1 and "
                 "adding up to 1424, e.g. 500/350/200/150/100/74/40/10, or a comma-separated "
                 "list of them\n"},
-        Refusal{"SevenLevels", kClarvelCli, {"--shape", "510/350/200/150/100/74/40"},
+        Refusal{"SevenLevels",
+                kClarvelCli,
+                {"--shape", "510/350/200/150/100/74/40"},
                 "clarvel-cli: --shape: '510/350/200/150/100/74/40' is not allowed; allowed: "
                 "pyramid, rectangle, 8 head-counts from level 1 up, parted by '/', each at "
                 "least 1 and adding up to 1424, e.g. 500/350/200/150/100/74/40/10, or a "
                 "comma-separated list of them\n"},
-        Refusal{"HiringChanceAboveOne", kClarvelCli, {"--hire-women", "1.5"},
+        Refusal{"HiringChanceAboveOne",
+                kClarvelCli,
+                {"--hire-women", "1.5"},
                 "clarvel-cli: --hire-women: '1.5' is out of range; allowed: a chance p with 0 "
                 "<= p <= 1, e.g. 0.5, or a comma-separated list of them\n"},
-        Refusal{"NoSpreadOfScores", kClarvelCli, {"--score-sd", "10,0"},
+        Refusal{"NoSpreadOfScores",
+                kClarvelCli,
+                {"--score-sd", "10,0"},
                 "clarvel-cli: --score-sd: '0' is out of range; allowed: a number s with 0 < s "
                 "<= 1000000, e.g. 10, or a comma-separated list of them\n"},
-        Refusal{"MeanBeyondTheScale", kClarvelCli, {"--score-mean", "2e6"},
+        Refusal{"MeanBeyondTheScale",
+                kClarvelCli,
+                {"--score-mean", "2e6"},
                 "clarvel-cli: --score-mean: '2e6' is out of range; allowed: a number from "
                 "-1000000 to 1000000, e.g. 50, or a comma-separated list of them\n"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
@@ -148,8 +192,8 @@ double LevelMean(const json& result, int level, const char* statistic) {
 
 // Hires are women more often: the bottom level, which hiring fills, holds more of them.
 TEST(ClarvelSettings, MoreWomenHiredRaiseTheBottomLevelsWomensShare) {
-  const json results = JsonReport(kClarvelCli, {"--hire-women", "0.5,0.7", "--jobs", "6",
-                                                "--seed", "11"});
+  const json results =
+      JsonReport(kClarvelCli, {"--hire-women", "0.5,0.7", "--jobs", "6", "--seed", "11"});
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0]["settings"]["hire_women"], 0.5);
   EXPECT_EQ(results[1]["settings"]["hire_women"], 0.7);
@@ -170,8 +214,8 @@ TEST(ClarvelSettings, TheScoresMeanShiftsThemAndTheirSdSpreadsTheLevels) {
   for (int level = 1; level <= 8; ++level) {
     SCOPED_TRACE(level);
     EXPECT_EQ(LevelMean(higher, level, "women_share"), LevelMean(standard, level, "women_share"));
-    EXPECT_NEAR(LevelMean(higher, level, "mean_score"), LevelMean(standard, level, "mean_score") + 10.0,
-                1e-9);
+    EXPECT_NEAR(LevelMean(higher, level, "mean_score"),
+                LevelMean(standard, level, "mean_score") + 10.0, 1e-9);
   }
   const auto spread = [](const json& result) {
     return LevelMean(result, 8, "mean_score") - LevelMean(result, 1, "mean_score");
@@ -188,8 +232,8 @@ TEST(ClarvelSettings, HeadCountsAreTheLevelsSizes) {
       RunTool(kClarvelCli, Join({"--shape", "500/350/200/150/100/74/40/10"}, common));
   ASSERT_EQ(named.exitCode, 0) << named.err;
   EXPECT_EQ(counted.out, named.out);
-  const json results = JsonReport(kClarvelCli, {"--shape", "1403/3/3/3/3/3/3/3", "--jobs", "2",
-                                                "--seed", "3"});
+  const json results =
+      JsonReport(kClarvelCli, {"--shape", "1403/3/3/3/3/3/3/3", "--jobs", "2", "--seed", "3"});
   EXPECT_EQ(results[0]["settings"]["shape"], "1403/3/3/3/3/3/3/3");
   EXPECT_EQ(results[0]["levels"][0]["size"], 1403);
   EXPECT_EQ(results[0]["levels"][7]["size"], 3);
@@ -207,8 +251,8 @@ double ValidRuns(const json& result, int group, int period) {
 // More outgroup members leave more of its exemplars in memory, so it is seen as more
 // differentiated: 15 % (3 of 20) lies between the window's 10 % and 20 %.
 TEST(TamselSettings, AnOutgroupOfFifteenPercentLiesBetweenTenAndTwenty) {
-  const json results = JsonReport(kTamselCli, {"--rate", "10%,15%,20%", "--runs", "100",
-                                               "--jobs", "4", "--seed", "8"});
+  const json results = JsonReport(
+      kTamselCli, {"--rate", "10%,15%,20%", "--runs", "100", "--jobs", "4", "--seed", "8"});
   ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[1]["settings"]["rate"], "15%");
   EXPECT_LT(CellMean(results[0], 2, 5, "Pd"), CellMean(results[1], 2, 5, "Pd"));
@@ -218,9 +262,9 @@ TEST(TamselSettings, AnOutgroupOfFifteenPercentLiesBetweenTenAndTwenty) {
 // Noticed less often, fewer exemplars are stored: the outgroup recalls nothing in more runs
 // and is seen as less differentiated.
 TEST(TamselSettings, LowerNoticingChancesLeaveTheOutgroupLessSeen) {
-  const json results = JsonReport(kTamselCli, {"--notice-extreme", "0.9,0.45", "--notice-middle",
-                                               "0.5,0.25", "--runs", "100", "--jobs", "4",
-                                               "--seed", "9"});
+  const json results =
+      JsonReport(kTamselCli, {"--notice-extreme", "0.9,0.45", "--notice-middle", "0.5,0.25",
+                              "--runs", "100", "--jobs", "4", "--seed", "9"});
   ASSERT_EQ(results.size(), 4u);  // (0.9, 0.5), (0.9, 0.25), (0.45, 0.5), (0.45, 0.25)
   EXPECT_EQ(results[0]["settings"]["notice_extreme"], 0.9);
   EXPECT_LT(ValidRuns(results[3], 2, 1), ValidRuns(results[0], 2, 1) - 10);
@@ -231,9 +275,9 @@ TEST(TamselSettings, LowerNoticingChancesLeaveTheOutgroupLessSeen) {
 // Recalled more often and lost less often, the memory yields more: the outgroup is missing in
 // fewer runs.
 TEST(TamselSettings, RecallAndLossMoveWhatIsRecalled) {
-  const json results = JsonReport(kTamselCli, {"--loss", "0.1,0.6", "--recall-middle", "0.75",
-                                               "--recall-extreme", "0.95", "--runs", "200",
-                                               "--jobs", "3", "--seed", "10"});
+  const json results =
+      JsonReport(kTamselCli, {"--loss", "0.1,0.6", "--recall-middle", "0.75", "--recall-extreme",
+                              "0.95", "--runs", "200", "--jobs", "3", "--seed", "10"});
   ASSERT_EQ(results.size(), 2u);
   EXPECT_LT(ValidRuns(results[1], 2, 1), ValidRuns(results[0], 2, 1) - 20);
 }
@@ -241,9 +285,8 @@ TEST(TamselSettings, RecallAndLossMoveWhatIsRecalled) {
 // A run of more periods has a cell for each of them in the report, and its memory keeps
 // growing: the ingroup is seen more differentiated in period 8 than in period 5.
 TEST(TamselSettings, PeriodsPerRunAreTheReportsCells) {
-  const json results = JsonReport(kTamselCli, {"--periods", "8", "--members", "10", "--rate",
-                                               "20%", "--runs", "100", "--jobs", "3", "--seed",
-                                               "12"});
+  const json results = JsonReport(kTamselCli, {"--periods", "8", "--members", "10", "--rate", "20%",
+                                               "--runs", "100", "--jobs", "3", "--seed", "12"});
   ASSERT_EQ(results[0]["cells"].size(), 16u);
   EXPECT_EQ(results[0]["settings"]["periods"], 8);
   EXPECT_EQ(results[0]["settings"]["members"], 10);
@@ -255,12 +298,13 @@ TEST(TamselSettings, PeriodsPerRunAreTheReportsCells) {
 TEST(TamselSettings, WeightsOfANamedPopulationAreThatPopulation) {
   const Args common{"--jobs", "2", "--runs", "10", "--seed", "3", "--format", "csv"};
   const ToolRun named = RunTool(kTamselCli, Join({"--dist", "bell"}, common));
-  const ToolRun weighed = RunTool(kTamselCli, Join({"--dist", "0.05/0.1/0.2/0.3/0.2/0.1/0.05"}, common));
+  const ToolRun weighed =
+      RunTool(kTamselCli, Join({"--dist", "0.05/0.1/0.2/0.3/0.2/0.1/0.05"}, common));
   ASSERT_EQ(named.exitCode, 0) << named.err;
   EXPECT_EQ(weighed.out, named.out);
   // All the weight on category 6: every member recalled stands there.
-  const json results = JsonReport(kTamselCli, {"--dist", "0/0/0/0/0/3/0", "--jobs", "1", "--runs",
-                                               "5", "--seed", "3"});
+  const json results = JsonReport(
+      kTamselCli, {"--dist", "0/0/0/0/0/3/0", "--jobs", "1", "--runs", "5", "--seed", "3"});
   EXPECT_EQ(results[0]["settings"]["dist"], "0/0/0/0/0/3/0");
   EXPECT_EQ(CellMean(results[0], 1, 5, "M"), 6.0);
   EXPECT_EQ(CellMean(results[0], 1, 5, "Var"), 0.0);
@@ -297,14 +341,16 @@ TEST_P(GivenSettings, AreWrittenAndMergedFromTheShards) {
     const ToolRun merged = RunTool(c.executable, {"merge", parts[0], parts[1], "--format", format});
     ASSERT_EQ(merged.exitCode, 0) << merged.err;
     EXPECT_EQ(merged.out, whole.out);
-    if (std::string(format) == "csv") EXPECT_EQ(whole.out.substr(0, whole.out.find('\n')), c.header);
+    if (std::string(format) == "csv")
+      EXPECT_EQ(whole.out.substr(0, whole.out.find('\n')), c.header);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GivenSettings,
     testing::Values(
-        ShardedCase{"clarvel", kClarvelCli,
+        ShardedCase{"clarvel",
+                    kClarvelCli,
                     {"--hire-women", "0.3,0.7", "--score-sd", "12", "--jobs", "3", "--seed", "5",
                      "--compare"},
                     "shape,bias,turnover,seed,jobs,periods_mean,periods_sd,periods_ci95,"
@@ -314,7 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "women_share_difference_sd,women_share_difference_ci95,"
                     "mean_score_difference_mean,mean_score_difference_sd,"
                     "mean_score_difference_ci95"},
-        ShardedCase{"tamsel", kTamselCli,
+        ShardedCase{"tamsel",
+                    kTamselCli,
                     {"--rate", "15%", "--notice-middle", "0.3", "--periods", "7", "--runs", "5",
                      "--jobs", "3", "--seed", "5"},
                     "rate,dist,runs,seed,jobs,group,period,M_mean,M_sd,M_ci95,Pd_mean,Pd_sd,"

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,7 +127,8 @@ TEST(PercentSetting, ReadsAndShowsSharesAsPercentages) {
     percentages.push_back(std::to_string(i % 100) + "." + std::to_string(i) + "%");
     state = state * 6364136223846793005u + 1442695040888963407u;
     char printed[40];
-    std::snprintf(printed, sizeof printed, "%.17g%%", 100.0 * static_cast<double>(state >> 11) / 9007199254740992.0);
+    std::snprintf(printed, sizeof printed, "%.17g%%",
+                  100.0 * static_cast<double>(state >> 11) / 9007199254740992.0);
     percentages.emplace_back(printed);
   }
   for (const std::string& given : percentages) {
@@ -146,19 +147,21 @@ TEST(PercentSetting, ReadsAndShowsSharesAsPercentages) {
 TEST(ListSetting, ReadsItsCountOfNumbersInRangeThatPassItsCheck) {
   using Three = ListSetting<int, 3>;
   static constexpr std::array<NamedValue<Three::ValueType>, 1> kNames{{{"even", {0, 2, 2, 2}}}};
-  constexpr Three kThree{.option = "--three",
-                         .field = "three",
-                         .names = kNames,
-                         .standard = {0, 2, 2, 2},
-                         .low = 1,
-                         .high = 4,
-                         .description = "3 counts from 1 to 4 adding up to 6",
-                         .together = [](const Three::ValueType& v) { return v[1] + v[2] + v[3] == 6; }};
+  constexpr Three kThree{
+      .option = "--three",
+      .field = "three",
+      .names = kNames,
+      .standard = {0, 2, 2, 2},
+      .low = 1,
+      .high = 4,
+      .description = "3 counts from 1 to 4 adding up to 6",
+      .together = [](const Three::ValueType& v) { return v[1] + v[2] + v[3] == 6; }};
   EXPECT_EQ(kThree.Read("even"), (Three::ValueType{0, 2, 2, 2}));
   EXPECT_EQ(kThree.Read("1/2/3"), (Three::ValueType{0, 1, 2, 3}));
   EXPECT_EQ(kThree.TextOf({0, 2, 2, 2}), "even");
   EXPECT_EQ(kThree.TextOf({0, 1, 2, 3}), "1/2/3");
-  for (const char* text : {"1/2", "1/2/3/0", "0/3/3", "1/1/1", "1/2/+3", "1//3", "1/2/3/", "", "5/1/0"})
+  for (const char* text :
+       {"1/2", "1/2/3/0", "0/3/3", "1/1/1", "1/2/+3", "1//3", "1/2/3/", "", "5/1/0"})
     EXPECT_FALSE(kThree.Read(text)) << text;
   EXPECT_EQ(kThree.Refusal("--three", "1/1/1"),
             "--three: '1/1/1' is not allowed; allowed: even, 3 counts from 1 to 4 adding up to 6");

@@ -16,8 +16,8 @@
 #include "common/random_source.h"
 #include "organisation/job_set/clarvel_job_set.h"
 #include "organisation/model/clarvel_job.h"
-#include "perception/model/tamsel2_job.h"
 #include "perception/job_set/tamsel_job_set.h"
+#include "perception/model/tamsel2_job.h"
 
 namespace ct::web {
 namespace {
@@ -76,7 +76,9 @@ TEST(ModuleClarvelJob, RepliesWithTheToolsRecordOfTheModelsOwnJob) {
 
   auto org = std::make_unique<ct::organisation::Organisation>();
   ct::RandomSource source(kBigSeed);
-  ct::organisation::RunClarvelJob(*org, {ct::organisation::LevelSizesOf(ct::organisation::Shape::Rectangle), 2.01, 0.3}, source);
+  ct::organisation::RunClarvelJob(
+      *org, {ct::organisation::LevelSizesOf(ct::organisation::Shape::Rectangle), 2.01, 0.3},
+      source);
 
   ASSERT_FALSE(reply.contains("error")) << reply.dump();
   EXPECT_EQ(reply.at("periods").get<int>(), org->PeriodNo);
@@ -112,8 +114,9 @@ TEST(ModuleTamsel2Job, RepliesWithTheToolsRecordOfTheModelsOwnJob) {
 
   auto state = std::make_unique<ct::perception::batch::BatchJobState>();
   ct::RandomSource source(kBigSeed);
-  ct::perception::batch::RunBatchJob(*state, {0.2, ct::perception::SharesOf(ct::perception::PopulationDistribution::Bimodal)},
-                                     40, source);
+  ct::perception::batch::RunBatchJob(
+      *state, {0.2, ct::perception::SharesOf(ct::perception::PopulationDistribution::Bimodal)}, 40,
+      source);
 
   ASSERT_FALSE(reply.contains("error")) << reply.dump();
   for (const char* name : {"M", "Pd", "Var", "valid_runs"})

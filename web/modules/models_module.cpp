@@ -10,9 +10,9 @@
 #include "common/job_seed.h"
 #include "common/job_set_settings.h"
 #include "common/no_observer.h"
-#include "web/modules/entry_text.h"
 #include "common/report/record_reader.h"
 #include "registry/models.h"
+#include "web/modules/entry_text.h"
 #include "web/modules/module_texts.h"
 
 namespace {

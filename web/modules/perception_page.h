@@ -33,8 +33,8 @@ class PerceptionPage final : public PageProgram {
     const perception::JobProgress& progress = control_.jobProgress();
     const bool ended = !control_.jobInProgress();
     const bool held = !ended && !control_.jobToAdvance();
-    const double wait = progress.pacedWait > 0 ? progress.pacedWait
-                                               : PauseMilliseconds(progress.pause);
+    const double wait =
+        progress.pacedWait > 0 ? progress.pacedWait : PauseMilliseconds(progress.pause);
     return {ended, held, ended || held ? 0.0 : wait};
   }
 

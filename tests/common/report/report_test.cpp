@@ -56,8 +56,8 @@ struct LetterReport {
   static std::string CsvHeader(bool compared, ct::ShownFields) {
     return compared ? "letter,seed,jobs,compared\n" : "letter,seed,jobs\n";
   }
-  static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
-                              const Combination& combination, ct::ShownFields) {
+  static void WriteTableBlock(std::ostream& out, std::uint64_t seed, const Combination& combination,
+                              ct::ShownFields) {
     out << combination.settings << " seed " << seed << '\n' << combination.jobs.size() << " jobs\n";
   }
   static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination,

@@ -234,7 +234,8 @@ TEST(Reordering, WholeJobIsTheSameWithEitherSort) {
     ct::RandomSource literalSource(seed);
     Organisation fast;
     Organisation literal;
-    const OrganisationSettings settings{LevelSizesOf(shape), kFivePercentBias, kStandardLeaveChance};
+    const OrganisationSettings settings{LevelSizesOf(shape), kFivePercentBias,
+                                        kStandardLeaveChance};
     StartClarvelJob<FastReordering>(fast, settings, fastSource);
     StartClarvelJob<ExchangeReordering>(literal, settings, literalSource);
     while (!fast.Finished) {
@@ -258,7 +259,8 @@ TEST(Reordering, ShapeChangesDuringAJobAreTheSameWithEitherSort) {
   ct::RandomSource literalSource(101);
   Organisation fast;
   Organisation literal;
-  const OrganisationSettings settings{LevelSizesOf(Shape::Pyramid), kOnePercentBias, kStandardLeaveChance};
+  const OrganisationSettings settings{LevelSizesOf(Shape::Pyramid), kOnePercentBias,
+                                      kStandardLeaveChance};
   StartClarvelJob<FastReordering>(fast, settings, fastSource);
   StartClarvelJob<ExchangeReordering>(literal, settings, literalSource);
   for (int period = 1; period <= 12; ++period) {

@@ -41,7 +41,8 @@ TEST(JobAllocation, WholeBatchJobAllocatesNothing) {
   ct::RandomSource source(99);
 
   const std::size_t before = AllocationCount().load();
-  batch::RunBatchJob(*state, {0.2, SharesOf(PopulationDistribution::Skew)}, batch::kRunsPerJob, source);
+  batch::RunBatchJob(*state, {0.2, SharesOf(PopulationDistribution::Skew)}, batch::kRunsPerJob,
+                     source);
   const std::size_t after = AllocationCount().load();
 
   EXPECT_EQ(after - before, 0u);

@@ -264,11 +264,16 @@ struct WalkedEvent {
 };
 
 const WalkedEvent kWalkedEvents[] = {
-    {"Start", Click("BitBtn1")},       {"End", Click("BitBtn2")},
-    {"DistributionPick", Click("DistPop")}, {"RatePick", Click("OutRate")},
-    {"Slice", Advance(5)},             {"Tick", Tick("Timer1")},
-    {"Step", StepPressed()},           {"Hold", HoldPressed()},
-    {"Continue", ContinuePressed()},   {"Pace", PacePicked(3000)},
+    {"Start", Click("BitBtn1")},
+    {"End", Click("BitBtn2")},
+    {"DistributionPick", Click("DistPop")},
+    {"RatePick", Click("OutRate")},
+    {"Slice", Advance(5)},
+    {"Tick", Tick("Timer1")},
+    {"Step", StepPressed()},
+    {"Hold", HoldPressed()},
+    {"Continue", ContinuePressed()},
+    {"Pace", PacePicked(3000)},
 };
 
 void PrintTo(const WalkedState& state, std::ostream* out) {
