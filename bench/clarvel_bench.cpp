@@ -12,7 +12,7 @@ namespace {
 using namespace ct::organisation;
 
 constexpr std::uint64_t kJobSeed = 2024;
-constexpr OrganisationSettings kPyramidFivePercent{Shape::Pyramid, kFivePercentBias,
+constexpr OrganisationSettings kPyramidFivePercent{LevelSizesOf(Shape::Pyramid), kFivePercentBias,
                                                    kStandardLeaveChance};
 
 // A pyramid at "5%", run through a few periods so that the levels look as they do
