@@ -64,10 +64,11 @@ struct HireDraws {
   bool female;
 };
 
-// One hire into a vacant slot: a man's score carries the bonus. The hire takes the next
-// employee number.
-inline void Hire(Organisation& org, int slot, int level, HireDraws draws) {
-  const double score = NormalOf(draws.point, org.ScoreMean, org.ScoreSd);
+// One hire into a vacant slot: a man's score, drawn with the job's mean and sd, carries the
+// bonus. The hire takes the next employee number.
+inline void Hire(Organisation& org, int slot, int level, HireDraws draws, double scoreMean,
+                 double scoreSd) {
+  const double score = NormalOf(draws.point, scoreMean, scoreSd);
   // Chosen by index, not by a branch, which would miss half the time.
   const double scoreBySex[2] = {score + org.Bias, score};
   ++org.HireCount;
@@ -91,8 +92,10 @@ void HireIntoVacancies(Organisation& org, int level, Source& source) {
     draws[k].point = DrawPolarPoint(source);
     draws[k].female = source.uniform() < womanChance;
   }
+  const double scoreMean = org.ScoreMean;
+  const double scoreSd = org.ScoreSd;
   for (int k = 0; k < vacancies.size(); ++k)
-    Hire(org, vacancies[k], level, draws[k]);
+    Hire(org, vacancies[k], level, draws[k], scoreMean, scoreSd);
 }
 
 // Hires into every vacancy, numbering on from HireCount, and re-sorts every level. Sort picks

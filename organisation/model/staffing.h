@@ -16,13 +16,15 @@ namespace ct::organisation {
 template <ReorderingPolicy Sort = FastReordering, UniformSource Source>
 void StaffOrganization(Organisation& org, Source& source) {
   org.HireCount = 0;
+  const double scoreMean = org.ScoreMean;
+  const double scoreSd = org.ScoreSd;
   for (int level = kLevels; level >= 1; --level) {
     for (int k = 1; k <= org.LevelSize[level]; ++k) {
       ++org.HireCount;
       TEmployee& slot = org.Staff[org.HireCount];
       slot.EmployeeNo = org.HireCount;
       slot.Occupied = true;
-      slot.Score = normal(source, org.ScoreMean, org.ScoreSd);
+      slot.Score = normal(source, scoreMean, scoreSd);
       slot.Level = static_cast<std::uint8_t>(level);
       slot.Female = k % 2 == 0;
       if (!slot.Female) slot.Score += org.Bias;

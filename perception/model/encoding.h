@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "common/uniform_source.h"
 #include "perception/model/job_state.h"
@@ -19,9 +20,20 @@ namespace ct::perception {
 
 // Draws OutgroupSize distinct outgroup members (a number drawn again is drawn anew and not
 // counted), then one category per member from the job's population distribution.
-template <ct::UniformSource Source>
-void SamplePopulation(JobState& state, Source& source) {
-  const int members = state.MembersPerPeriod;
+// Calls step(members) with the job's members per period, the standard count as a constant:
+// the compiler then unrolls the steps' loops over the members and folds the bound of the
+// outgroup's draws, as it did when the count was fixed.
+template <class Step>
+void WithMembers(const JobState& state, Step&& step) {
+  if (state.MembersPerPeriod == kMembersPerPeriod) {
+    step(std::integral_constant<int, kMembersPerPeriod>{});
+  } else {
+    step(static_cast<int>(state.MembersPerPeriod));
+  }
+}
+
+template <ct::UniformSource Source, class Members>
+void SamplePopulationOf(JobState& state, Source& source, Members members) {
   MemberSet outgroup;
   int outgroupCount = 0;
   while (outgroupCount < state.OutgroupSize) {
@@ -42,16 +54,22 @@ void SamplePopulation(JobState& state, Source& source) {
   }
 }
 
+template <ct::UniformSource Source>
+void SamplePopulation(JobState& state, Source& source) {
+  WithMembers(state, [&](auto members) { SamplePopulationOf(state, source, members); });
+}
+
 // One noticing draw per member, noticed or not; the group plays no part.
 template <ct::UniformSource Source>
 void SelectNoticed(JobState& state, Source& source) {
   state.Noticed.clear();
-  const int members = state.MembersPerPeriod;
-  for (int member = 1; member <= members; ++member) {
-    const double p =
-        state.NoticeChance[state.Population[static_cast<std::size_t>(member)].Category];
-    state.Noticed.assign(member, source.uniform() <= p);
-  }
+  WithMembers(state, [&](auto members) {
+    for (int member = 1; member <= members; ++member) {
+      const double p =
+          state.NoticeChance[state.Population[static_cast<std::size_t>(member)].Category];
+      state.Noticed.assign(member, source.uniform() <= p);
+    }
+  });
 }
 
 // One loss draw per noticed member, in ascending member order; the others cost nothing.
