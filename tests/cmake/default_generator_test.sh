@@ -27,8 +27,9 @@ fi
 
 failures=0
 for file in packaging/icons/16x16/org.clarveltamsel.Clarvel.png \
-    packaging/icons/256x256/org.clarveltamsel.Tamsel1.png guides/doc/guide-clarvel.html guides/doc/guide-perception.html \
-    guides/doc/clarvel-odd.html guides/doc/perception-odd.html guides/doc/site.css; do
+    packaging/icons/256x256/org.clarveltamsel.Tamsel1.png guides/doc/guide-clarvel.html \
+    guides/doc/guide-perception.html guides/doc/clarvel-odd.html guides/doc/perception-odd.html \
+    guides/doc/site.css; do
   if [ ! -s "$tree/$file" ]; then
     echo "FAIL: $file was not made" >&2
     failures=$((failures + 1))
