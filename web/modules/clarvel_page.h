@@ -10,7 +10,6 @@
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
 #include "organisation/ui/clarvel_run_control.h"
-#include "web/modules/chart_descriptions.h"
 #include "web/modules/page_program.h"
 #include "web/modules/page_timer.h"
 

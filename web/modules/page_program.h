@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/ui/canvas.h"
+#include "common/ui/chart_description.h"
 #include "common/ui/run_control.h"
 #include "common/ui/window_event.h"
 #include "common/ui/window_layout.h"
-#include "web/modules/chart_descriptions.h"
 
 namespace ct::web {
 

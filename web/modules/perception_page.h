@@ -12,10 +12,10 @@
 #include "common/ui/busy_pause.h"
 #include "common/ui/text_rasterizer.h"
 #include "common/ui/window_port.h"
-#include "perception/ui/tamsel2_run_control.h"
-#include "perception/ui/tamsel1_run_control.h"
+#include "perception/ui/perception_chart_descriptions.h"
 #include "perception/ui/perception_run_control.h"
-#include "web/modules/chart_descriptions.h"
+#include "perception/ui/tamsel1_run_control.h"
+#include "perception/ui/tamsel2_run_control.h"
 #include "web/modules/page_program.h"
 #include "web/modules/page_timing.h"
 
@@ -36,9 +36,9 @@ class PerceptionPage final : public PageProgram {
   std::vector<ChartDescription> describeCharts() const override {
     const perception::PopulationDistribution shown = control_.settings().distribution;
     if constexpr (std::is_same_v<Control, perception::Tamsel2RunControl>) {
-      return DescribeTamsel2Charts(control_.state(), shown);
+      return perception::DescribeTamsel2Charts(control_.state(), shown);
     } else {
-      return DescribePerceptionCharts(control_.state(), shown);
+      return perception::DescribePerceptionCharts(control_.state(), shown);
     }
   }
 

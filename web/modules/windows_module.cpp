@@ -13,20 +13,20 @@
 
 #include "common/job_set_settings.h"
 #include "common/ui/button_pictures.h"
+#include "common/ui/chart_description.h"
 #include "common/ui/image.h"
 #include "common/ui/picture_drawing.h"
 #include "web/modules/canvas_text_rasterizer.h"
-#include "web/modules/chart_descriptions.h"
-#include "web/modules/dom_window.h"
 #include "web/modules/entry_text.h"
 #include "web/modules/layout_json.h"
+#include "web/modules/page_port.h"
 #include "web/modules/page_program.h"
 #include "web/modules/page_programs.h"
 
 namespace {
 
 struct PageState {
-  ct::web::DomWindow window;
+  ct::web::PageWindow& window = ct::web::ThePageWindow();
   ct::web::CanvasTextRasterizer text;
   std::unique_ptr<ct::web::PageProgram> program;
   std::string reply;
@@ -114,7 +114,7 @@ const std::uint32_t* ct_page_picture(const char* paintBox) {
 const char* ct_page_chart_descriptions() {
   nlohmann::json charts = nlohmann::json::array();
   if (State().program) {
-    for (const ct::web::ChartDescription& chart : State().program->describeCharts()) {
+    for (const ct::ChartDescription& chart : State().program->describeCharts()) {
       charts.push_back({{"paintBox", chart.paintBox},
                         {"summary", chart.summary},
                         {"columns", chart.columns},

@@ -2,7 +2,7 @@
 // per page, its run control and canvases in WebAssembly, its controls in the page. The
 // page's script (web/site/window_page.js) calls these through emscripten's ccall and hands
 // every event of a control to the module by the control's name; the module calls back into
-// the script through Module.page (dom_window.h, canvas_text_rasterizer.h).
+// the script through Module.page (page_port.h).
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,9 @@
 // (windows.js, models.js, reports.js, loaded by script elements of their own), the npm
 // packages the bundles hold, the window layouts the windows module gives as JSON
 // (web/modules/layout_json.cpp), and what a page
-// offers on `window` to the browser tests and to its other scripts.
+// offers on `window` to the browser tests and to its other scripts. What the windows module
+// calls on its page, PagePort, is made at build time from web/modules/page_port.h
+// (page_port.d.ts in the build tree, which the type check reads too).
 
 interface EmscriptenModule {
   ccall(name: string, returns: "string", types: string[], values: unknown[]): string;
@@ -20,24 +22,6 @@ interface WindowsModule extends EmscriptenModule {
 }
 
 type ModelsModule = EmscriptenModule;
-
-// What the module calls on the page (web/modules/dom_window.h, web/modules/canvas_text_rasterizer.h).
-interface PagePort {
-  itemIndex(name: string): number;
-  position(name: string): number;
-  setEnabled(name: string, enabled: boolean): void;
-  setText(name: string, value: string): void;
-  repaint(name: string): void;
-  appendLine(name: string, line: string): void;
-  close(): void;
-  wakeAfter(milliseconds: number): void;
-  cancelWakeUp(): void;
-  textSize(value: string, family: string, pixelHeight: number, weight: number,
-           italic: boolean): TextCell;
-  drawText(value: string, family: string, pixelHeight: number, weight: number, italic: boolean,
-           ink: number, background: number, pixels: number, width: number,
-           height: number): void;
-}
 
 interface ModuleOptions {
   wasmBinary?: Uint8Array;
@@ -249,7 +233,7 @@ interface TextCell {
   height: number;
 }
 
-// What a chart shows in words (web/modules/chart_descriptions.h).
+// What a chart shows in words (common/ui/chart_description.h).
 interface ChartDescription {
   paintBox: string;
   summary: string;

@@ -1,4 +1,4 @@
-// What the charts show in words, from the module's descriptions (web/modules/chart_descriptions.h):
+// What the charts show in words, from the module's descriptions (common/ui/chart_description.h):
 // each chart's canvas named by its summary, and its numbers as a table in the page's
 // "The charts' data as tables" section; made anew at once when no job runs, else at most
 // every second.
