@@ -10,9 +10,9 @@
 #include "common/job_seed.h"
 #include "common/job_set_settings.h"
 #include "common/no_observer.h"
-#include "web/modules/entry_text.h"
 #include "common/report/record_reader.h"
 #include "registry/models.h"
+#include "web/modules/entry_text.h"
 #include "web/modules/module_texts.h"
 
 namespace {
@@ -57,7 +57,7 @@ const char* Refused(const std::string& line) {
 
 template <class JobSet>
 typename JobSet::Scratch& ScratchOf() {
-  return std::get<typename JobSet::Scratch>(State().scratch);
+  return std::get<Models::kIndexOf<JobSet>>(State().scratch);
 }
 
 // A combination's settings as the plan's record of them (the tools' record), read through the
