@@ -1,8 +1,17 @@
 #include "common/ui/chart_description.h"
 
+#include "common/ui/whole_percents.h"
+
 #include "common/number_text.h"
 
 namespace ct {
+
+std::vector<std::string> PercentTexts(std::span<const double> shares) {
+  std::vector<std::string> texts;
+  for (const int percent : WholePercents(shares))
+    texts.push_back(std::to_string(percent) + " %");
+  return texts;
+}
 
 std::string PercentText(double share) {
   return FixedText(100.0 * share, 0) + " %";

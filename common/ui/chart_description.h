@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct ChartDescription {
 
 // A share of 0 to 1 as a whole percentage: "35 %".
 std::string PercentText(double share);
+
+// The shares of a whole as whole percentages that add up to 100 (whole_percents.h).
+std::vector<std::string> PercentTexts(std::span<const double> shares);
 
 // The parts in order, each but the last followed by ", ".
 std::string JoinedText(const std::vector<std::string>& parts);

@@ -25,7 +25,9 @@ std::vector<ChartDescription> DescribeClarvelCharts(const Organisation& org, Sha
     double women = 0.5;
     if (!initial && org.LevelSize[level] > 0)
       women = static_cast<double>(org.FemaleCount[level]) / org.LevelSize[level];
-    shares.rows.push_back({std::to_string(level), PercentText(women), PercentText(1.0 - women)});
+    const double levelShares[] = {women, 1.0 - women};
+    const std::vector<std::string> percents = PercentTexts(levelShares);
+    shares.rows.push_back({std::to_string(level), percents[0], percents[1]});
   }
   shares.summary =
       std::string("Distribution of Male-Female") +

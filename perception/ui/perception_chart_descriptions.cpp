@@ -1,6 +1,7 @@
 #include "perception/ui/perception_chart_descriptions.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,17 +31,23 @@ std::vector<ChartDescription> Describe(const JobState& state, PopulationDistribu
 
   ChartDescription population{"GraphPop", {}, {"Category", "Share"}, {}};
   const CategoryDistribution& shares = PopDistributions[static_cast<std::size_t>(shown)];
+  const std::vector<std::string> populationShares =
+      PercentTexts(std::span(shares).subspan(1, kCategories));
   for (int category = 1; category <= kCategories; ++category)
-    population.rows.push_back({std::to_string(category), PercentText(shares[category])});
+    population.rows.push_back({std::to_string(category), populationShares[category - 1]});
   population.summary =
       "Population distribution " + std::string(DistributionName(shown)) +
       ": share of each category 1 to 7: " + JoinedText(TableColumn(population.rows, 1));
   charts.push_back(std::move(population));
 
   ChartDescription perceived{"GraphPerception", {}, {"Category", "Ingroup", "Outgroup"}, {}};
+  const std::vector<std::string> ingroup =
+      PercentTexts(std::span(state.Perceived[1]).subspan(1, kCategories));
+  const std::vector<std::string> outgroup =
+      PercentTexts(std::span(state.Perceived[2]).subspan(1, kCategories));
   for (int category = 1; category <= kCategories; ++category) {
-    perceived.rows.push_back({std::to_string(category), PercentText(state.Perceived[1][category]),
-                              PercentText(state.Perceived[2][category])});
+    perceived.rows.push_back(
+        {std::to_string(category), ingroup[category - 1], outgroup[category - 1]});
   }
   if (state.PeriodNo == 0) {
     perceived.summary = "Perceived distributions: none yet";

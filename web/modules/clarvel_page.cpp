@@ -19,4 +19,8 @@ std::vector<ChartDescription> ClarvelPage::describeCharts() const {
   return organisation::DescribeClarvelCharts(control_.model(), control_.selectedShape());
 }
 
+std::vector<PresenterFigure> ClarvelPage::presenterFigures() const {
+  return ClarvelFigures(control_.model(), control_.selectedShape());
+}
+
 }  // namespace ct::web

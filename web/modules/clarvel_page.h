@@ -22,6 +22,7 @@ class ClarvelPage final : public PageProgram {
 
   void wokenUp() override;
   std::vector<ChartDescription> describeCharts() const override;
+  std::vector<PresenterFigure> presenterFigures() const override;
 
  private:
   RunControl& control() override { return control_; }

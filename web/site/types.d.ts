@@ -19,6 +19,22 @@ interface WindowsModule extends EmscriptenModule {
   _ct_page_wake_up(): void;
   _ct_page_advance(periods: number): number;
   _ct_page_set_scale(scale: number): void;
+  _ct_page_lesson_action(index: number): number;
+  _ct_page_pick_pace(milliseconds: number): number;
+  _ct_page_pace(): number;
+}
+
+// A presenter view's figure (web/modules/presenter_figures.h).
+interface PresenterFigure {
+  title: string;
+  kind: "levelBars" | "levelStack" | "levelDots" | "categoryBars" | "periodLines";
+  placesLabel: string;
+  places: string[];
+  valueLabel: string;
+  low: number | null;
+  high: number | null;
+  series: { label: string; colour: string; values: (number | null)[]; faint: boolean }[];
+  note: string;
 }
 
 type ModelsModule = EmscriptenModule;
@@ -64,8 +80,16 @@ interface HistogramBar {
   count: number;
 }
 
+// A plot as the service makes it: its words (title, axes, the x and facets' names in its data
+// table) with its numbers.
 interface ServiceFigure {
   name: string;
+  title: string;
+  x_label: string;
+  y_label: string;
+  x_name: string;
+  facet_name: string;
+  note?: string;
   means?: MeanPoint[];
   histogram?: HistogramBar[];
   target?: number;
@@ -123,13 +147,13 @@ interface PlotPicture extends SVGSVGElement {
 }
 
 // An experiment's plan as the service reads it from a request: each setting's values as
-// given, the combinations' inputs, the jobs, seed, comparison and precision; or a refusal.
+// given, the combinations' records of their settings, the jobs, seed, comparison and precision; or a refusal.
 interface ExperimentPlan {
   error?: string;
   model: string;
   command: string;
   texts: Record<string, string>;
-  combinations: { inputs: unknown }[];
+  combinations: { settings: unknown }[];
   jobs: number;
   seed: string | null;
   compare: boolean;
@@ -197,7 +221,18 @@ interface ControlLayout extends Rectangle {
   chart: string;
 }
 
+// What a program page's address and the controls beside its window are made from (the
+// layout's "page", web/modules/page_address.h).
+interface PageLayout {
+  settings: { radioGroup: string; field: string; names: string[] }[];
+  seed: string;
+  pace: { field: string; paces: { name: string; caption: string; milliseconds: number }[];
+          standard: string };
+  lesson: { actions: { caption: string; does: string }[]; paceUnit: string };
+}
+
 interface WindowLayout {
+  page: PageLayout;
   program: string;
   name: string;
   title: string;
@@ -244,7 +279,13 @@ interface ChartDescription {
 // What a program page offers: its window once shown, and the start's promise.
 interface ProgramPage {
   page: import("./window/program_window.js").ProgramWindow | null;
+  presenter?: import("./window/presenter.js").PresenterView | null;
   ready: Promise<unknown> | null;
+}
+
+// Focus options not yet in TypeScript's DOM types: the ring shown as after a key.
+interface FocusOptions {
+  focusVisible?: boolean;
 }
 
 interface Window {

@@ -41,7 +41,8 @@ class CountingJob final : public PerceptionRunControl {
   CountingJob(const WindowLayout& layout, WindowPort& window, Pause& pause, TextRasterizer* text)
       : PerceptionRunControl(layout, window, pause, text, std::nullopt) {}
   void SetUpJob() override { ++runs; }
-  JobProgress RunSlice(std::int64_t) override { return {true, {}}; }
+  JobProgress RunSlice(SliceLimit) override { return {true, {}}; }
+  LessonActions lessonActions() const override { return {}; }
   int runs = 0;
 };
 
