@@ -257,11 +257,10 @@ template <class Result, class F>
 Result WithModel(std::string_view name, F&& f) {
   Result result{};
   if (!Models::WithBindingName(name, [&](auto model) { result = f(model); })) {
-    throw BadArgument(setting_text::Refusal("model", name, "is not allowed",
-                                            Models::NamesInWords([](auto m) {
-                                              return std::string(
-                                                  ct::registry::BindingName(decltype(m)::kProgram));
-                                            })));
+    throw BadArgument(setting_text::Refusal(
+        "model", name, "is not allowed", Models::NamesInWords([](auto m) {
+          return std::string(ct::registry::BindingName(decltype(m)::kProgram));
+        })));
   }
   return result;
 }
@@ -270,12 +269,14 @@ Result WithModel(std::string_view name, F&& f) {
 
 std::string ReportText(std::string_view model, const Arguments& arguments,
                        const InterruptCheck& check) {
-  return WithModel<std::string>(model, [&](auto m) { return ReportOf<decltype(m)>(arguments, check); });
+  return WithModel<std::string>(model,
+                                [&](auto m) { return ReportOf<decltype(m)>(arguments, check); });
 }
 
 JobTable JobRecords(std::string_view model, const Arguments& arguments,
                     const InterruptCheck& check) {
-  return WithModel<JobTable>(model, [&](auto m) { return RecordsOf<decltype(m)>(arguments, check); });
+  return WithModel<JobTable>(model,
+                             [&](auto m) { return RecordsOf<decltype(m)>(arguments, check); });
 }
 
 }  // namespace ct::bindings

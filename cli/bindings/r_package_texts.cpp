@@ -114,8 +114,7 @@ std::string PackagePage(const std::vector<ModelHelp>& models) {
   }
   return "\\name{clarveltamsel-package}\n\\alias{clarveltamsel-package}\n\\alias{clarveltamsel}\n"
          "\\docType{package}\n\\title{" +
-         titles +
-         " job sets on the tools' own core}\n\\description{\nThe models of " + titles +
+         titles + " job sets on the tools' own core}\n\\description{\nThe models of " + titles +
          ", run in process on the C++ core of the command-line tools: the same reports, byte "
          "for byte, and the same numbers for the same seed. See\n" +
          links + "}\n";

@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/experiment/partial_result_text.h"
 #include "common/job_seed.h"
 #include "common/no_observer.h"
 #include "common/report/job_set_results.h"
-#include "common/experiment/partial_result_text.h"
 
 namespace ct::experiment {
 

@@ -28,7 +28,7 @@ namespace ct::experiment {
 
 namespace model_figures {
 
-// A statistic's plot name: "women_share" is plotted as "women-share".
+// A statistic's plot name: its name with hyphens for underscores.
 inline std::string PlotName(std::string_view measure, bool difference) {
   std::string name(measure);
   for (char& c : name)
@@ -51,7 +51,7 @@ std::pair<int, std::string> XAndFacet(const Places& places, const ct::report::Pl
 // those once per job, then the comparison's.
 template <class Model>
 struct ModelPlots {
-  std::vector<Figure> places;     // by row; unused where a row is not plotted there
+  std::vector<Figure> places;  // by row; unused where a row is not plotted there
   std::vector<Figure> perJob;
   std::vector<Figure> differences;
   bool compared = false;
@@ -65,7 +65,8 @@ struct ModelPlots {
         look.xLabel = places.axes[places.rank - 1].label;
         look.xName = look.xLabel;
       }
-      if (places.rank == 2 && !places.axes[0].placeNames.empty()) look.facetName = places.axes[0].label;
+      if (places.rank == 2 && !places.axes[0].placeNames.empty())
+        look.facetName = places.axes[0].label;
       return look;
     };
     for (const auto& row : schema.rows) {
@@ -77,7 +78,8 @@ struct ModelPlots {
         look.xName = row.plot.xLabel;
         look.facetName.clear();
       }
-      (row.perPlace ? places : perJob).push_back(MeansFigure(PlotName(row.name, false), false, look));
+      (row.perPlace ? places : perJob)
+          .push_back(MeansFigure(PlotName(row.name, false), false, look));
       FigureLook difference = axisLook(kept);
       difference.title = row.plot.differenceTitle;
       difference.yLabel = row.plot.differenceYLabel;
@@ -89,7 +91,8 @@ struct ModelPlots {
     const auto& rows = Model::kMeasures.rows;
     std::vector<Figure> figures;
     for (std::size_t r = 0, place = 0, job = 0; r < rows.size(); ++r) {
-      if (rows[r].perPlace && !rows[r].plot.title.empty()) figures.push_back(std::move(places[place]));
+      if (rows[r].perPlace && !rows[r].plot.title.empty())
+        figures.push_back(std::move(places[place]));
       place += rows[r].perPlace ? 1 : 0;
       job += rows[r].perPlace ? 0 : 1;
     }
@@ -142,8 +145,8 @@ std::vector<Figure> ModelFiguresOf(
       const auto [x, facet] = XAndFacet(schema.places, schema.places.At(p));
       for (std::size_t r = 0; r < rows.size(); ++r) {
         if (!rows[r].perPlace) continue;
-        plots.AtPlaces(r).means.push_back(
-            PointOf(label, x, facet, summary.byPlace[static_cast<std::size_t>(p) * rows.size() + r]));
+        plots.AtPlaces(r).means.push_back(PointOf(
+            label, x, facet, summary.byPlace[static_cast<std::size_t>(p) * rows.size() + r]));
       }
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -176,7 +179,8 @@ std::vector<Figure> ModelFiguresOf(
 // write it; `finished` gets each entry's jobs behind its statistics. Each job's values are not
 // in a report, so a statistic taken once per job has no histogram there.
 template <class Model>
-std::vector<Figure> ModelReportFigures(const ct::report::Record& results, std::vector<int>& finished) {
+std::vector<Figure> ModelReportFigures(const ct::report::Record& results,
+                                       std::vector<int>& finished) {
   using ct::report::Record;
   using model_figures::XAndFacet;
   const auto& schema = Model::kMeasures;
@@ -255,7 +259,7 @@ std::vector<Figure> ModelReportFigures(const ct::report::Record& results, std::v
   return std::move(plots).Plots();
 }
 
-// The statistic a precision run may aim at by its name ("women_share:8", "Pd:2:5"): a
+// The statistic a precision run may aim at by its name and place ("NAME:8", "NAME:2:5"): a
 // statistic with an interval at a place, over the jobs that ended.
 template <class Model>
 std::optional<Statistic<typename Model::JobResult, typename Model::Settings>> FindModelStatistic(

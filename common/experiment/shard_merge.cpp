@@ -139,7 +139,7 @@ void CheckEveryShardGiven(std::vector<int> seen, int shards) {
          seen[static_cast<std::size_t>(missing - 1)] == missing)
     ++missing;
   throw MergeRefused("merge: shard " + std::to_string(missing) + "/" + std::to_string(shards) +
-                   " is missing; " + kAllowed);
+                     " is missing; " + kAllowed);
 }
 
 void RefuseMissingJob(std::size_t job) {

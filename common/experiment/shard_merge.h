@@ -173,7 +173,7 @@ ToolResults<Tool> MergeContents(const std::vector<std::string>& files,
     settings.push_back(first.combinations[c].settings);
   }
   ResultsGathering<Tool> whole(first.head.seed, first.head.jobs, Shard{}, settings,
-                                               first.head.compared);
+                               first.head.compared);
   for (std::size_t c = 0; c < first.combinations.size(); ++c) {
     for (auto& shard : shards) {
       auto& own = shard.combinations[c].jobs;

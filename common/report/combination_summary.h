@@ -96,15 +96,14 @@ CombinationSummary SummarizeCombination(
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const auto& row = rows[r];
     if (!row.perPlace) {
-      summary.perJob[r] = across(ended.size(), [&](std::size_t i) {
-        return row.value(*ended[i], settings, Place{});
-      });
+      summary.perJob[r] = across(
+          ended.size(), [&](std::size_t i) { return row.value(*ended[i], settings, Place{}); });
       continue;
     }
     for (int p = 0; p < places; ++p) {
       const Place place = schema.places.At(p);
-      summary.byPlace[static_cast<std::size_t>(p) * rows.size() + r] =
-          across(ended.size(), [&](std::size_t i) { return row.value(*ended[i], settings, place); });
+      summary.byPlace[static_cast<std::size_t>(p) * rows.size() + r] = across(
+          ended.size(), [&](std::size_t i) { return row.value(*ended[i], settings, place); });
     }
   }
   if (!combination.compared) return summary;

@@ -45,7 +45,7 @@ template <class Settings>
 struct Places {
   std::string_view key;  // the report's list of them: "levels", "cells"
   std::array<PlaceAxis, 2> axes{};
-  std::size_t rank = 0;  // axes in use
+  std::size_t rank = 0;          // axes in use
   PlaceExtra<Settings> extra{};  // none where its name is empty
 
   int Count() const {
@@ -76,20 +76,20 @@ struct PlotLook {
   std::string_view yLabel;
   std::string_view differenceTitle = {};  // its plot in the comparison
   std::string_view differenceYLabel = {};
-  std::string_view xLabel = {};       // a statistic taken once per job: its histogram's x
-  double histogramWidth = 0.0;        // its bins' least width
+  std::string_view xLabel = {};  // a statistic taken once per job: its histogram's x
+  double histogramWidth = 0.0;   // its bins' least width
 };
 
 template <class JobResult, class Settings>
 struct Measure {
-  std::string_view name;  // "women_share": CSV columns, JSON fields, statistics, plots
+  std::string_view name;  // in CSV columns, JSON fields, statistics' names, plots
   bool perPlace = true;   // taken at every place of the model, or once per job
   double (*value)(const JobResult& job, const Settings& settings, const Place& place) = nullptr;
-  int decimals = 4;           // in the table
+  int decimals = 4;  // in the table
   Spread spread = Spread::Interval;
-  bool compared = true;       // its difference stands in the comparison
-  std::string_view heading;   // the table's: "women share"
-  std::string_view help;      // what it is, in the bindings' and guides' words
+  bool compared = true;      // its difference stands in the comparison
+  std::string_view heading;  // the table's: "women share"
+  std::string_view help;     // what it is, in the bindings' and guides' words
   PlotLook plot = {};
 };
 
@@ -122,8 +122,8 @@ struct MeasuresSchema {
   ComparisonLook comparison;
   TableLook table;
 
-  // The name a precision run may aim at: "women_share:8"; and what the names may be, as the
-  // tools' help says it: "women_share:L or mean_score:L, L a level from 1 to 8".
+  // The name a precision run may aim at is a statistic's and its place's ("NAME:8"); what
+  // the names may be, as the tools' help says it: "A:L or B:L, L a level from 1 to 8".
   std::string StatisticsHelp() const {
     std::string names;
     std::size_t count = 0;

@@ -40,8 +40,8 @@ using CombinationOf = CombinationResults<typename Model::Settings, typename Mode
 // The place columns of a row, as the table shows them: each axis's number and the extra,
 // blank where the comparison leaves them out.
 template <class Settings>
-std::string TablePlace(const Places<Settings>& places, const Settings& settings,
-                       const Place& place, int blankAxis, bool withExtra) {
+std::string TablePlace(const Places<Settings>& places, const Settings& settings, const Place& place,
+                       int blankAxis, bool withExtra) {
   using measures_text::Aligned;
   std::string text;
   for (std::size_t a = 0; a < places.rank; ++a) {
@@ -58,15 +58,16 @@ std::string TablePlace(const Places<Settings>& places, const Settings& settings,
 }
 
 template <class Model>
-void WriteMeasuresTable(std::ostream& out, std::uint64_t seed, const CombinationOf<Model>& combination,
+void WriteMeasuresTable(std::ostream& out, std::uint64_t seed,
+                        const CombinationOf<Model>& combination,
                         const CombinationSummary& summary) {
   using measures_text::Aligned;
   const auto& schema = Model::kMeasures;
   const auto& rows = schema.rows;
   const TableLook& look = schema.table;
   const auto& settings = combination.settings;
-  out << HeadingText(Model::kSchema, settings) << "; " << kSeedSetting.field << ' ' << seed
-      << ", " << combination.jobs.size() << " jobs\n";
+  out << HeadingText(Model::kSchema, settings) << "; " << kSeedSetting.field << ' ' << seed << ", "
+      << combination.jobs.size() << " jobs\n";
 
   // A line for each statistic taken once per job; the last one says how many jobs did not end.
   std::size_t perJob = 0;
@@ -80,12 +81,13 @@ void WriteMeasuresTable(std::ostream& out, std::uint64_t seed, const Combination
       return s.n == 0 ? std::string("-") : FixedText(value, decimals);
     };
     out << rows[r].heading << " per job: mean " << fixed(s.mean, rows[r].decimals) << " ± "
-        << (s.n > 0 && s.ci95 ? FixedText(*s.ci95, rows[r].decimals) : std::string("-"))
-        << ", sd " << fixed(s.sd, rows[r].decimals);
+        << (s.n > 0 && s.ci95 ? FixedText(*s.ci95, rows[r].decimals) : std::string("-")) << ", sd "
+        << fixed(s.sd, rows[r].decimals);
     if (rows[r].spread == Spread::IntervalAndRange)
       out << ", min " << fixed(s.min, 0) << ", max " << fixed(s.max, 0);
     if (++written == perJob) {
-      if constexpr (StopsUnfinished<Model>) out << Model::UnfinishedNote(summary.unfinished, settings);
+      if constexpr (StopsUnfinished<Model>)
+        out << Model::UnfinishedNote(summary.unfinished, settings);
     }
     out << '\n';
   }
@@ -96,13 +98,13 @@ void WriteMeasuresTable(std::ostream& out, std::uint64_t seed, const Combination
     for (std::size_t a = 0; a < schema.places.rank; ++a) {
       if (a > 0) text += ' ';
       const bool blank = static_cast<int>(a) == blankAxis;
-      text += Aligned(blank ? "" : schema.places.axes[a].name, schema.places.axes[a].tableWidth,
-                      true);
+      text +=
+          Aligned(blank ? "" : schema.places.axes[a].name, schema.places.axes[a].tableWidth, true);
     }
     if (!schema.places.extra.name.empty()) {
       text += ' ';
-      text += Aligned(withExtra ? schema.places.extra.name : "", schema.places.extra.tableWidth,
-                      true);
+      text +=
+          Aligned(withExtra ? schema.places.extra.name : "", schema.places.extra.tableWidth, true);
     }
     text += "  ";
     std::vector<std::string> columns;
@@ -125,10 +127,10 @@ void WriteMeasuresTable(std::ostream& out, std::uint64_t seed, const Combination
       if (!row.perPlace || (comparison && !row.compared)) continue;
       if (!text.empty()) text += "    ";
       const Summary& s = summaries[static_cast<std::size_t>(place) * rows.size() + r];
-      text += row.spread == Spread::MeanOnly
-                  ? Aligned(s.n == 0 ? "-" : FixedText(s.mean, row.decimals), look.meanOnlyWidth,
-                            true)
-                  : measures_text::TableCell(s, row.decimals, look);
+      text +=
+          row.spread == Spread::MeanOnly
+              ? Aligned(s.n == 0 ? "-" : FixedText(s.mean, row.decimals), look.meanOnlyWidth, true)
+              : measures_text::TableCell(s, row.decimals, look);
     }
     return text + "\n";
   };
@@ -176,7 +178,8 @@ std::string MeasuresCsvHeader(bool compared) {
     }
     if (row.spread == Spread::IntervalAndRange)
       add(to, std::string(row.name) + "_min," + std::string(row.name) + "_max");
-    if (row.perPlace && row.compared) add(differences, CsvColumns(std::string(row.name) + "_difference"));
+    if (row.perPlace && row.compared)
+      add(differences, CsvColumns(std::string(row.name) + "_difference"));
   }
   return CsvLine({CsvSettingNames(Model::kSchema, CsvColumn::Leading), kSeedSetting.field,
                   kJobsSetting.field, perJob, places,
@@ -187,8 +190,8 @@ std::string MeasuresCsvHeader(bool compared) {
 }
 
 template <class Model>
-void WriteMeasuresCsv(std::ostream& out, std::uint64_t seed, const CombinationOf<Model>& combination,
-                      const CombinationSummary& summary) {
+void WriteMeasuresCsv(std::ostream& out, std::uint64_t seed,
+                      const CombinationOf<Model>& combination, const CombinationSummary& summary) {
   using measures_text::CsvStatistic;
   const auto& schema = Model::kMeasures;
   const auto& rows = schema.rows;
@@ -221,8 +224,9 @@ void WriteMeasuresCsv(std::ostream& out, std::uint64_t seed, const CombinationOf
       if (!rows[r].perPlace) continue;
       const Summary& s = summary.byPlace[static_cast<std::size_t>(p) * rows.size() + r];
       fields += ',';
-      fields += rows[r].spread == Spread::MeanOnly ? (s.n == 0 ? std::string() : ShortestText(s.mean))
-                                                   : CsvStatistic(s);
+      fields += rows[r].spread == Spread::MeanOnly
+                    ? (s.n == 0 ? std::string() : ShortestText(s.mean))
+                    : CsvStatistic(s);
     }
     std::string effect;
     if (summary.compared) {

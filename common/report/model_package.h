@@ -56,7 +56,7 @@ template <class T>
 concept ReportedModel =
     requires(std::ostream& out, std::uint64_t seed, bool compared,
              const CombinationResults<typename T::Settings, typename T::JobResult>& combination) {
-  { T::kProgram } -> std::convertible_to<std::string_view>;  // the JSON names it
+  { T::kProgram } -> std::convertible_to<std::string_view>;        // the JSON names it
   { T::CsvHeader(compared) } -> std::convertible_to<std::string>;  // ends with a newline
   T::WriteTableBlock(out, seed, combination);                      // its heading lines and rows
   T::WriteCsvRows(out, seed, combination);
@@ -66,20 +66,19 @@ concept ReportedModel =
 
 // A whole model package: the parts above, made by ModelPackage from its declarations.
 template <class M>
-concept Model = JobRunner<M> && RecordedModel<M> && ReportedModel<M> &&
-    requires(int pairs) {
-      { M::kName } -> std::convertible_to<std::string_view>;     // "clarvel": pages, registry
-      { M::kProgram } -> std::convertible_to<std::string_view>;  // its tool: "clarvel-cli"
-      { M::kTitle } -> std::convertible_to<std::string_view>;    // "Clarvel"
-      { M::kDescription } -> std::convertible_to<std::string_view>;  // the tool's help
-      { M::kComparison } -> std::convertible_to<std::string_view>;   // what --compare adds
-      M::kSchema;    // the settings (common/settings_schema.h)
-      M::kMeasures;  // the statistics (measures.h)
-      M::kRecords;   // the raw result's record (job_records.h)
-      { M::kJobs } -> std::convertible_to<WholeSetting<int>>;  // with the tool's standard count
-      // The line above the comparison's rows in a table.
-      { M::ComparisonIntro(pairs) } -> std::convertible_to<std::string>;
-    };
+concept Model = JobRunner<M> && RecordedModel<M> && ReportedModel<M> && requires(int pairs) {
+  { M::kName } -> std::convertible_to<std::string_view>;         // "clarvel": pages, registry
+  { M::kProgram } -> std::convertible_to<std::string_view>;      // its tool: "clarvel-cli"
+  { M::kTitle } -> std::convertible_to<std::string_view>;        // "Clarvel"
+  { M::kDescription } -> std::convertible_to<std::string_view>;  // the tool's help
+  { M::kComparison } -> std::convertible_to<std::string_view>;   // what --compare adds
+  M::kSchema;    // the settings (common/settings_schema.h)
+  M::kMeasures;  // the statistics (measures.h)
+  M::kRecords;   // the raw result's record (job_records.h)
+  { M::kJobs } -> std::convertible_to<WholeSetting<int>>;  // with the tool's standard count
+  // The line above the comparison's rows in a table.
+  { M::ComparisonIntro(pairs) } -> std::convertible_to<std::string>;
+};
 
 // The records and the report a model's declarations make, as the members every front end
 // calls (Derived::SettingsToJson, ...): derive a package from ModelPackage<Package>.
@@ -112,9 +111,8 @@ struct ModelPackage {
   static std::string CsvHeader(bool compared) { return MeasuresCsvHeader<Derived>(compared); }
   template <class Combination>
   static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
-                             const Combination& combination) {
-    WriteMeasuresTable<Derived>(out, seed, combination,
-                                SummarizeCombination<Derived>(combination));
+                              const Combination& combination) {
+    WriteMeasuresTable<Derived>(out, seed, combination, SummarizeCombination<Derived>(combination));
   }
   template <class Combination>
   static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination) {

@@ -82,7 +82,9 @@ struct ClarvelJobSet : ct::report::ModelPackage<ClarvelJobSet> {
   static constexpr std::string_view kSeriesHelp =
       "CSV file of the trajectory: one row per combination, job, period and level";
   static PeriodRecord RecordPeriod(const Scratch& org) { return RecordClarvelPeriod(org); }
-  static std::size_t UsualPeriods(const Settings& settings) { return UsualClarvelPeriods(settings); }
+  static std::size_t UsualPeriods(const Settings& settings) {
+    return UsualClarvelPeriods(settings);
+  }
   static std::string SeriesHeader() { return ClarvelSeriesHeader(); }
   static void AppendSeriesRows(std::string& out, const Settings& settings, std::uint64_t seed,
                                std::size_t job, const std::vector<PeriodRecord>& periods) {

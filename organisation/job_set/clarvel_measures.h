@@ -20,9 +20,11 @@ namespace ct::organisation {
 using ClarvelMeasure = ct::report::Measure<ClarvelJobResult, ClarvelSettings>;
 using ct::report::Place;
 
-inline constexpr ct::report::PlaceAxis kLevelAxis{
-    .name = "level", .count = kLevels, .label = "Level", .help = "L a level from 1 to 8",
-    .tableWidth = 5};
+inline constexpr ct::report::PlaceAxis kLevelAxis{.name = "level",
+                                                  .count = kLevels,
+                                                  .label = "Level",
+                                                  .help = "L a level from 1 to 8",
+                                                  .tableWidth = 5};
 
 inline constexpr ct::report::Places<ClarvelSettings> kLevelPlaces{
     .key = "levels",
@@ -50,11 +52,11 @@ inline constexpr ct::report::MeasuresSchema<ClarvelJobResult, ClarvelSettings, 3
                   .xLabel = "Periods",
                   .histogramWidth = 1.0}},
         {.name = "women_share",
-         .value = [](const ClarvelJobResult& job, const ClarvelSettings& settings,
-                     const Place& place) {
-           const int level = place.at[0];
-           return static_cast<double>(job.women[level]) / LevelSizesOf(settings.shape)[level];
-         },
+         .value =
+             [](const ClarvelJobResult& job, const ClarvelSettings& settings, const Place& place) {
+               const int level = place.at[0];
+               return static_cast<double>(job.women[level]) / LevelSizesOf(settings.shape)[level];
+             },
          .decimals = 4,
          .heading = "women share",
          .help = "the women's share of a level at the end of a job",
@@ -86,7 +88,8 @@ inline constexpr std::array<ClarvelRecordField, 4> kClarvelRecords{{
      .kind = ct::report::FieldKind::Whole,
      .low = 1,
      .high = kMaxPeriodsSetting.high,
-     .get = [](const ClarvelJobResult& job, const Place&) { return static_cast<double>(job.periods); },
+     .get = [](const ClarvelJobResult& job,
+               const Place&) { return static_cast<double>(job.periods); },
      .set = [](ClarvelJobResult& job, const Place&,
                double value) { job.periods = static_cast<int>(value); }},
     {.name = "women",
@@ -100,7 +103,8 @@ inline constexpr std::array<ClarvelRecordField, 4> kClarvelRecords{{
                double value) { job.women[place.at[0]] = static_cast<int>(value); }},
     {.name = "mean_score",
      .perPlace = true,
-     .get = [](const ClarvelJobResult& job, const Place& place) { return job.meanScore[place.at[0]]; },
+     .get = [](const ClarvelJobResult& job,
+               const Place& place) { return job.meanScore[place.at[0]]; },
      .set = [](ClarvelJobResult& job, const Place& place,
                double value) { job.meanScore[place.at[0]] = value; }},
     {.name = "unfinished",

@@ -11,9 +11,8 @@ std::string ClarvelSeriesHeader() {
          std::string(kSeedSetting.field) + ",job,period,level,size,women,mean_score,replaced\n";
 }
 
-void AppendClarvelSeriesRows(std::string& out, const ClarvelSettings& settings,
-                             std::uint64_t seed, std::size_t job,
-                             const std::vector<ClarvelPeriodRecord>& periods) {
+void AppendClarvelSeriesRows(std::string& out, const ClarvelSettings& settings, std::uint64_t seed,
+                             std::size_t job, const std::vector<ClarvelPeriodRecord>& periods) {
   const std::string lead = CsvSettingValues(kClarvelSchema, settings, CsvColumn::Leading) + ',' +
                            std::to_string(seed) + ',' + std::to_string(job) + ',';
   const auto& sizes = LevelSizesOf(settings.shape);

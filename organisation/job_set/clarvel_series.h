@@ -34,8 +34,7 @@ inline std::size_t UsualClarvelPeriods(const ClarvelSettings& settings) {
 }
 
 std::string ClarvelSeriesHeader();
-void AppendClarvelSeriesRows(std::string& out, const ClarvelSettings& settings,
-                             std::uint64_t seed, std::size_t job,
-                             const std::vector<ClarvelPeriodRecord>& periods);
+void AppendClarvelSeriesRows(std::string& out, const ClarvelSettings& settings, std::uint64_t seed,
+                             std::size_t job, const std::vector<ClarvelPeriodRecord>& periods);
 
 }  // namespace ct::organisation

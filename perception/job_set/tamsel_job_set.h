@@ -42,7 +42,9 @@ struct TamselJobSet : ct::report::ModelPackage<TamselJobSet> {
   // ingroup's (no setting is zero for the ingroup alone, so there is no job without to run).
   static constexpr std::string_view kComparison =
       "the outgroup's measures less the ingroup's, within each job";
-  static std::string ComparisonIntro(int) { return "the outgroup less the ingroup, within each job:"; }
+  static std::string ComparisonIntro(int) {
+    return "the outgroup less the ingroup, within each job:";
+  }
 
   // The runs of the job, each run's measures added into the totals, the totals averaged;
   // periodDone(state) after each period. The window's job always makes 1000 runs; here the

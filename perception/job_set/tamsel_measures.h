@@ -94,8 +94,8 @@ inline constexpr ct::report::MeasuresSchema<TamselJobResult, TamselSettings, 4> 
                    .contrastAxis = 0,
                    .minuend = kOutgroup,
                    .subtrahend = kIngroup},
-    .table = {.meanWidth = 7, .ci95Width = 6, .sdWidth = 6, .headingWidth = 27,
-              .meanOnlyWidth = 10}};
+    .table = {
+        .meanWidth = 7, .ci95Width = 6, .sdWidth = 6, .headingWidth = 27, .meanOnlyWidth = 10}};
 
 using TamselRecordField = ct::report::RecordField<TamselJobResult>;
 
@@ -103,11 +103,13 @@ inline constexpr std::array<TamselRecordField, 4> kTamselRecords{{
     {.name = "M",
      .perPlace = true,
      .get = [](const TamselJobResult& job, const Place& place) { return At(job.M, place); },
-     .set = [](TamselJobResult& job, const Place& place, double value) { At(job.M, place) = value; }},
+     .set = [](TamselJobResult& job, const Place& place,
+               double value) { At(job.M, place) = value; }},
     {.name = "Pd",
      .perPlace = true,
      .get = [](const TamselJobResult& job, const Place& place) { return At(job.Pd, place); },
-     .set = [](TamselJobResult& job, const Place& place, double value) { At(job.Pd, place) = value; }},
+     .set = [](TamselJobResult& job, const Place& place,
+               double value) { At(job.Pd, place) = value; }},
     {.name = "Var",
      .perPlace = true,
      .get = [](const TamselJobResult& job, const Place& place) { return At(job.Var, place); },

@@ -49,8 +49,8 @@ json RunWhole(const json& request) {
       const int from = block["from"];
       const int below = block["below"];
       const json reply = session.ChunkBack(
-          c, ct_experiment_chunk(model.c_str(), settings.c_str(), seed.c_str(), c, from, below - from,
-                                 plan["compare"].get<bool>() ? 1 : 0));
+          c, ct_experiment_chunk(model.c_str(), settings.c_str(), seed.c_str(), c, from,
+                                 below - from, plan["compare"].get<bool>() ? 1 : 0));
       EXPECT_FALSE(reply.contains("error")) << reply.dump();
     }
   }

@@ -1,8 +1,8 @@
 // The Python module clarvel_tamsel: the tools' reports as text and each job's records as a
 // pandas DataFrame, for keyword arguments, each a value or a list. The jobs run with the GIL
 // released, on every core unless threads= says otherwise; Ctrl-C stops them.
-#include <pybind11/numpy.h>
 #include <pybind11/eval.h>
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
@@ -123,7 +123,8 @@ std::string KeywordList(const ModelHelp& model) {
 std::string ReportDoc(const ModelHelp& model) {
   return "The report " + model.tool +
          " writes for the same options, as text (format csv, json or table; table when not "
-         "given). " + model.description +
+         "given). " +
+         model.description +
          "\n\nEach keyword is the tool's option without its dashes (max_periods for "
          "--max-periods), a value or a list:" +
          KeywordList(model) +

@@ -5,8 +5,8 @@
 #include <QIcon>
 
 #include "desktop/perception/ui/perception_window.h"
-#include "perception/ui/tamsel1_run_control.h"
 #include "perception/ui/perception_layout.h"
+#include "perception/ui/tamsel1_run_control.h"
 
 int main(int argc, char* argv[]) {
   using namespace ct::perception;

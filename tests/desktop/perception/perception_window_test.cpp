@@ -25,9 +25,9 @@
 #include "desktop/common/paint_box.h"
 #include "desktop/common/window_controls.h"
 #include "desktop/perception/ui/perception_window.h"
-#include "perception/ui/tamsel2_run_control.h"
-#include "perception/ui/tamsel1_run_control.h"
 #include "perception/ui/perception_layout.h"
+#include "perception/ui/tamsel1_run_control.h"
+#include "perception/ui/tamsel2_run_control.h"
 #include "tests/support/window_closings.h"
 
 namespace ct::perception {
