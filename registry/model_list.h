@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "common/report/model_package.h"
 #include "common/setting_table.h"
@@ -20,6 +21,16 @@ constexpr std::string_view BindingName(std::string_view tool) {
 template <ct::report::Model... Models>
 struct ModelList {
   static constexpr std::size_t kCount = sizeof...(Models);
+
+  // Where a model stands in the list, from 0: two models may share a type of state.
+  template <class M>
+  static constexpr std::size_t kIndexOf = [] {
+    std::size_t index = 0;
+    std::size_t found = kCount;
+    ((std::is_same_v<M, Models> ? (found = found == kCount ? index : found, ++index) : ++index),
+     ...);
+    return found;
+  }();
 
   // Calls f(Model{}) for every model, in order.
   template <class F>

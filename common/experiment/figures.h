@@ -43,7 +43,8 @@ struct FigureLook {
   std::string facetName;
 };
 
-// A plot, found by the page by its name ("women-share", "Pd-difference"). A plot of
+// A plot, found by the page by its name (a statistic's, "-difference" added for its
+// comparison). A plot of
 // differences has a line at zero.
 struct Figure {
   std::string name;

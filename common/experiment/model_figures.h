@@ -28,7 +28,7 @@ namespace ct::experiment {
 
 namespace model_figures {
 
-// A statistic's plot name: "women_share" is plotted as "women-share".
+// A statistic's plot name: its name with hyphens for underscores.
 inline std::string PlotName(std::string_view measure, bool difference) {
   std::string name(measure);
   for (char& c : name)
@@ -267,7 +267,7 @@ std::vector<Figure> ModelReportFigures(const ct::report::Record& results,
   return std::move(plots).Plots();
 }
 
-// The statistic a precision run may aim at by its name ("women_share:8", "Pd:2:5"): a
+// The statistic a precision run may aim at by its name and place ("NAME:8", "NAME:2:5"): a
 // statistic with an interval at a place of a job of the settings (the job set's first
 // combination: a place's counts are the same in every one), over the jobs that ended.
 template <class Model>

@@ -93,7 +93,7 @@ struct PlotLook {
 
 template <class JobResult, class Settings>
 struct Measure {
-  std::string_view name;  // "women_share": CSV columns, JSON fields, statistics, plots
+  std::string_view name;  // in CSV columns, JSON fields, statistics' names, plots
   bool perPlace = true;   // taken at every place of the model, or once per job
   double (*value)(const JobResult& job, const Settings& settings, const Place& place) = nullptr;
   int decimals = 4;  // in the table
@@ -133,8 +133,8 @@ struct MeasuresSchema {
   ComparisonLook comparison;
   TableLook table;
 
-  // The name a precision run may aim at: "women_share:8"; and what the names may be, as the
-  // tools' help says it: "women_share:L or mean_score:L, L a level from 1 to 8".
+  // The name a precision run may aim at is a statistic's and its place's ("NAME:8"); what
+  // the names may be, as the tools' help says it: "A:L or B:L, L a level from 1 to 8".
   std::string StatisticsHelp() const {
     std::string names;
     std::size_t count = 0;

@@ -57,7 +57,7 @@ const char* Refused(const std::string& line) {
 
 template <class JobSet>
 typename JobSet::Scratch& ScratchOf() {
-  return std::get<typename JobSet::Scratch>(State().scratch);
+  return std::get<Models::kIndexOf<JobSet>>(State().scratch);
 }
 
 // A combination's settings as the plan's record of them (the tools' record), read through the
