@@ -93,14 +93,15 @@ bool IsRecordField(std::string_view name) {
 
 }  // namespace job_table
 
-// The table's columns, in order; a front end puts the job set's seed before them (a seed may
-// exceed what a double holds exactly).
+// The table's columns, in order, with the settings the job set shows (ShownInResults: a setting
+// written only where given has a column where some combination gives it); a front end puts
+// the job set's seed before them (a seed may exceed what a double holds exactly).
 template <class Model>
-std::vector<JobColumn> JobTableColumns(bool compared) {
+std::vector<JobColumn> JobTableColumns(bool compared, ShownFields shown = ShownFields::All()) {
   (void)compared;
   std::vector<JobColumn> columns{{"combination", ColumnKind::Whole}};
-  ForEachField(Model::kSchema,
-               [&](const auto& row) { job_table::SettingColumns(*row.table, columns); });
+  ForEachShownField(Model::kSchema, shown,
+                    [&](const auto& row) { job_table::SettingColumns(*row.table, columns); });
   columns.push_back({"job", ColumnKind::Whole});
   if constexpr (ct::report::RunsTwins<Model>) {
     if (compared) columns.push_back({"twin", ColumnKind::Whole});
@@ -135,6 +136,7 @@ void ForEachJobRow(
     const ct::report::JobSetResults<typename Model::Settings, typename Model::JobResult>& results,
     Each&& each) {
   const bool compared = !results.combinations.empty() && results.combinations.front().compared;
+  const ShownFields shown = ct::report::ShownInResults<Model>(results);
   std::vector<JobCell> cells;
   std::vector<JobCell> lead;
   std::deque<std::string> texts;
@@ -144,7 +146,7 @@ void ForEachJobRow(
     lead.clear();
     texts.clear();
     lead.push_back({static_cast<double>(c + 1), {}});
-    ForEachField(Model::kSchema, [&](const auto& row) {
+    ForEachShownField(Model::kSchema, shown, [&](const auto& row) {
       job_table::SettingCells(*row.table, combination.settings.*row.member, lead, texts);
     });
     const auto rowsOf = [&](const typename Model::JobResult& job, std::size_t number, bool twin) {

@@ -39,12 +39,13 @@ ct::report::ToolResults<Model> RunJobs(const std::vector<typename Model::Setting
 }
 
 TEST(JobTable, ClarvelRowsByJobAndLevelWithCountShareAndSize) {
-  EXPECT_EQ(Names(JobTableColumns<ClarvelJobSet>(true)),
+  EXPECT_EQ(Names(JobTableColumns<ClarvelJobSet>(
+                true, ct::ShownIn(ClarvelJobSet::kSchema, ClarvelJobSet::Settings{}))),
             (std::vector<std::string>{"combination", "shape", "bias", "bias_name", "turnover",
                                       "max_periods", "job", "twin", "finished", "level", "size",
                                       "women", "mean_score", "women_share", "periods"}));
   ClarvelJobSet::Settings rectangle;
-  rectangle.shape = ct::organisation::Shape::Rectangle;
+  rectangle.shape = ct::organisation::LevelSizesOf(ct::organisation::Shape::Rectangle);
   rectangle.bias = 2.01;
   const auto results = RunJobs<ClarvelJobSet>({rectangle}, 2, true);
   std::vector<std::vector<JobCell>> rows;
@@ -69,7 +70,8 @@ TEST(JobTable, ClarvelRowsByJobAndLevelWithCountShareAndSize) {
 
 TEST(JobTable, TamselRowsByGroupAndPeriod) {
   EXPECT_EQ(
-      Names(JobTableColumns<TamselJobSet>(false)),
+      Names(JobTableColumns<TamselJobSet>(
+          false, ct::ShownIn(TamselJobSet::kSchema, TamselJobSet::Settings{}))),
       (std::vector<std::string>{"combination", "rate", "rate_name", "dist", "runs", "job",
                                 "finished", "group", "period", "M", "Pd", "Var", "valid_runs"}));
   TamselJobSet::Settings settings;
