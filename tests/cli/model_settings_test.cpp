@@ -341,8 +341,9 @@ TEST_P(GivenSettings, AreWrittenAndMergedFromTheShards) {
     const ToolRun merged = RunTool(c.executable, {"merge", parts[0], parts[1], "--format", format});
     ASSERT_EQ(merged.exitCode, 0) << merged.err;
     EXPECT_EQ(merged.out, whole.out);
-    if (std::string(format) == "csv")
+    if (std::string(format) == "csv") {
       EXPECT_EQ(whole.out.substr(0, whole.out.find('\n')), c.header);
+    }
   }
 }
 

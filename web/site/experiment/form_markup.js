@@ -52,9 +52,10 @@ function field(model, setting, size, numeric, value) {
 function fieldset(model, plan, shown) {
   let text = tag("fieldset", [["id", `${model.model}-settings`], ["data-model", model.model],
                               ["hidden", !shown]]) + `<legend>${escaped(model.title)}</legend>`;
+  // A plan names only the settings it shows; the others stand at their standard values.
   for (const setting of model.settings) {
     text += field(model.model, setting, setting.list ? "20" : "10", !setting.list,
-                  plan.texts[setting.field] ?? "") + "<br>";
+                  plan.texts[setting.field] ?? setting.standard) + "<br>";
   }
   text += field(model.model, model.jobs, model.jobs.list ? "20" : "10", !model.jobs.list,
                 String(plan.jobs)) + "<br>";
