@@ -266,11 +266,11 @@ TEST(ExperimentReport, OfAPrecisionRunIsTheToolsAfterTheSameBlocks) {
                                    {"turnover", "0.3"},
                                    {"jobs", "300"},
                                    {"seed", "8"},
-                                   {"precision", "0.05"},
+                                   {"precision", "0.02"},
                                    {"statistic", "women_share:8"}});
   ASSERT_FALSE(plan.contains("error")) << plan.dump();
   EXPECT_TRUE(
-      plan["command"].get<std::string>().ends_with("--precision 0.05 --statistic women_share:8"));
+      plan["command"].get<std::string>().ends_with("--precision 0.02 --statistic women_share:8"));
   int rounds = 0;
   for (json next = session.NextBlocks(); !next["done"].get<bool>(); next = session.NextBlocks()) {
     ASSERT_LT(++rounds, 20);
@@ -297,7 +297,7 @@ TEST(ExperimentReport, OfAPrecisionRunIsTheToolsAfterTheSameBlocks) {
   run.jobs = 300;
   run.seed = 8;
   run.threads = 3;
-  run.precision = ct::experiment::PrecisionTarget{"women_share:8", 0.05};
+  run.precision = ct::experiment::PrecisionTarget{"women_share:8", 0.02};
   run.statistic = ClarvelJobSet::FindStatistic("women_share:8");
   ct::experiment::RunWatch watch;
   const auto results = ct::experiment::RunJobSet<ClarvelJobSet>(combinations, run, watch);
