@@ -49,9 +49,11 @@ def main():
     parser.add_argument("--true-jobs", type=int, default=300000)
     parser.add_argument("--true-seed", type=int, default=20261218)
     parser.add_argument("--workers", type=int, default=2)
-    parser.add_argument("options", nargs=argparse.REMAINDER)
-    args = parser.parse_args()
-    options = [o for o in args.options if o != "--"]
+    if "--" not in sys.argv:
+        parser.error("the tool's options follow --")
+    split = sys.argv.index("--")
+    args = parser.parse_args(sys.argv[1:split])
+    options = sys.argv[split + 1:]
     statistic = options[options.index("--statistic") + 1]
     at = options.index("--precision")
     plain = options[:at] + options[at + 2:]

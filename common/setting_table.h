@@ -139,7 +139,7 @@ struct Setting {
     }
   }
 
-  // "1% (2.01 points), 5% (4.58 points), a number of points >= 0"
+  // "1% (2.01 points), 5% (4.58 points), a number of points from 0 to 1000"
   std::string Allowed() const {
     std::string allowed;
     for (const NamedValue<Value>& named : names) {

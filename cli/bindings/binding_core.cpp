@@ -14,6 +14,7 @@
 #include "cli/tamsel/tamsel_tool.h"
 #include "common/job_set_settings.h"
 #include "common/number_text.h"
+#include "common/printable_text.h"
 #include "perception/model/job_state.h"
 
 namespace ct::bindings {
@@ -97,6 +98,13 @@ std::vector<std::string> CommandLineOf(const Arguments& arguments) {
         throw BadArgument(argument.keyword + ": '" + argument.text +
                           "' is not allowed; allowed: true or false");
       if (argument.text == "true") tokens.push_back(option);
+      continue;
+    }
+    if (argument.text.empty()) {
+      // An empty list or text, refused by the tool as its option's own: "--bias: '' is not a
+      // list; ..." (CLI11 would call "--bias=" a missing value).
+      tokens.push_back(option);
+      tokens.push_back("");
       continue;
     }
     tokens.push_back(option + "=" + argument.text);
@@ -212,16 +220,47 @@ std::string ReportOf(const Arguments& arguments, const InterruptCheck& check) {
   });
 }
 
+// The rows of a job's records in the table, its twin's among them where compared.
 template <class Tool>
-JobTable RecordsOf(const Arguments& arguments, const InterruptCheck& check) {
+std::size_t RowsOfAJob(bool compared) {
+  const typename Tool::JobResult result{};
+  std::size_t rows = 0;
+  ForEachRecordValue<Tool>(ct::report::JobRecord<Tool>(0, result, compared ? &result : nullptr), "",
+                           [&](const std::string&, const json&) { ++rows; });
+  return rows;
+}
+
+// What the table holds of each job beside the tool's results, and the report, which needs far
+// less, as what to ask for instead.
+template <class Tool>
+struct TableMemory {
+  TableMemory(bool compared, double bytesPerRow)
+      : instead("; " + Program() + "_report() of the same arguments keeps about " +
+                ct::cli::MemoryText(Tool::kMemoryOfAJob.result) + " a job"),
+        memory{bytesPerRow * static_cast<double>(RowsOfAJob<Tool>(compared)),
+               " and the jobs' table", instead} {}
+  static std::string Program() {
+    const std::string program(Tool::kProgram);
+    return program.substr(0, program.find('-'));
+  }
+  std::string instead;
+  ct::cli::FrontEndMemory memory;
+};
+
+template <class Tool>
+JobTable RecordsOf(const Arguments& arguments, const InterruptCheck& check, double bytesPerRow) {
   return WithOptions<Tool>(arguments, [&](const typename Tool::Options& options) {
-    const auto jobSet = ct::cli::CheckedJobSet<Tool>(options);
+    const TableMemory<Tool> table(options.run.compare, bytesPerRow);
+    const auto jobSet = ct::cli::CheckedJobSet<Tool>(options, table.memory);
     BindingWatch watch(check);
     return TableOf<Tool>(ct::cli::RunWholeJobSet<Tool>(jobSet, watch));
   });
 }
 
 }  // namespace
+
+BadArgument::BadArgument(const std::string& message)
+    : std::invalid_argument(ct::PrintableText(message)) {}
 
 std::string NumberText(double value) {
   // R's numbers are doubles: jobs = 100000 must read as the count it is, not as "1e+05".
@@ -240,9 +279,10 @@ std::string ReportText(Program program, const Arguments& arguments, const Interr
                                      : ReportOf<TamselTool>(arguments, check);
 }
 
-JobTable JobRecords(Program program, const Arguments& arguments, const InterruptCheck& check) {
-  return program == Program::Clarvel ? RecordsOf<ClarvelTool>(arguments, check)
-                                     : RecordsOf<TamselTool>(arguments, check);
+JobTable JobRecords(Program program, const Arguments& arguments, const InterruptCheck& check,
+                    double bytesPerRow) {
+  return program == Program::Clarvel ? RecordsOf<ClarvelTool>(arguments, check, bytesPerRow)
+                                     : RecordsOf<TamselTool>(arguments, check, bytesPerRow);
 }
 
 }  // namespace ct::bindings

@@ -24,9 +24,11 @@ struct Argument {
 using Arguments = std::vector<Argument>;
 
 // An argument the tool refuses; the message is the tool's own line.
+// What the user gave shows escaped where it is not printable text (a NUL, a control
+// character, a byte of no UTF-8 character), so that the message is one line and decodes.
 class BadArgument : public std::invalid_argument {
  public:
-  explicit BadArgument(const std::string& message) : std::invalid_argument(message) {}
+  explicit BadArgument(const std::string& message);
 };
 
 // The run was stopped by the binding's interrupt (Ctrl-C), once every worker had stopped.
@@ -69,6 +71,9 @@ struct JobTable {
   std::size_t rows = 0;
   std::vector<Column> columns;
 };
-JobTable JobRecords(Program program, const Arguments& arguments, const InterruptCheck& check);
+// bytesPerRow: what a row of the table takes in the binding's memory, until it has handed the
+// table over (measured by each binding); a job set whose table would not fit is refused.
+JobTable JobRecords(Program program, const Arguments& arguments, const InterruptCheck& check,
+                    double bytesPerRow = 0.0);
 
 }  // namespace ct::bindings

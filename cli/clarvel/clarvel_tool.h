@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cli/clarvel/clarvel_series.h"
+#include "cli/common/job_memory.h"
 #include "cli/common/options.h"
 #include "cli/common/schema_options.h"
 #include "organisation/job_set/clarvel_job_set.h"
@@ -35,6 +36,11 @@ struct ClarvelCommandLine {
       "Runs whole Clarvel jobs (staffing, then periods until every member of the first "
       "staff has been replaced) and reports, for every combination of the settings, "
       "the periods per job and each level's size, women's share and mean score.";
+
+  // Measured as job_memory.h says: 0.14 KB a job, 0.27 KB with its twin, 0.45 KB in a shard,
+  // and with --series 54 KB a job of about 50 periods.
+  static constexpr MemoryOfAJob kMemoryOfAJob{
+      .result = 144, .twin = 121, .shardRecord = 305, .seriesPeriod = 1080};
 
   static void AddOptions(CLI::App& app, Options& options);
   static JobSet<ClarvelSettings> ReadJobSet(const Options& options);

@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/common/job_memory.h"
 #include "cli/common/job_pool.h"
 #include "cli/common/option_values.h"
 #include "cli/common/options.h"
@@ -40,16 +41,21 @@ concept CommandLineTool = JobRunner<T> && RecordedTool<T> && ct::report::Reporte
 // Runs the job set the command line asks for and writes its results: the report, or for one
 // shard its partial result. Both outputs are opened before any job runs, so an unwritable
 // file is reported at once; both are written in full before either is put in place.
-// The job set the options ask for, every option checked; throws UsageError naming the first
-// one that is not allowed.
+// The job set the options ask for, every option checked, its memory with what the front end
+// holds of each job besides (frontEnd) among them; throws UsageError naming the first one that
+// is not allowed.
 template <CommandLineTool Tool>
-JobSet<typename Tool::Settings> CheckedJobSet(const typename Tool::Options& options) {
+JobSet<typename Tool::Settings> CheckedJobSet(const typename Tool::Options& options,
+                                              const FrontEndMemory& frontEnd = {}) {
   JobSet<typename Tool::Settings> jobSet = Tool::ReadJobSet(options);
   const RunOptions& run = jobSet.run;
   if (run.precision && !Tool::FindStatistic(run.statistic)) {
     throw UsageError(
         setting_text::Refusal("--statistic", run.statistic, "is not allowed", Tool::kStatistics));
   }
+  bool series = false;
+  if constexpr (requires { options.series.has_value(); }) series = options.series.has_value();
+  RefuseJobsBeyondMemory<Tool>(jobSet, series, frontEnd);
   return jobSet;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/common/job_memory.h"
 #include "cli/common/job_pool.h"
 #include "cli/common/options.h"
 #include "cli/common/schema_options.h"
@@ -34,6 +35,9 @@ struct TamselCommandLine {
       "Runs whole Tamsel2 jobs (runs of 5 periods, the measures averaged over the "
       "runs) and reports, for every combination of the settings, M, Pd and Var of "
       "each group and period across the jobs.";
+
+  // Measured as job_memory.h says: 0.52 KB a job, 1.1 KB in a shard.
+  static constexpr MemoryOfAJob kMemoryOfAJob{.result = 528, .shardRecord = 620};
 
   static void AddOptions(CLI::App& app, Options& options);
   static JobSet<TamselSettings> ReadJobSet(const Options& options);

@@ -417,8 +417,8 @@ TEST(ExperimentDescription, GivesEachModelsSettingsFromItsSchema) {
     fields.push_back(setting["field"]);
   EXPECT_EQ(fields, (std::vector<std::string>{"shape", "bias", "turnover", "max_periods"}));
   EXPECT_EQ(clarvel["settings"][1]["allowed"],
-            "1% (2.01 points), 5% (4.58 points), a number of points >= 0, or a comma-separated "
-            "list of them");
+            "1% (2.01 points), 5% (4.58 points), a number of points from 0 to 1000, or a "
+            "comma-separated list of them");
   EXPECT_EQ(clarvel["settings"][1]["standard"], "5%");
   EXPECT_EQ(clarvel["settings"][3]["list"], false);
   EXPECT_EQ(clarvel["jobs"]["standard"], "100");

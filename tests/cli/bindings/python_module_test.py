@@ -85,6 +85,32 @@ class RefusalTest(unittest.TestCase):
         ("a keyword", "tamsel", dict(shape="pyramid"),
          "'shape' is not an argument of tamsel-cli; allowed: rate, dist, runs, jobs, seed, "
          "threads, compare, format, precision, statistic"),
+        # What would run the wrong settings, or give a result that is no number.
+        ("an empty list", "clarvel", dict(bias=[]),
+         "--bias: '' is not a list; allowed: 1% (2.01 points), 5% (4.58 points), a number of "
+         "points from 0 to 1000, or a comma-separated list of them"),
+        ("an empty text", "tamsel", dict(jobs=""),
+         "--jobs: '' is not allowed; allowed: a whole number from 1 to 100000000"),
+        ("a value twice", "clarvel", dict(bias=[1, "1%", 2.01]),
+         "--bias: '2.01' is given twice, as '1%' first; allowed: 1% (2.01 points), 5% (4.58 "
+         "points), a number of points from 0 to 1000, or a comma-separated list of them, each "
+         "once"),
+        ("a name twice", "tamsel", dict(dist=("bell", "skew", "bell")),
+         "--dist: 'bell' is given twice; allowed: bell, skew, bimodal, or a comma-separated "
+         "list of them, each once"),
+        ("a bias beyond the model", "clarvel", dict(bias=1.7e308),
+         "--bias: '1.7e+308' is not allowed; allowed: 1% (2.01 points), 5% (4.58 points), a "
+         "number of points from 0 to 1000, or a comma-separated list of them"),
+        # Escaped, so that the line is whole: a NUL no longer cuts it.
+        ("a NUL in a value", "clarvel", dict(shape="pyr\0amid"),
+         "--shape: 'pyr\\x00amid' is not allowed; allowed: pyramid, rectangle, or a "
+         "comma-separated list of them"),
+        ("a control character", "tamsel", dict(dist="\x1b[31mbell"),
+         "--dist: '\\x1b[31mbell' is not allowed; allowed: bell, skew, bimodal, or a "
+         "comma-separated list of them"),
+        ("a NUL in a keyword", "clarvel", {"sh\0ape": "pyramid"},
+         "'sh\\x00ape' is not an argument of clarvel-cli; allowed: shape, bias, turnover, "
+         "max_periods, jobs, seed, threads, compare, format, precision, statistic"),
     ]
 
     def test_each_refusal_is_the_tools_line(self):
@@ -95,6 +121,27 @@ class RefusalTest(unittest.TestCase):
                 self.assertEqual(str(raised.exception), message)
                 with self.assertRaises(ValueError):
                     getattr(clarvel_tamsel, program + "_jobs")(**kwargs)
+
+    def test_tables_too_large_for_the_memory_are_refused_before_any_job_runs(self):
+        # 4 combinations of 100,000,000 jobs: over 2 TB of table, far beyond any machine.
+        for program, kwargs in (("clarvel", dict(bias=[0, 1, 2, 3])),
+                                ("tamsel", dict(rate=["5%", "10%", "20%", "40%"]))):
+            with self.subTest(program):
+                with self.assertRaises(ValueError) as raised:
+                    getattr(clarvel_tamsel, program + "_jobs")(jobs=100000000, **kwargs)
+                line = str(raised.exception)
+                self.assertRegex(line, r"^--jobs: '100000000' is too many for the memory here: "
+                                 r"4 combinations of 100000000 jobs would hold about [0-9.]+ TB "
+                                 r"in their results and the jobs' table, and [0-9.]+ [KMGT]B is "
+                                 r"available; allowed: at most [0-9]+ jobs per combination "
+                                 r"here, or fewer combinations; %s_report\(\) of the same "
+                                 r"arguments keeps about [0-9]+ bytes a job$" % program)
+
+    def test_categories_are_their_labels(self):
+        import pandas
+        self.assertEqual(
+            clarvel_tamsel.clarvel_report(bias=pandas.Categorical(["0", "4.58"]), jobs=2, seed=3),
+            clarvel_tamsel.clarvel_report(bias=[0, 4.58], jobs=2, seed=3))
 
     def test_a_statistic_the_tool_refuses(self):
         with self.assertRaises(ValueError) as raised:
