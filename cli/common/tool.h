@@ -38,6 +38,12 @@ concept CommandLineTool = JobRunner<T> && RecordedTool<T> && ct::report::Reporte
   {T::FindStatistic(std::string_view())};
 };
 
+// A SOURCE_DATE_EPOCH that gives no time is refused before anything runs, as reproducible
+// builds ask.
+inline void RefuseBadReportTime() {
+  if (const auto refusal = ct::report::SourceDateEpochRefusal()) throw UsageError(*refusal);
+}
+
 // Runs the job set the command line asks for and writes its results: the report, or for one
 // shard its partial result. Both outputs are opened before any job runs, so an unwritable
 // file is reported at once; both are written in full before either is put in place.
@@ -48,6 +54,7 @@ template <CommandLineTool Tool>
 JobSet<typename Tool::Settings> CheckedJobSet(const typename Tool::Options& options,
                                               const FrontEndMemory& frontEnd = {}) {
   JobSet<typename Tool::Settings> jobSet = Tool::ReadJobSet(options);
+  RefuseBadReportTime();
   const RunOptions& run = jobSet.run;
   if (run.precision && !Tool::FindStatistic(run.statistic)) {
     throw UsageError(
@@ -102,6 +109,7 @@ void RunJobSet(const typename Tool::Options& options) {
 template <CommandLineTool Tool>
 void MergeResults(const MergeOptions& options) {
   const OutputFormat format = ReadOptionValue(ct::report::kOutputFormatSetting, options.format);
+  RefuseBadReportTime();
   AtomicOutput output("--output", options.output);
   const ToolResults<Tool> results = MergePartialResults<Tool>(options.files);
   if (format == OutputFormat::Table) ReportSeed(Tool::kProgram, results.seed);
