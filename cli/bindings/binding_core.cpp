@@ -65,7 +65,8 @@ std::vector<std::string_view> RunOptionNames() {
           kCompareOption,
           ct::report::kOutputFormatSetting.option,
           ct::kPrecisionSetting.option,
-          kStatisticOption};
+          kStatisticOption,
+          ct::cli::kProvenanceOption};
 }
 
 template <class Tool>
@@ -213,10 +214,11 @@ JobTable TableOf(const ct::report::ToolResults<Tool>& results) {
 }
 
 template <class Tool>
-std::string ReportOf(const Arguments& arguments, const InterruptCheck& check) {
+std::string ReportOf(const Arguments& arguments, const InterruptCheck& check,
+                     std::string_view madeBy) {
   return WithOptions<Tool>(arguments, [&](const typename Tool::Options& options) {
     BindingWatch watch(check);
-    return ct::cli::ReportText<Tool>(options, watch);
+    return ct::cli::ReportText<Tool>(options, watch, madeBy);
   });
 }
 
@@ -250,6 +252,12 @@ struct TableMemory {
 template <class Tool>
 JobTable RecordsOf(const Arguments& arguments, const InterruptCheck& check, double bytesPerRow) {
   return WithOptions<Tool>(arguments, [&](const typename Tool::Options& options) {
+    if (options.run.provenance) {
+      throw BadArgument("provenance: not taken by " + TableMemory<Tool>::Program() +
+                        "_jobs(), whose table is no file; give it to " +
+                        TableMemory<Tool>::Program() +
+                        "_report(), whose report and crate it writes into the folder");
+    }
     const TableMemory<Tool> table(options.run.compare, bytesPerRow);
     const auto jobSet = ct::cli::CheckedJobSet<Tool>(options, table.memory);
     BindingWatch watch(check);
@@ -274,9 +282,14 @@ std::vector<std::string> Keywords(Program program) {
   return program == Program::Clarvel ? KeywordsOf<ClarvelTool>() : KeywordsOf<TamselTool>();
 }
 
-std::string ReportText(Program program, const Arguments& arguments, const InterruptCheck& check) {
-  return program == Program::Clarvel ? ReportOf<ClarvelTool>(arguments, check)
-                                     : ReportOf<TamselTool>(arguments, check);
+std::string ReportText(Program program, const Arguments& arguments, const InterruptCheck& check,
+                       std::string_view madeBy) {
+  return program == Program::Clarvel ? ReportOf<ClarvelTool>(arguments, check, madeBy)
+                                     : ReportOf<TamselTool>(arguments, check, madeBy);
+}
+
+std::string Version() {
+  return std::string(ct::report::kVersion);
 }
 
 JobTable JobRecords(Program program, const Arguments& arguments, const InterruptCheck& check,

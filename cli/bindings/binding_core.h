@@ -50,8 +50,14 @@ std::string NumberText(double value);
 // The keywords a program takes: its settings' fields, then the run options.
 std::vector<std::string> Keywords(Program program);
 
-// The tool's report of the job set (format csv, json or table), as the tool writes it.
-std::string ReportText(Program program, const Arguments& arguments, const InterruptCheck& check);
+// The tool's report of the job set (format csv, json or table), as the tool writes it. With
+// provenance (a folder), written there too with the run's crate, which names madeBy (the
+// binding: "clarvel_tamsel (Python)") as what ran it.
+std::string ReportText(Program program, const Arguments& arguments, const InterruptCheck& check,
+                       std::string_view madeBy = {});
+
+// The version of the tools' core the binding runs on: the project's.
+std::string Version();
 
 // A column of the jobs' table: numbers, or texts.
 struct Column {

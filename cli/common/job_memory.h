@@ -71,8 +71,8 @@ void RefuseJobsBeyondMemory(const JobSet<typename Tool::Settings>& jobSet, bool 
           (run.sharded ? " (" + std::to_string(run.shard.JobCount(run.jobs)) + " in this shard)"
                        : "") +
           " would hold about " + MemoryText(needed) + " in their results" +
-          (series ? " and series" : "") + std::string(frontEnd.what) +
-          ", and " + MemoryText(static_cast<double>(*available)) + " is available",
+          (series ? " and series" : "") + std::string(frontEnd.what) + ", and " +
+          MemoryText(static_cast<double>(*available)) + " is available",
       "at most " +
           std::to_string(run.sharded ? most * static_cast<std::uint64_t>(run.shard.count) : most) +
           " jobs per combination here" +

@@ -56,6 +56,11 @@ void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>
                      kPrecisionSetting.Allowed() + "), or --jobs have run");
   app.add_option("--statistic", texts.statistic,
                  "the statistic of --precision: " + std::string(statistics));
+  app.add_option("--provenance", texts.provenance,
+                 "folder to write the outputs into (the report as report.csv, .json or .txt, or "
+                 "as the plain name --output gives), beside ro-crate-metadata.json, their "
+                 "provenance as a Workflow Run RO-Crate: the program, its version, the command "
+                 "line, the settings and each output's SHA-256; replay runs it again");
 }
 
 RunOptions ReadRunOptions(const RunOptionTexts& texts, const WholeSetting<int>& jobs) {
@@ -95,6 +100,7 @@ RunOptions ReadRunOptions(const RunOptionTexts& texts, const WholeSetting<int>& 
   options.seed = texts.seed ? ReadOptionValue(kSeedSetting, *texts.seed) : ClockSeed();
   options.output = texts.output;
   options.compared = texts.compare;
+  options.provenance = texts.provenance;
   return options;
 }
 
@@ -108,6 +114,17 @@ CLI::App* AddMergeCommand(CLI::App& app, MergeOptions& options) {
       ->capture_default_str();
   merge->add_option("--output", options.output, "result file (default: standard output)");
   return merge;
+}
+
+CLI::App* AddReplayCommand(CLI::App& app, ReplayOptions& options, std::string_view program) {
+  CLI::App* replay = app.add_subcommand(
+      "replay",
+      "Runs again the run that --provenance recorded in FOLDER and says, in one line, "
+      "whether every output is byte-identical to the one recorded: exit status 0 if "
+      "so, 1 if not, 2 if FOLDER holds no crate of a run of " +
+          std::string(program));
+  replay->add_option("folder", options.folder, "a folder --provenance wrote")->required();
+  return replay;
 }
 
 void AddVersionFlag(CLI::App& app, std::string_view program) {

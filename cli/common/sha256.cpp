@@ -66,14 +66,15 @@ std::string Sha256Hex(std::string_view bytes) {
     Compress(state, reinterpret_cast<const unsigned char*>(bytes.data() + at));
   // The last bytes, a one bit, zeros, and the length in bits: one block or two.
   std::array<unsigned char, 128> tail{};
-  const std::size_t rest = bytes.size() - at;
+  const std::size_t rest = bytes.size() % 64;  // below 64: the blocks before are done
   for (std::size_t i = 0; i < rest; ++i)
     tail[i] = static_cast<unsigned char>(bytes[at + i]);
   tail[rest] = 0x80;
   const std::size_t blocks = rest + 9 <= 64 ? 1 : 2;
   const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
   for (int i = 0; i < 8; ++i)
-    tail[blocks * 64 - 1 - static_cast<std::size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
+    tail[blocks * 64 - 1 - static_cast<std::size_t>(i)] =
+        static_cast<unsigned char>(bits >> (8 * i));
   for (std::size_t b = 0; b < blocks; ++b)
     Compress(state, tail.data() + 64 * b);
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -16,6 +16,7 @@
 #include "cli/common/options.h"
 #include "cli/common/output.h"
 #include "cli/common/partial_result.h"
+#include "cli/common/provenance.h"
 #include "common/report/partial_result_text.h"
 #include "common/report/report.h"
 
@@ -74,21 +75,82 @@ ToolResults<Tool> RunWholeJobSet(const JobSet<typename Tool::Settings>& jobSet,
   return ct::experiment::RunJobSet<Tool>(jobSet.combinations, RunOf<Tool>(jobSet.run), watch);
 }
 
-// The report the tool writes for the options, without a shard: the text a binding returns,
-// byte for byte what the tool writes for the same options.
+// The crate of a run whose outputs are in place in the folder: named by the options that named
+// them, made at `made`.
 template <CommandLineTool Tool>
-std::string ReportText(const typename Tool::Options& options, ct::experiment::RunWatch& watch) {
-  const JobSet<typename Tool::Settings> jobSet = CheckedJobSet<Tool>(options);
-  return ct::report::FormatResults<Tool>(RunWholeJobSet<Tool>(jobSet, watch), jobSet.run.format);
+void WriteRunCrate(const std::string& folder, const ToolResults<Tool>& results,
+                   const RunOptions& run,
+                   const std::vector<std::pair<std::string, std::string>>& namedBy,
+                   std::int64_t started, std::int64_t made, std::string_view madeBy = {}) {
+  CrateRun crate;
+  crate.program = Tool::kProgram;
+  crate.version = ct::report::kVersion;
+  crate.description = Tool::kDescription;
+  crate.madeBy = madeBy;
+  crate.seed = results.seed;
+  crate.started = started;
+  crate.made = made;
+  crate.outputs = OutputsInCrate(folder, namedBy);
+  crate.options = CrateOptions<Tool>(results, run, crate.outputs);
+  WriteCrate(folder, crate);
 }
 
+// The report the tool writes for the options, without a shard: the text a binding returns,
+// byte for byte what the tool writes for the same options. With --provenance it is also
+// written into the folder as the tool writes it there, with the crate, which says madeBy ran it.
 template <CommandLineTool Tool>
-void RunJobSet(const typename Tool::Options& options) {
+std::string ReportText(const typename Tool::Options& options, ct::experiment::RunWatch& watch,
+                       std::string_view madeBy = {}) {
   const JobSet<typename Tool::Settings> jobSet = CheckedJobSet<Tool>(options);
   const RunOptions& run = jobSet.run;
+  if (run.provenance) MakeCrateFolder(*run.provenance);
+  const std::int64_t started = ct::report::ReportTimeNow();
+  const ToolResults<Tool> results = RunWholeJobSet<Tool>(jobSet, watch);
+  const std::int64_t made = ct::report::ReportTimeNow();
+  const std::string text = ct::report::FormatResults<Tool>(results, run.format, made);
+  if (run.provenance) {
+    const std::string name = ReportNameInCrate(run, std::nullopt);
+    AtomicOutput(std::string(kProvenanceOption), *run.provenance + "/" + name).Commit(text);
+    WriteRunCrate<Tool>(*run.provenance, results, run, {{"--output", name}}, started, made, madeBy);
+  }
+  return text;
+}
+
+// The options with every output in the provenance folder: the report by the plain name --output
+// gives or its standard one, a series by the plain name --series gives.
+template <CommandLineTool Tool>
+typename Tool::Options PlacedInCrate(const typename Tool::Options& given, const RunOptions& run,
+                                     std::vector<std::pair<std::string, std::string>>& namedBy) {
+  typename Tool::Options placed = given;
+  const std::string& folder = *run.provenance;
+  const std::string report = ReportNameInCrate(run, given.run.output);
+  placed.run.output = folder + "/" + report;
+  namedBy = {{"--output", report}};
+  if constexpr (requires { placed.series.has_value(); }) {
+    if (given.series) {
+      const std::string series = PlainName("--series", *given.series);
+      placed.series = folder + "/" + series;
+      namedBy.emplace_back("--series", series);
+    }
+  }
+  return placed;
+}
+
+// reportSeed: a table's seed said on standard error (not by a replay, which says one line).
+template <CommandLineTool Tool>
+void RunJobSet(const typename Tool::Options& given, bool reportSeed = true) {
+  const JobSet<typename Tool::Settings> checked = CheckedJobSet<Tool>(given);
+  std::vector<std::pair<std::string, std::string>> namedBy;
+  const typename Tool::Options options =
+      checked.run.provenance ? PlacedInCrate<Tool>(given, checked.run, namedBy) : given;
+  if (checked.run.provenance) MakeCrateFolder(*checked.run.provenance);
+  JobSet<typename Tool::Settings> jobSet = checked;
+  jobSet.run.output = options.run.output;
+  const RunOptions& run = jobSet.run;
+  const std::int64_t started = ct::report::ReportTimeNow();
   AtomicOutput output("--output", run.output);
   typename Tool::Series series = Tool::OpenSeries(options, jobSet);
-  if (run.ReportsSeed()) ReportSeed(Tool::kProgram, run.seed);
+  if (reportSeed && run.ReportsSeed()) ReportSeed(Tool::kProgram, run.seed);
 
   const std::string progressLabel = std::string(Tool::kProgram) + " jobs";
   // Without a series, only the pool's look for a stop and its count of periods watch the
@@ -96,12 +158,14 @@ void RunJobSet(const typename Tool::Options& options) {
   const ToolResults<Tool> results = series.IsOpen() ? RunJobs<Tool>(jobSet, progressLabel, series)
                                                     : RunJobs<Tool>(jobSet, progressLabel);
   series.Write(run.seed);
+  const std::int64_t made = ct::report::ReportTimeNow();
   output.Write(run.sharded ? ct::report::PartialResultText<Tool>(run.shard, run.jobs, results)
-                           : ct::report::FormatResults<Tool>(results, run.format));
+                           : ct::report::FormatResults<Tool>(results, run.format, made));
   const SignalsHeldBack held;
   StopIfInterrupted();
   output.Publish();
   series.Publish();
+  if (run.provenance) WriteRunCrate<Tool>(*run.provenance, results, run, namedBy, started, made);
 }
 
 // The merge subcommand: the report of the whole job set, exactly as the unsharded run writes
@@ -123,6 +187,7 @@ struct CommandLine {
     AddVersionFlag(app, Tool::kProgram);
     Tool::AddOptions(app, options);
     merge = AddMergeCommand(app, mergeOptions);
+    replay = AddReplayCommand(app, replayOptions, Tool::kProgram);
   }
   CommandLine(const CommandLine&) = delete;
   CommandLine& operator=(const CommandLine&) = delete;
@@ -130,8 +195,63 @@ struct CommandLine {
   CLI::App app{std::string(Tool::kDescription), std::string(Tool::kProgram)};
   typename Tool::Options options;
   MergeOptions mergeOptions;
+  ReplayOptions replayOptions;
   const CLI::App* merge = nullptr;
+  const CLI::App* replay = nullptr;
 };
+
+// An output of a replay that is not the one recorded; the tool exits with 1.
+class ReplayDiffers : public std::runtime_error {
+ public:
+  explicit ReplayDiffers(const std::string& line) : std::runtime_error(line) {}
+};
+
+// The replay subcommand: the crate's command run again, its outputs written into a temporary
+// folder (removed however the replay ends) and each compared with the SHA-256 recorded, the
+// report made at the time recorded. Says so in one line on standard output; throws
+// ReplayDiffers naming the first output that differs.
+template <CommandLineTool Tool>
+void ReplayRun(const ReplayOptions& replay) {
+  const CrateRun recorded = ReadCrate(replay.folder, Tool::kProgram);
+  const TemporaryFolder scratch(std::string(Tool::kProgram) + "-replay");
+  std::vector<std::string> tokens;
+  for (const auto& [option, value] : recorded.options) {
+    if (!value) {
+      tokens.push_back(option);
+    } else if (option == "--output" || option == "--series") {
+      tokens.push_back(option + "=" + scratch.path() + "/" + PlainName(option, *value));
+    } else {
+      tokens.push_back(option + "=" + *value);
+    }
+  }
+  std::reverse(tokens.begin(), tokens.end());  // CLI11 takes them last first
+  CommandLine<Tool> line;
+  try {
+    line.app.parse(tokens);
+  } catch (const CLI::ParseError& error) {
+    throw UsageError("replay: '" + replay.folder + "': its command is not one of " +
+                     std::string(Tool::kProgram) + " " + std::string(ct::report::kVersion) + ": " +
+                     error.what());
+  }
+  PinReportTime(recorded.made);
+  RunJobSet<Tool>(line.options, false);
+  std::string names;
+  for (const CrateOutput& output : recorded.outputs) {
+    const std::vector<CrateOutput> again =
+        OutputsInCrate(scratch.path(), {{output.option, output.name}});
+    if (again.front().sha256 != output.sha256) {
+      throw ReplayDiffers("replay: " + output.name + " differs from the one recorded in '" +
+                          replay.folder + "' (SHA-256 " + again.front().sha256 + ", recorded " +
+                          output.sha256 + "); made by " + std::string(Tool::kProgram) + " " +
+                          recorded.version + ", replayed by " + std::string(ct::report::kVersion));
+    }
+    names += (names.empty() ? "" : ", ") + output.name;
+  }
+  WriteToStandardOutput("replay: every output is byte-identical to the one recorded in '" +
+                        PrintableText(replay.folder) + "' (" + names + "), made again by " +
+                        std::string(Tool::kProgram) + " " + std::string(ct::report::kVersion) +
+                        "\n");
+}
 
 // The whole of a tool's main().
 template <CommandLineTool Tool>
@@ -140,6 +260,8 @@ int ToolMain(int argc, char** argv) {
   return RunTool(Tool::kProgram, line.app, argc, argv, [&] {
     if (*line.merge) {
       MergeResults<Tool>(line.mergeOptions);
+    } else if (*line.replay) {
+      ReplayRun<Tool>(line.replayOptions);
     } else {
       RunJobSet<Tool>(line.options);
     }

@@ -77,7 +77,7 @@ auto Released(F&& f) {
 py::str Report(Program program, const py::kwargs& kwargs) {
   const Arguments arguments = ArgumentsOf(kwargs);
   const std::string text = Released([&](const ct::bindings::InterruptCheck& check) {
-    return ct::bindings::ReportText(program, arguments, check);
+    return ct::bindings::ReportText(program, arguments, check, "clarvel_tamsel (Python)");
   });
   return py::str(text);
 }
@@ -143,6 +143,7 @@ std::string JobsDoc(Program program) {
 }  // namespace
 
 PYBIND11_MODULE(clarvel_tamsel, module) {
+  module.attr("__version__") = ct::bindings::Version();
   module.doc() =
       "Clarvel and Tamsel2 job sets on the tools' own core: the same reports, byte for byte, "
       "and the same numbers for the same seed.";

@@ -84,7 +84,7 @@ class RefusalTest(unittest.TestCase):
          "compare: 'yes' is not allowed; allowed: true or false"),
         ("a keyword", "tamsel", dict(shape="pyramid"),
          "'shape' is not an argument of tamsel-cli; allowed: rate, dist, runs, jobs, seed, "
-         "threads, compare, format, precision, statistic"),
+         "threads, compare, format, precision, statistic, provenance"),
         # What would run the wrong settings, or give a result that is no number.
         ("an empty list", "clarvel", dict(bias=[]),
          "--bias: '' is not a list; allowed: 1% (2.01 points), 5% (4.58 points), a number of "
@@ -110,7 +110,7 @@ class RefusalTest(unittest.TestCase):
          "comma-separated list of them"),
         ("a NUL in a keyword", "clarvel", {"sh\0ape": "pyramid"},
          "'sh\\x00ape' is not an argument of clarvel-cli; allowed: shape, bias, turnover, "
-         "max_periods, jobs, seed, threads, compare, format, precision, statistic"),
+         "max_periods, jobs, seed, threads, compare, format, precision, statistic, provenance"),
     ]
 
     def test_each_refusal_is_the_tools_line(self):
@@ -180,6 +180,56 @@ class JobsTest(unittest.TestCase):
         jobs = clarvel_tamsel.clarvel_jobs(jobs=2, seed=5, compare=True)
         twin = jobs[jobs["record"] == "no_bias.periods"]
         self.assertEqual(len(twin), 2)
+
+
+class ProvenanceTest(unittest.TestCase):
+    ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+
+    def test_the_version_is_the_tools_and_the_citations(self):
+        for program in TOOLS:
+            self.assertEqual(tool_text(program, ["--version"]),
+                             "%s-cli %s\n" % (program, clarvel_tamsel.__version__))
+        with open(os.path.join(self.ROOT, "CITATION.cff")) as citation:
+            fields = dict(line.split(": ", 1) for line in citation.read().splitlines()
+                          if ": " in line and not line.startswith(" "))
+        self.assertEqual(fields["cff-version"], "1.2.0")
+        self.assertEqual(fields["version"], '"%s"' % clarvel_tamsel.__version__)
+        with open(os.path.join(self.ROOT, "cli", "bindings", "r", "clarveltamsel",
+                               "DESCRIPTION")) as description:
+            package = dict(line.split(": ", 1) for line in description.read().splitlines()
+                           if ": " in line and not line.startswith(" "))
+        self.assertEqual(package["Version"], clarvel_tamsel.__version__)
+        self.assertEqual('"%s"' % package["Date"], fields["date-released"])
+
+    def test_a_report_with_provenance_is_kept_with_its_crate_and_replays(self):
+        import json
+        import tempfile
+        with tempfile.TemporaryDirectory(prefix="ct-python-crate-") as folder:
+            crate = os.path.join(folder, "run")
+            kwargs = dict(rate=["5%", "40%"], runs=10, jobs=3, seed=4, format="csv")
+            report = clarvel_tamsel.tamsel_report(provenance=crate, **kwargs)
+            self.assertEqual(report, clarvel_tamsel.tamsel_report(**kwargs))
+            self.assertEqual(sorted(os.listdir(crate)), ["report.csv", "ro-crate-metadata.json"])
+            with open(os.path.join(crate, "report.csv")) as kept:
+                self.assertEqual(kept.read(), report)
+            with open(os.path.join(crate, "ro-crate-metadata.json")) as metadata:
+                graph = {entity["@id"]: entity for entity in json.load(metadata)["@graph"]}
+            action = next(e for e in graph.values() if e["@type"] == "CreateAction")
+            self.assertEqual(graph[action["instrument"]["@id"]]["name"], "clarvel_tamsel (Python)")
+            self.assertEqual(action["description"],
+                             "tamsel-cli --rate 5%,40% --dist bell --runs 10 --jobs 3 --seed 4 "
+                             "--format csv --output report.csv")
+            replay = subprocess.run([TOOLS["tamsel"], "replay", crate], capture_output=True,
+                                    text=True)
+            self.assertEqual(replay.returncode, 0, replay.stderr)
+            self.assertTrue(replay.stdout.startswith("replay: every output is byte-identical"),
+                            replay.stdout)
+        with self.assertRaises(ValueError) as raised:
+            clarvel_tamsel.clarvel_jobs(jobs=2, provenance="anywhere")
+        self.assertEqual(str(raised.exception),
+                         "provenance: not taken by clarvel_jobs(), whose table is no file; give "
+                         "it to clarvel_report(), whose report and crate it writes into the "
+                         "folder")
 
 
 class RunningTest(unittest.TestCase):

@@ -24,8 +24,12 @@ each value one combination. Clarvel takes \code{shape}, \code{bias},
 \code{dist} and \code{runs}; both take \code{jobs}, \code{seed},
 \code{threads}, \code{compare} (\code{TRUE} or \code{FALSE}),
 \code{format} (\code{"csv"}, \code{"json"} or \code{"table"}),
-\code{precision} and \code{statistic}. An argument not given takes the
-tool's standard value.}
+\code{precision}, \code{statistic} and \code{provenance} (the reports
+only: a folder, into which the report is written as \code{report.csv},
+\code{report.json} or \code{report.txt} beside \code{ro-crate-metadata.json},
+its provenance as a Workflow Run RO-Crate, which \code{clarvel-cli replay}
+or \code{tamsel-cli replay} runs again). An argument not given takes the
+tool's standard value. A factor is read by its labels.}
 }
 \value{
 \code{clarvel_report} and \code{tamsel_report}: the report as one character

@@ -95,7 +95,8 @@ auto Checked(F&& f) {
 SEXP Report(SEXP program, SEXP list) {
   BEGIN_RCPP
   const std::string text = Checked([&] {
-    return ct::bindings::ReportText(ProgramOf(program), ArgumentsOf(list), InterruptPending);
+    return ct::bindings::ReportText(ProgramOf(program), ArgumentsOf(list), InterruptPending,
+                                    "clarveltamsel (R)");
   });
   return Rcpp::wrap(text);
   END_RCPP

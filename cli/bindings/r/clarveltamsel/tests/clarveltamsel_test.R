@@ -46,7 +46,7 @@ stopifnot(identical(refusal(clarvel_report(shape = "triangle")),
           identical(refusal(clarvel_report(statistic = "women_share:8")),
                     "--statistic: needs --precision, the half-width aimed at"),
           identical(refusal(tamsel_report(shape = "pyramid")),
-                    "'shape' is not an argument of tamsel-cli; allowed: rate, dist, runs, jobs, seed, threads, compare, format, precision, statistic"),
+                    "'shape' is not an argument of tamsel-cli; allowed: rate, dist, runs, jobs, seed, threads, compare, format, precision, statistic, provenance"),
           identical(refusal(clarvel_report("pyramid")),
                     "every argument needs its name, as in shape = \"pyramid\""),
           identical(refusal(clarvel_report(bias = NA)), "bias: NA is not allowed"))
@@ -106,3 +106,24 @@ stopifnot(grepl(paste0("^--jobs: '100000000' is too many for the memory here: 4 
                        "[0-9]+ jobs per combination here, or fewer combinations; ",
                        "clarvel_report\\(\\) of the same arguments keeps about [0-9]+ bytes a ",
                        "job$"), line))
+
+# The package is cited with its year, and without a warning.
+warned <- FALSE
+cited <- withCallingHandlers(format(citation("clarveltamsel"), style = "text"),
+                             warning = function(w) { warned <<- TRUE; invokeRestart("muffleWarning") })
+stopifnot(!warned, grepl("(2026)", cited, fixed = TRUE),
+          grepl(paste("R package version", packageVersion("clarveltamsel")), cited, fixed = TRUE))
+
+# A report with its provenance: the report and the crate in the folder, the crate naming the
+# package as what ran it and the tool's command line that makes the report again.
+crate <- file.path(tempfile("crate-"), "run")
+dir.create(dirname(crate))
+text <- clarvel_report(jobs = 2, seed = 9, format = "json", provenance = crate)
+stopifnot(identical(sort(list.files(crate)), c("report.json", "ro-crate-metadata.json")),
+          identical(readChar(file.path(crate, "report.json"), 1e6, useBytes = TRUE), text))
+metadata <- readLines(file.path(crate, "ro-crate-metadata.json"))
+stopifnot(any(grepl("\"name\": \"clarveltamsel (R)\"", metadata, fixed = TRUE)),
+          any(grepl(paste0("\"description\": \"clarvel-cli --shape pyramid --bias 5% --turnover ",
+                           "0.15 --max-periods 100000 --jobs 2 --seed 9 --format json --output ",
+                           "report.json\""), metadata, fixed = TRUE)))
+unlink(dirname(crate), recursive = TRUE)
