@@ -55,10 +55,11 @@ def main():
     args = parser.parse_args(sys.argv[1:split])
     options = sys.argv[split + 1:]
     statistic = options[options.index("--statistic") + 1]
-    at = options.index("--precision")
-    plain = options[:at] + options[at + 2:]
-    at = plain.index("--statistic")
-    plain = plain[:at] + plain[at + 2:]
+    plain = list(options)  # the same settings, without the precision and the limit of jobs
+    for option in ("--precision", "--statistic", "--jobs"):
+        if option in plain:
+            at = plain.index(option)
+            plain = plain[:at] + plain[at + 2:]
 
     truth = run(args.tool, plain + ["--jobs", str(args.true_jobs)], args.true_seed,
                 args.workers)
