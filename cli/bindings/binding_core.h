@@ -23,9 +23,9 @@ struct Argument {
 };
 using Arguments = std::vector<Argument>;
 
-// An argument the tool refuses; the message is the tool's own line.
-// What the user gave shows escaped where it is not printable text (a NUL, a control
-// character, a byte of no UTF-8 character), so that the message is one line and decodes.
+// An argument the tool refuses; the message is the tool's own line. What the user gave shows
+// escaped where it is not printable text (a NUL, a control character, a byte of no UTF-8
+// character), so that the message is one line and decodes.
 class BadArgument : public std::invalid_argument {
  public:
   explicit BadArgument(const std::string& message);
@@ -40,21 +40,34 @@ class RunInterrupted : public std::runtime_error {
 // Asked on the calling thread a few times a second while the jobs run; true stops the run.
 using InterruptCheck = std::function<bool()>;
 
-// The programs a binding runs, found by name: "clarvel" and "tamsel".
-enum class Program { Clarvel, Tamsel };
+// A model as a binding offers it: its name there (its tool's without "-cli": "clarvel",
+// "tamsel"), its tool and title, and what each keyword is, allows and stands at unless given,
+// from the model's schema and the run options, in the tool's order.
+struct KeywordHelp {
+  std::string keyword;
+  std::string help;      // "the organisation's shape: pyramid, rectangle, or a ... list of them"
+  std::string standard;  // its standard value as the tool takes it; empty: none
+};
+struct ModelHelp {
+  std::string name;
+  std::string tool;
+  std::string title;
+  std::string description;  // the tool's
+  std::vector<KeywordHelp> keywords;
+};
+// Every model of the registry, in its order.
+std::vector<ModelHelp> Models();
 
 // A number as a tool's option is given it: a whole number by its digits (100000, not 1e+05),
 // any other by the shortest text that reads back as the same value.
 std::string NumberText(double value);
 
-// The keywords a program takes: its settings' fields, then the run options.
-std::vector<std::string> Keywords(Program program);
-
-// The tool's report of the job set (format csv, json or table), as the tool writes it. With
-// provenance (a folder), written there too with the run's crate, which names madeBy (the
-// binding: "clarvel_tamsel (Python)") as what ran it.
-std::string ReportText(Program program, const Arguments& arguments, const InterruptCheck& check,
-                       std::string_view madeBy = {});
+// The tool's report of the job set (format csv, json or table), as the tool writes it; the
+// model named as Models() names it (BadArgument for any other name). With provenance (a
+// folder), written there too with the run's crate, which names madeBy (the binding:
+// "clarvel_tamsel (Python)") as what ran it.
+std::string ReportText(std::string_view model, const Arguments& arguments,
+                       const InterruptCheck& check, std::string_view madeBy = {});
 
 // The version of the tools' core the binding runs on: the project's.
 std::string Version();
@@ -77,9 +90,9 @@ struct JobTable {
   std::size_t rows = 0;
   std::vector<Column> columns;
 };
-// bytesPerRow: what a row of the table takes in the binding's memory, until it has handed the
+// bytesPerRow: what a row of the table takes in the binding's memory until it has handed the
 // table over (measured by each binding); a job set whose table would not fit is refused.
-JobTable JobRecords(Program program, const Arguments& arguments, const InterruptCheck& check,
-                    double bytesPerRow = 0.0);
+JobTable JobRecords(std::string_view model, const Arguments& arguments,
+                    const InterruptCheck& check, double bytesPerRow = 0.0);
 
 }  // namespace ct::bindings

@@ -1,12 +1,18 @@
-// A command-line tool made of the shared steps: read the command line, run the job set (or
-// one shard of it) on worker threads, and write the report or the shard's partial result;
-// or merge the shards' partial results into the report of the whole job set. A tool plugs in
-// through one traits struct of types and static functions, checked by CommandLineTool.
+// A command-line tool of any model, made of the shared steps: read the command line (the
+// model's settings as its schema makes them options, the run options, --series where the
+// model records one), run the job set (or one shard of it) on worker threads, and write the
+// report or the shard's partial result; or merge the shards' partial results into the report
+// of the whole job set. A model's tool is its package's declarations and nothing more.
 #pragma once
 
-#include <concepts>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -17,27 +23,34 @@
 #include "cli/common/output.h"
 #include "cli/common/partial_result.h"
 #include "cli/common/provenance.h"
-#include "common/report/partial_result_text.h"
+#include "cli/common/schema_options.h"
+#include "common/experiment/model_figures.h"
+#include "common/experiment/partial_result_text.h"
+#include "common/experiment/period_series.h"
+#include "common/report/model_package.h"
 #include "common/report/report.h"
 
 namespace ct::cli {
 
-// A tool's traits: the job pool's, the partial results' and the report's parts, and its own
-// command line. AddOptions declares its options on the tool's command line (the run options
-// among them, where they belong in its --help); ReadJobSet checks them and makes the
-// combinations in the order they are run and reported; OpenSeries opens whatever the tool
-// records period by period (NoSeries if nothing), before any job runs.
-template <class T>
-concept CommandLineTool = JobRunner<T> && RecordedTool<T> && ct::report::ReportedTool<T> &&
-    requires(CLI::App& app, typename T::Options& options, const typename T::Options& given,
-             const JobSet<typename T::Settings>& jobSet) {
-  { T::kDescription } -> std::convertible_to<std::string_view>;
-  T::AddOptions(app, options);
-  { T::ReadJobSet(given) } -> std::same_as<JobSet<typename T::Settings>>;
-  { T::OpenSeries(given, jobSet) } -> std::same_as<typename T::Series>;
-  requires ToolSeries<typename T::Series>;
-  {T::FindStatistic(std::string_view())};
+using ct::report::Model;
+
+// A tool's options as typed, with their standard values.
+struct ToolOptions {
+  SchemaOptionTexts settings;  // by the rows of the model's schema
+  RunOptionTexts run;
+  std::optional<std::string> series;  // none: no series
 };
+
+// The model's settings, the run options and --series where the model records one, in that
+// order in --help.
+template <Model Tool>
+void AddToolOptions(CLI::App& app, ToolOptions& options) {
+  AddSchemaOptions(app, Tool::kSchema, options.settings);
+  AddRunOptions(app, options.run, Tool::kJobs, Tool::kComparison,
+                Tool::kMeasures.StatisticsHelp());
+  if constexpr (ct::experiment::RecordsSeries<Tool>)
+    app.add_option("--series", options.series, std::string(Tool::kSeriesHelp));
+}
 
 // A SOURCE_DATE_EPOCH that gives no time is refused before anything runs, as reproducible
 // builds ask.
@@ -45,39 +58,65 @@ inline void RefuseBadReportTime() {
   if (const auto refusal = ct::report::SourceDateEpochRefusal()) throw UsageError(*refusal);
 }
 
-// Runs the job set the command line asks for and writes its results: the report, or for one
-// shard its partial result. Both outputs are opened before any job runs, so an unwritable
-// file is reported at once; both are written in full before either is put in place.
 // The job set the options ask for, every option checked, its memory with what the front end
 // holds of each job besides (frontEnd) among them; throws UsageError naming the first one that
 // is not allowed.
-template <CommandLineTool Tool>
-JobSet<typename Tool::Settings> CheckedJobSet(const typename Tool::Options& options,
+template <Model Tool>
+JobSet<typename Tool::Settings> CheckedJobSet(const ToolOptions& options,
                                               const FrontEndMemory& frontEnd = {}) {
-  JobSet<typename Tool::Settings> jobSet = Tool::ReadJobSet(options);
+  JobSet<typename Tool::Settings> jobSet;
+  jobSet.combinations = ReadSchemaOptions(Tool::kSchema, options.settings);
+  jobSet.run = ReadRunOptions(options.run, Tool::kJobs);
   RefuseBadReportTime();
+  const std::optional<std::string>& series = options.series;
+  if (series && (series->empty() || *series == "-" || series == options.run.output))
+    throw UsageError("--series: '" + *series +
+                     "' is not allowed; allowed: a file other than the --output file");
   const RunOptions& run = jobSet.run;
-  if (run.precision && !Tool::FindStatistic(run.statistic)) {
-    throw UsageError(
-        setting_text::Refusal("--statistic", run.statistic, "is not allowed", Tool::kStatistics));
+  if (run.precision && !ct::experiment::FindModelStatistic<Tool>(run.statistic)) {
+    throw UsageError(setting_text::Refusal("--statistic", run.statistic, "is not allowed",
+                                           Tool::kMeasures.StatisticsHelp()));
   }
-  bool series = false;
-  if constexpr (requires { options.series.has_value(); }) series = options.series.has_value();
-  RefuseJobsBeyondMemory<Tool>(jobSet, series, frontEnd);
+  RefuseJobsBeyondMemory<Tool>(jobSet, options.series.has_value(), frontEnd);
   return jobSet;
 }
 
+// The series a tool writes where --series asks for one: opened at once, so that an unwritable
+// file is reported before any job runs; written once every job has run, put in place last.
+template <Model Tool>
+class SeriesFile {
+ public:
+  SeriesFile(const ToolOptions& options, const JobSet<typename Tool::Settings>& jobSet) {
+    if (!options.series) return;
+    output_.emplace("--series", *options.series);
+    series_.emplace(jobSet.combinations, jobSet.run.jobs);
+  }
+
+  bool IsOpen() const { return series_.has_value(); }
+  auto PeriodObserver(int combination, int job) { return series_->PeriodObserver(combination, job); }
+  void Write(std::uint64_t seed) {
+    if (output_) output_->Write(series_->Text(seed));
+  }
+  void Publish() {
+    if (output_) output_->Publish();
+  }
+
+ private:
+  std::optional<AtomicOutput> output_;
+  std::optional<ct::experiment::PeriodSeries<Tool>> series_;
+};
+
 // The whole job set's results, its run watched by watch (the Python and R packages' own, which
 // looks for their interrupts); throws ct::experiment::Stopped where the watch stopped it.
-template <CommandLineTool Tool>
+template <Model Tool>
 ToolResults<Tool> RunWholeJobSet(const JobSet<typename Tool::Settings>& jobSet,
                                  ct::experiment::RunWatch& watch) {
   return ct::experiment::RunJobSet<Tool>(jobSet.combinations, RunOf<Tool>(jobSet.run), watch);
 }
 
-// The crate of a run whose outputs are in place in the folder: named by the options that named
-// them, made at `made`.
-template <CommandLineTool Tool>
+// The crate of a run whose outputs are in place in the folder, each named by the option that
+// named it ({option, name}), its report made at `made`.
+template <Model Tool>
 void WriteRunCrate(const std::string& folder, const ToolResults<Tool>& results,
                    const RunOptions& run,
                    const std::vector<std::pair<std::string, std::string>>& namedBy,
@@ -98,8 +137,8 @@ void WriteRunCrate(const std::string& folder, const ToolResults<Tool>& results,
 // The report the tool writes for the options, without a shard: the text a binding returns,
 // byte for byte what the tool writes for the same options. With --provenance it is also
 // written into the folder as the tool writes it there, with the crate, which says madeBy ran it.
-template <CommandLineTool Tool>
-std::string ReportText(const typename Tool::Options& options, ct::experiment::RunWatch& watch,
+template <Model Tool>
+std::string ReportText(const ToolOptions& options, ct::experiment::RunWatch& watch,
                        std::string_view madeBy = {}) {
   const JobSet<typename Tool::Settings> jobSet = CheckedJobSet<Tool>(options);
   const RunOptions& run = jobSet.run;
@@ -111,66 +150,78 @@ std::string ReportText(const typename Tool::Options& options, ct::experiment::Ru
   if (run.provenance) {
     const std::string name = ReportNameInCrate(run, std::nullopt);
     AtomicOutput(std::string(kProvenanceOption), *run.provenance + "/" + name).Commit(text);
-    WriteRunCrate<Tool>(*run.provenance, results, run, {{"--output", name}}, started, made, madeBy);
+    WriteRunCrate<Tool>(*run.provenance, results, run, {{"--output", name}}, started, made,
+                        madeBy);
   }
   return text;
 }
 
-// The options with every output in the provenance folder: the report by the plain name --output
-// gives or its standard one, a series by the plain name --series gives.
-template <CommandLineTool Tool>
-typename Tool::Options PlacedInCrate(const typename Tool::Options& given, const RunOptions& run,
-                                     std::vector<std::pair<std::string, std::string>>& namedBy) {
-  typename Tool::Options placed = given;
+// The options with every output in the provenance folder: the report by the plain name
+// --output gives or its standard one, the series by the plain name --series gives.
+inline ToolOptions PlacedInCrate(const ToolOptions& given, const RunOptions& run,
+                                 std::vector<std::pair<std::string, std::string>>& namedBy) {
+  ToolOptions placed = given;
   const std::string& folder = *run.provenance;
   const std::string report = ReportNameInCrate(run, given.run.output);
   placed.run.output = folder + "/" + report;
   namedBy = {{"--output", report}};
-  if constexpr (requires { placed.series.has_value(); }) {
-    if (given.series) {
-      const std::string series = PlainName("--series", *given.series);
-      placed.series = folder + "/" + series;
-      namedBy.emplace_back("--series", series);
-    }
+  if (given.series) {
+    const std::string series = PlainName("--series", *given.series);
+    placed.series = folder + "/" + series;
+    namedBy.emplace_back("--series", series);
   }
   return placed;
 }
 
+// Runs the job set the command line asks for and writes its results: the report, or for one
+// shard its partial result. Both outputs are opened before any job runs, so an unwritable
+// file is reported at once; both are written in full before either is put in place. With
+// --provenance both go into its folder, and its crate is put in place with them.
 // reportSeed: a table's seed said on standard error (not by a replay, which says one line).
-template <CommandLineTool Tool>
-void RunJobSet(const typename Tool::Options& given, bool reportSeed = true) {
+template <Model Tool>
+void RunJobSet(const ToolOptions& given, bool reportSeed = true) {
   const JobSet<typename Tool::Settings> checked = CheckedJobSet<Tool>(given);
   std::vector<std::pair<std::string, std::string>> namedBy;
-  const typename Tool::Options options =
-      checked.run.provenance ? PlacedInCrate<Tool>(given, checked.run, namedBy) : given;
+  const ToolOptions options =
+      checked.run.provenance ? PlacedInCrate(given, checked.run, namedBy) : given;
   if (checked.run.provenance) MakeCrateFolder(*checked.run.provenance);
   JobSet<typename Tool::Settings> jobSet = checked;
   jobSet.run.output = options.run.output;
   const RunOptions& run = jobSet.run;
   const std::int64_t started = ct::report::ReportTimeNow();
   AtomicOutput output("--output", run.output);
-  typename Tool::Series series = Tool::OpenSeries(options, jobSet);
-  if (reportSeed && run.ReportsSeed()) ReportSeed(Tool::kProgram, run.seed);
-
-  const std::string progressLabel = std::string(Tool::kProgram) + " jobs";
-  // Without a series, only the pool's look for a stop and its count of periods watch the
-  // jobs; neither changes what a job draws.
-  const ToolResults<Tool> results = series.IsOpen() ? RunJobs<Tool>(jobSet, progressLabel, series)
-                                                    : RunJobs<Tool>(jobSet, progressLabel);
-  series.Write(run.seed);
-  const std::int64_t made = ct::report::ReportTimeNow();
-  output.Write(run.sharded ? ct::report::PartialResultText<Tool>(run.shard, run.jobs, results)
-                           : ct::report::FormatResults<Tool>(results, run.format, made));
-  const SignalsHeldBack held;
-  StopIfInterrupted();
-  output.Publish();
-  series.Publish();
-  if (run.provenance) WriteRunCrate<Tool>(*run.provenance, results, run, namedBy, started, made);
+  const auto runAndWrite = [&](auto& series) {
+    if (reportSeed && run.ReportsSeed()) ReportSeed(Tool::kProgram, run.seed);
+    const std::string progressLabel = std::string(Tool::kProgram) + " jobs";
+    // Without a series, only the pool's look for a stop and its count of periods watch the
+    // jobs; neither changes what a job draws.
+    const ToolResults<Tool> results = series.IsOpen()
+                                          ? RunJobs<Tool>(jobSet, progressLabel, series)
+                                          : RunJobs<Tool>(jobSet, progressLabel);
+    series.Write(run.seed);
+    const std::int64_t made = ct::report::ReportTimeNow();
+    output.Write(run.sharded
+                     ? ct::experiment::PartialResultText<Tool>(run.shard, run.jobs, results)
+                     : ct::report::FormatResults<Tool>(results, run.format, made));
+    const SignalsHeldBack held;
+    StopIfInterrupted();
+    output.Publish();
+    series.Publish();
+    if (run.provenance)
+      WriteRunCrate<Tool>(*run.provenance, results, run, namedBy, started, made);
+  };
+  if constexpr (ct::experiment::RecordsSeries<Tool>) {
+    SeriesFile<Tool> series(options, jobSet);
+    runAndWrite(series);
+  } else {
+    NoSeries series;
+    runAndWrite(series);
+  }
 }
 
 // The merge subcommand: the report of the whole job set, exactly as the unsharded run writes
 // it, from the partial results of all its shards. The output is opened first, as a run's is.
-template <CommandLineTool Tool>
+template <Model Tool>
 void MergeResults(const MergeOptions& options) {
   const OutputFormat format = ReadOptionValue(ct::report::kOutputFormatSetting, options.format);
   RefuseBadReportTime();
@@ -180,12 +231,12 @@ void MergeResults(const MergeOptions& options) {
   output.Commit(ct::report::FormatResults<Tool>(results, format));
 }
 
-// A tool's command line: its options, and the merge subcommand with its own.
-template <CommandLineTool Tool>
+// A tool's command line: its options, and the merge and replay subcommands with their own.
+template <Model Tool>
 struct CommandLine {
   CommandLine() {
     AddVersionFlag(app, Tool::kProgram);
-    Tool::AddOptions(app, options);
+    AddToolOptions<Tool>(app, options);
     merge = AddMergeCommand(app, mergeOptions);
     replay = AddReplayCommand(app, replayOptions, Tool::kProgram);
   }
@@ -193,7 +244,7 @@ struct CommandLine {
   CommandLine& operator=(const CommandLine&) = delete;
 
   CLI::App app{std::string(Tool::kDescription), std::string(Tool::kProgram)};
-  typename Tool::Options options;
+  ToolOptions options;
   MergeOptions mergeOptions;
   ReplayOptions replayOptions;
   const CLI::App* merge = nullptr;
@@ -210,7 +261,7 @@ class ReplayDiffers : public std::runtime_error {
 // folder (removed however the replay ends) and each compared with the SHA-256 recorded, the
 // report made at the time recorded. Says so in one line on standard output; throws
 // ReplayDiffers naming the first output that differs.
-template <CommandLineTool Tool>
+template <Model Tool>
 void ReplayRun(const ReplayOptions& replay) {
   const CrateRun recorded = ReadCrate(replay.folder, Tool::kProgram);
   const TemporaryFolder scratch(std::string(Tool::kProgram) + "-replay");
@@ -230,8 +281,8 @@ void ReplayRun(const ReplayOptions& replay) {
     line.app.parse(tokens);
   } catch (const CLI::ParseError& error) {
     throw UsageError("replay: '" + replay.folder + "': its command is not one of " +
-                     std::string(Tool::kProgram) + " " + std::string(ct::report::kVersion) + ": " +
-                     error.what());
+                     std::string(Tool::kProgram) + " " + std::string(ct::report::kVersion) +
+                     ": " + error.what());
   }
   PinReportTime(recorded.made);
   RunJobSet<Tool>(line.options, false);
@@ -243,7 +294,8 @@ void ReplayRun(const ReplayOptions& replay) {
       throw ReplayDiffers("replay: " + output.name + " differs from the one recorded in '" +
                           replay.folder + "' (SHA-256 " + again.front().sha256 + ", recorded " +
                           output.sha256 + "); made by " + std::string(Tool::kProgram) + " " +
-                          recorded.version + ", replayed by " + std::string(ct::report::kVersion));
+                          recorded.version + ", replayed by " +
+                          std::string(ct::report::kVersion));
     }
     names += (names.empty() ? "" : ", ") + output.name;
   }
@@ -254,7 +306,7 @@ void ReplayRun(const ReplayOptions& replay) {
 }
 
 // The whole of a tool's main().
-template <CommandLineTool Tool>
+template <Model Tool>
 int ToolMain(int argc, char** argv) {
   CommandLine<Tool> line;
   return RunTool(Tool::kProgram, line.app, argc, argv, [&] {

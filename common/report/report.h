@@ -1,8 +1,8 @@
 // The report of a job set in its three forms, and what the tools' reports are made of. A
 // table is one block per combination, the blocks parted by a blank line; CSV is one header,
-// then every combination's rows; JSON is {"results": [...]} with one entry per combination
-// holding its seed and number of jobs beside the tool's own fields, and beside the results where
-// they come from (report_origin.h). A tool's report says how
+// then every combination's rows; JSON is {"program": its tool, "results": [...]} with one
+// entry per combination holding its seed and number of jobs beside the tool's own fields,
+// and beside the results where they come from (report_origin.h). A tool's report says how
 // one combination reads in each form: its settings, its columns and its summaries. Standard
 // C++ and nlohmann-json alone, so that the browser writes the same bytes as the tools.
 #pragma once
@@ -19,6 +19,7 @@
 
 #include "common/job_set_settings.h"
 #include "common/report/job_set_results.h"
+#include "common/report/model_package.h"
 #include "common/report/report_origin.h"
 #include "common/setting_table.h"
 
@@ -37,19 +38,6 @@ inline constexpr Setting<OutputFormat> kOutputFormatSetting{.option = "--format"
                                                             .names = kOutputFormatNames,
                                                             .standard = OutputFormat::Table};
 
-// What the report frame needs of a tool: how one combination reads in each form. The CSV's
-// header has the comparison's columns where the job set was compared.
-template <class T>
-concept ReportedTool =
-    requires(std::ostream& out, std::uint64_t seed, bool compared,
-             const CombinationResults<typename T::Settings, typename T::JobResult>& combination) {
-  { T::CsvHeader(compared) } -> std::convertible_to<std::string>;  // ends with a newline
-  T::WriteTableBlock(out, seed, combination);                      // its heading lines and rows
-  T::WriteCsvRows(out, seed, combination);
-  // The entry's fields besides "seed" and "jobs", "settings" among them.
-  { T::JsonFields(combination) } -> std::same_as<nlohmann::json>;
-};
-
 // A combination's precision where its run aimed at one: in tables a line, in CSV four
 // columns at the end of each of its rows, in JSON a field.
 std::string PrecisionLine(const PrecisionOutcome& outcome, std::size_t jobs);
@@ -62,7 +50,7 @@ nlohmann::json PrecisionJson(const PrecisionOutcome& outcome);
 std::string WithFieldsOnEachLine(const std::string& rows, const std::string& fields);
 
 // made: when the report is made, in seconds since the epoch (JSON says it, report_origin.h).
-template <ReportedTool Tool>
+template <ReportedModel Tool>
 std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format,
                           std::int64_t made = ReportTimeNow()) {
   std::ostringstream out;
@@ -102,7 +90,9 @@ std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format,
         if (combination.precision) entry["precision"] = PrecisionJson(*combination.precision);
         entries.push_back(std::move(entry));
       }
-      nlohmann::json report{{"results", std::move(entries)}};
+      // The report names the tool that wrote it, so that a reader knows its model, and says
+      // where the results come from.
+      nlohmann::json report{{"program", Tool::kProgram}, {"results", std::move(entries)}};
       if constexpr (requires { Tool::kSchema; }) AddReportOrigin<Tool>(report, results, made);
       out << report.dump(2) << '\n';
       break;

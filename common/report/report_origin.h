@@ -1,5 +1,5 @@
-// Where a report comes from, as every JSON report says it beside its results: the tool and its
-// version, the command line that makes the same report again, the job set's seed and the time
+// Where a report comes from, as every JSON report says it beside its results and its program:
+// the program's version, the command line that makes the same report again, the job set's seed and the time
 // the report was made. The command is made from the results themselves (each setting's values
 // in the order given, the jobs asked, the comparison, the precision aimed at), so that a run, a
 // merge of its shards, a binding and the page write the same command for the same job set. The
@@ -82,7 +82,6 @@ template <class Tool>
 void AddReportOrigin(nlohmann::json& report, const ToolResults<Tool>& results, std::int64_t made) {
   CommandOptions options = EquivalentOptions<Tool>(results);
   options.emplace_back("--format", "json");
-  report["tool"] = Tool::kProgram;
   report["version"] = kVersion;
   report["command"] = CommandText(Tool::kProgram, options);
   report["seed"] = results.seed;

@@ -134,7 +134,7 @@ TEST(InputRefusals, EachIsOneLineNamingItsOption) {
        &kTamsel,
        {"--jobs", "100000000", "--rate", "5%,10%,20%,40%", "--dist", "bell,skew,bimodal"},
        "tamsel-cli: --jobs: '100000000' is too many for the memory here: 12 combinations of "
-       "100000000 jobs would hold about 634 GB in their results, and ",
+       "100000000 jobs would hold about 726 GB in their results, and ",
        true},
   };
   for (const Refusal& c : cases) {

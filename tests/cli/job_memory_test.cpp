@@ -20,10 +20,10 @@ struct RoundTool {
     double periods = 10;
   };
   static constexpr ct::WholeSetting<int> kJobs = ct::kJobsSetting;
-  static constexpr MemoryOfAJob kMemoryOfAJob{
-      .result = 100, .twin = 50, .shardRecord = 200, .seriesPeriod = 1000};
   static double ExpectedPeriods(const Settings& settings) { return settings.periods; }
 };
+
+constexpr MemoryOfAJob kRoundJob{.result = 100, .twin = 50, .shardRecord = 200, .seriesPeriod = 1000};
 
 JobSet<RoundTool::Settings> Jobs(int jobs, int combinations) {
   JobSet<RoundTool::Settings> jobSet;
@@ -35,7 +35,7 @@ JobSet<RoundTool::Settings> Jobs(int jobs, int combinations) {
 std::optional<std::string> Refusal(const JobSet<RoundTool::Settings>& jobSet, bool series,
                                    const FrontEndMemory& frontEnd, std::uint64_t available) {
   try {
-    RefuseJobsBeyondMemory<RoundTool>(jobSet, series, frontEnd, available);
+    RefuseJobsBeyondMemory<RoundTool>(jobSet, series, frontEnd, available, kRoundJob);
     return std::nullopt;
   } catch (const UsageError& error) {
     return error.what();

@@ -1,4 +1,4 @@
-// Where results come from: every JSON report names its tool, version, seed and the time it was
+// Where results come from: every JSON report names its program, version, seed and the time it was
 // made (pinned here by SOURCE_DATE_EPOCH, see CMakeLists.txt), and a command line that writes
 // the same bytes again; --provenance DIR writes the outputs beside a Workflow Run RO-Crate
 // that holds each one's SHA-256, and `replay DIR` runs it again and says in one line whether
@@ -89,7 +89,7 @@ TEST(Provenance, EveryJsonReportSaysWhereItComesFromAndItsCommandWritesItAgain) 
     const ToolRun run = RunTool(c.tool->executable, Join(c.arguments, {"--format", "json"}));
     ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
     const json report = json::parse(run.out);
-    EXPECT_EQ(report["tool"], c.tool->name + "-cli") << c.name;
+    EXPECT_EQ(report["program"], c.tool->name + "-cli") << c.name;
     EXPECT_EQ(report["version"], VersionOf(*c.tool)) << c.name;
     EXPECT_EQ(report["seed"], c.seed) << c.name;
     EXPECT_EQ(report["created"], kPinnedTime) << c.name;

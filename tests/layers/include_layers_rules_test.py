@@ -25,6 +25,7 @@ FILES = [
     "desktop/common/desktop_window.h",
     "web/modules/page_program.h",
     "cli/common/options.h",
+    "registry/model_list.h",
     "tests/support/fake_window.h",
 ]
 
@@ -43,6 +44,10 @@ CASES = [
     ("web/modules/page_program.h", "cli/common/options.h", True),
     ("desktop/common/desktop_window.h", "web/modules/page_program.h", True),
     ("cli/common/options.h", "tests/support/fake_window.h", True),
+    ("registry/model_list.h", "organisation/model/organisation.h", False),
+    ("registry/model_list.h", "perception/model/job_state.h", False),
+    ("organisation/model/organisation.h", "registry/model_list.h", True),
+    ("cli/common/options.h", "registry/model_list.h", False),
     ("tests/support/fake_window.h", "desktop/common/desktop_window.h", False),
 ]
 

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/experiment/job_set_run.h"
+#include "common/experiment/model_figures.h"
 #include "common/experiment/precision.h"
 #include "common/report/record_reader.h"
 #include "common/report/summary.h"
@@ -56,7 +57,7 @@ struct Covered {
 
 // The runs of seeds 1..runs aimed at `target`, on two threads, each run on one.
 Covered RunAimed(const TrueMean& truth, double target, int runs) {
-  const auto statistic = TamselJobSet::FindStatistic(truth.statistic);
+  const auto statistic = ct::experiment::FindModelStatistic<TamselJobSet>(truth.statistic);
   std::atomic<int> covering = 0, notReached = 0, mismatched = 0, atFirstLook = 0;
   std::atomic<int> fewest = 1 << 30, most = 0;
   const auto runSeeds = [&](int first) {
