@@ -1,7 +1,6 @@
 #include "cli/common/provenance.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,24 +16,6 @@ namespace ct::cli {
 namespace {
 
 constexpr std::string_view kFolderAllowed = "a folder, or a new one in an existing folder";
-
-// The whole file, or a WriteError naming it.
-std::string ReadBack(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0)
-    throw WriteError(std::string(kProvenanceOption) + ": cannot read '" + path +
-                     "' back: " + std::strerror(errno));
-  std::string text;
-  char buffer[65536];
-  while (true) {
-    const ssize_t n = ::read(descriptor, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(descriptor);
-  return text;
-}
 
 }  // namespace
 
@@ -85,7 +66,12 @@ std::vector<CrateOutput> OutputsInCrate(
     const std::string& folder, const std::vector<std::pair<std::string, std::string>>& namedBy) {
   std::vector<CrateOutput> outputs;
   for (const auto& [option, name] : namedBy) {
-    const std::string bytes = ReadBack(folder + "/" + name);
+    const std::string path = folder + "/" + name;
+    const std::optional<std::string> read = ReadWholeFile(path);
+    if (!read)
+      throw WriteError(std::string(kProvenanceOption) + ": cannot read '" + path +
+                       "' back: " + std::strerror(errno));
+    const std::string& bytes = *read;
     outputs.push_back({name, option, EncodingFormatOf(name), Sha256Hex(bytes), bytes.size()});
   }
   return outputs;

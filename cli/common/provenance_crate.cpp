@@ -55,11 +55,11 @@ std::string Allowed(std::string_view program) {
          std::string(kCrateFile);
 }
 
-std::string ReadWhole(const std::string& path, std::string_view program) {
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0)
-    throw UsageError("replay: '" + path + "': cannot be read: " + std::strerror(errno) +
-                     Allowed(program));
+  if (descriptor < 0) return std::nullopt;
   std::string text;
   char buffer[65536];
   while (true) {
@@ -68,8 +68,8 @@ std::string ReadWhole(const std::string& path, std::string_view program) {
     if (n < 0) {
       const int error = errno;
       ::close(descriptor);
-      throw UsageError("replay: '" + path + "': cannot be read: " + std::strerror(error) +
-                       Allowed(program));
+      errno = error;
+      return std::nullopt;
     }
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
@@ -77,8 +77,6 @@ std::string ReadWhole(const std::string& path, std::string_view program) {
   ::close(descriptor);
   return text;
 }
-
-}  // namespace
 
 std::string EncodingFormatOf(std::string_view name) {
   if (name.ends_with(".csv")) return "text/csv";
@@ -173,7 +171,11 @@ json CrateJson(const CrateRun& run) {
 
 CrateRun ReadCrate(const std::string& folder, std::string_view program) {
   const std::string path = folder + "/" + std::string(kCrateFile);
-  const std::string text = ReadWhole(path, program);
+  const std::optional<std::string> read = ReadWholeFile(path);
+  if (!read)
+    throw UsageError("replay: '" + path + "': cannot be read: " + std::strerror(errno) +
+                     Allowed(program));
+  const std::string& text = *read;
   const json parsed = json::parse(text, nullptr, false);
   const auto refuse = [&](const std::string& what) -> UsageError {
     return UsageError("replay: '" + path + "': " + what + Allowed(program));

@@ -48,6 +48,9 @@ nlohmann::json CrateJson(const CrateRun& run);
 // fault for any other file.
 CrateRun ReadCrate(const std::string& folder, std::string_view program);
 
+// The whole file; none where it cannot be read, errno saying why.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
 // The MIME type of an output by its name's ending: text/csv, application/json, text/plain.
 std::string EncodingFormatOf(std::string_view name);
 
