@@ -24,4 +24,8 @@ std::string ListAllowed(const std::string& allowed) {
   return allowed + ", or a comma-separated list of them";
 }
 
+std::string ListOfDifferentAllowed(const std::string& allowed) {
+  return ListAllowed(allowed) + ", each once";
+}
+
 }  // namespace ct

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/printable_text.h"
 #include "common/setting_table.h"
 
 namespace ct {
@@ -65,8 +66,12 @@ auto ReadValue(const Table& table, std::string_view text, Naming naming)
   return Reading<Value>::Of(*value);
 }
 
+// What a list allows where an item repeats one before it: the same, each value once.
+std::string ListOfDifferentAllowed(const std::string& allowed);
+
 // The values of a list in the order given, with each item as given (for the refusals of
-// rules that look at more than one setting).
+// rules that look at more than one setting). A value given twice ("pyramid,pyramid", "1%,2.01")
+// is refused: it would run its combinations twice, and the report would show them twice.
 template <class Value>
 struct ValueList {
   std::vector<Value> values;
@@ -88,6 +93,15 @@ auto ReadValueList(const Table& table, std::string_view text, Naming naming)
   for (const std::string& item : *items) {
     const auto value = table.Read(item);
     if (!value) return Result::Refused(ListAllowed(table.Refusal(who, item)));
+    for (std::size_t earlier = 0; earlier < list.values.size(); ++earlier) {
+      if (list.values[earlier] != *value) continue;
+      const std::string& first = (*items)[earlier];
+      return Result::Refused(setting_text::Refusal(
+          who, item,
+          first == item ? "is given twice"
+                        : "is given twice, as '" + PrintableText(first) + "' first",
+          ListOfDifferentAllowed(table.Allowed())));
+    }
     list.values.push_back(*value);
   }
   list.items = std::move(*items);

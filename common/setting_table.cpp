@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/number_text.h"
+#include "common/printable_text.h"
 
 namespace ct {
 
@@ -70,7 +71,7 @@ namespace setting_text {
 
 std::string Refusal(std::string_view who, std::string_view text, std::string_view problem,
                     std::string_view allowed) {
-  return std::string(who) + ": '" + std::string(text) + "' " + std::string(problem) +
+  return std::string(who) + ": '" + PrintableText(text) + "' " + std::string(problem) +
          "; allowed: " + std::string(allowed);
 }
 

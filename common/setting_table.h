@@ -171,7 +171,7 @@ struct Setting {
   // The standard value as the user would give it: its name, or the number.
   std::string StandardText() const { return TextOf(standard); }
 
-  // "1% (2.01 points), 5% (4.58 points), a number of points >= 0"
+  // "1% (2.01 points), 5% (4.58 points), a number of points from 0 to 1000"
   std::string Allowed() const {
     std::string allowed;
     for (const NamedValue<Value>& named : names) {

@@ -12,6 +12,7 @@
 #include "cli/common/tool.h"
 #include "common/job_set_settings.h"
 #include "common/number_text.h"
+#include "common/printable_text.h"
 #include "registry/models.h"
 
 namespace ct::bindings {
@@ -61,7 +62,8 @@ std::vector<std::string_view> RunOptionNames() {
           kCompareOption,
           ct::report::kOutputFormatSetting.option,
           ct::kPrecisionSetting.option,
-          kStatisticOption};
+          kStatisticOption,
+          ct::cli::kProvenanceOption};
 }
 
 template <class Tool>
@@ -106,6 +108,13 @@ std::vector<std::string> CommandLineOf(const Arguments& arguments) {
         throw BadArgument(argument.keyword + ": '" + argument.text +
                           "' is not allowed; allowed: true or false");
       if (argument.text == "true") tokens.push_back(option);
+      continue;
+    }
+    if (argument.text.empty()) {
+      // An empty list or text, refused by the tool as its option's own: "--bias: '' is not a
+      // list; ..." (CLI11 would call "--bias=" a missing value).
+      tokens.push_back(option);
+      tokens.push_back("");
       continue;
     }
     tokens.push_back(option + "=" + argument.text);
@@ -220,23 +229,62 @@ JobTable TableOf(const ct::report::ToolResults<Tool>& results) {
 }
 
 template <class Tool>
-std::string ReportOf(const Arguments& arguments, const InterruptCheck& check) {
+std::string ReportOf(const Arguments& arguments, const InterruptCheck& check,
+                     std::string_view madeBy) {
   return WithOptions<Tool>(arguments, [&](const ct::cli::ToolOptions& options) {
     BindingWatch watch(check);
-    return ct::cli::ReportText<Tool>(options, watch);
+    return ct::cli::ReportText<Tool>(options, watch, madeBy);
   });
 }
 
+// The rows of a job's records in the table, its twin's among them where compared.
 template <class Tool>
-JobTable RecordsOf(const Arguments& arguments, const InterruptCheck& check) {
+std::size_t RowsOfAJob(bool compared) {
+  const typename Tool::JobResult result{};
+  const typename Tool::Settings settings{};
+  std::size_t rows = 0;
+  ForEachRecordValue<Tool>(
+      ct::experiment::JobRecord<Tool>(0, result, compared ? &result : nullptr, settings), "",
+      settings, [&](const std::string&, const json&) { ++rows; });
+  return rows;
+}
+
+// What the table holds of each job beside the tool's results, and the report, which needs far
+// less, as what to ask for instead.
+template <class Tool>
+struct TableMemory {
+  TableMemory(bool compared, double bytesPerRow)
+      : instead("; " + Program() + "_report() of the same arguments keeps about " +
+                ct::cli::MemoryText(ct::cli::MemoryOfAJobOf<Tool>().result) + " a job"),
+        memory{bytesPerRow * static_cast<double>(RowsOfAJob<Tool>(compared)),
+               " and the jobs' table", instead} {}
+  static std::string Program() {
+    return std::string(ct::registry::BindingName(Tool::kProgram));
+  }
+  std::string instead;
+  ct::cli::FrontEndMemory memory;
+};
+
+template <class Tool>
+JobTable RecordsOf(const Arguments& arguments, const InterruptCheck& check, double bytesPerRow) {
   return WithOptions<Tool>(arguments, [&](const ct::cli::ToolOptions& options) {
-    const auto jobSet = ct::cli::CheckedJobSet<Tool>(options);
+    if (options.run.provenance) {
+      throw BadArgument("provenance: not taken by " + TableMemory<Tool>::Program() +
+                        "_jobs(), whose table is no file; give it to " +
+                        TableMemory<Tool>::Program() +
+                        "_report(), whose report and crate it writes into the folder");
+    }
+    const TableMemory<Tool> table(options.run.compare, bytesPerRow);
+    const auto jobSet = ct::cli::CheckedJobSet<Tool>(options, table.memory);
     BindingWatch watch(check);
     return TableOf<Tool>(ct::cli::RunWholeJobSet<Tool>(jobSet, watch));
   });
 }
 
 }  // namespace
+
+BadArgument::BadArgument(const std::string& message)
+    : std::invalid_argument(ct::PrintableText(message)) {}
 
 std::string NumberText(double value) {
   // R's numbers are doubles: jobs = 100000 must read as the count it is, not as "1e+05".
@@ -275,15 +323,19 @@ Result WithModel(std::string_view name, F&& f) {
 }  // namespace
 
 std::string ReportText(std::string_view model, const Arguments& arguments,
-                       const InterruptCheck& check) {
-  return WithModel<std::string>(model,
-                                [&](auto m) { return ReportOf<decltype(m)>(arguments, check); });
+                       const InterruptCheck& check, std::string_view madeBy) {
+  return WithModel<std::string>(
+      model, [&](auto m) { return ReportOf<decltype(m)>(arguments, check, madeBy); });
 }
 
 JobTable JobRecords(std::string_view model, const Arguments& arguments,
-                    const InterruptCheck& check) {
-  return WithModel<JobTable>(model,
-                             [&](auto m) { return RecordsOf<decltype(m)>(arguments, check); });
+                    const InterruptCheck& check, double bytesPerRow) {
+  return WithModel<JobTable>(
+      model, [&](auto m) { return RecordsOf<decltype(m)>(arguments, check, bytesPerRow); });
+}
+
+std::string Version() {
+  return std::string(ct::report::kVersion);
 }
 
 }  // namespace ct::bindings

@@ -23,10 +23,12 @@ struct Argument {
 };
 using Arguments = std::vector<Argument>;
 
-// An argument the tool refuses; the message is the tool's own line.
+// An argument the tool refuses; the message is the tool's own line. What the user gave shows
+// escaped where it is not printable text (a NUL, a control character, a byte of no UTF-8
+// character), so that the message is one line and decodes.
 class BadArgument : public std::invalid_argument {
  public:
-  explicit BadArgument(const std::string& message) : std::invalid_argument(message) {}
+  explicit BadArgument(const std::string& message);
 };
 
 // The run was stopped by the binding's interrupt (Ctrl-C), once every worker had stopped.
@@ -61,9 +63,14 @@ std::vector<ModelHelp> Models();
 std::string NumberText(double value);
 
 // The tool's report of the job set (format csv, json or table), as the tool writes it; the
-// model named as Models() names it (BadArgument for any other name).
+// model named as Models() names it (BadArgument for any other name). With provenance (a
+// folder), written there too with the run's crate, which names madeBy (the binding:
+// "clarvel_tamsel (Python)") as what ran it.
 std::string ReportText(std::string_view model, const Arguments& arguments,
-                       const InterruptCheck& check);
+                       const InterruptCheck& check, std::string_view madeBy = {});
+
+// The version of the tools' core the binding runs on: the project's.
+std::string Version();
 
 // A column of the jobs' table: numbers, or texts.
 struct Column {
@@ -83,7 +90,9 @@ struct JobTable {
   std::size_t rows = 0;
   std::vector<Column> columns;
 };
+// bytesPerRow: what a row of the table takes in the binding's memory until it has handed the
+// table over (measured by each binding); a job set whose table would not fit is refused.
 JobTable JobRecords(std::string_view model, const Arguments& arguments,
-                    const InterruptCheck& check);
+                    const InterruptCheck& check, double bytesPerRow = 0.0);
 
 }  // namespace ct::bindings

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/printable_text.h"
 #include "common/setting_lists.h"
 #include "common/setting_table.h"
 
@@ -16,10 +17,11 @@ namespace ct::cli {
 inline constexpr int kUsageExitCode = 2;
 
 // A command line or input file that the tools cannot use; the tools print the message as one
-// line and exit with kUsageExitCode.
+// line and exit with kUsageExitCode. What the user gave shows escaped where it is not
+// printable text (common/printable_text.h).
 class UsageError : public std::runtime_error {
  public:
-  explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+  explicit UsageError(const std::string& message) : std::runtime_error(PrintableText(message)) {}
 };
 
 // The value, or the refusal thrown as a UsageError.

@@ -56,6 +56,11 @@ void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>
                      kPrecisionSetting.Allowed() + "), or --jobs have run");
   app.add_option("--statistic", texts.statistic,
                  "the statistic of --precision: " + std::string(statistics));
+  app.add_option("--provenance", texts.provenance,
+                 "folder to write the outputs into (the report as report.csv, .json or .txt, or "
+                 "as the plain name --output gives), beside ro-crate-metadata.json, their "
+                 "provenance as a Workflow Run RO-Crate: the program, its version, the command "
+                 "line, the settings and each output's SHA-256; replay runs it again");
 }
 
 RunOptions ReadRunOptions(const RunOptionTexts& texts, const WholeSetting<int>& jobs) {
@@ -95,6 +100,7 @@ RunOptions ReadRunOptions(const RunOptionTexts& texts, const WholeSetting<int>& 
   options.seed = texts.seed ? ReadOptionValue(kSeedSetting, *texts.seed) : ClockSeed();
   options.output = texts.output;
   options.compared = texts.compare;
+  options.provenance = texts.provenance;
   return options;
 }
 
@@ -110,27 +116,89 @@ CLI::App* AddMergeCommand(CLI::App& app, MergeOptions& options) {
   return merge;
 }
 
+CLI::App* AddReplayCommand(CLI::App& app, ReplayOptions& options, std::string_view program) {
+  CLI::App* replay = app.add_subcommand(
+      "replay",
+      "Runs again the run that --provenance recorded in FOLDER and says, in one line, "
+      "whether every output is byte-identical to the one recorded: exit status 0 if "
+      "so, 1 if not, 2 if FOLDER holds no crate of a run of " +
+          std::string(program));
+  replay->add_option("folder", options.folder, "a folder --provenance wrote")->required();
+  return replay;
+}
+
 void AddVersionFlag(CLI::App& app, std::string_view program) {
   app.set_version_flag("--version", std::string(program) + " " + std::string(report::kVersion));
 }
+
+namespace {
+
+// An option given last, or followed by another option, has no value: CLI11 would say "1
+// required TEXT missing" of the first, and take the other option as the value of the second
+// ("--bias --jobs=3"). Both are refused, before CLI11 reads the line, naming the option that
+// has no value. A value that starts with a dash but names no option ("-1") is the option's.
+std::string WithoutValue(const std::string& option, const std::string& why) {
+  return option + ": needs a value; " + why;
+}
+
+void RefuseOptionsWithoutValues(const CLI::App& app, int argc, const char* const* argv) {
+  const CLI::App* context = &app;
+  const auto names = [&](const std::string& token) {
+    const std::string name = token.substr(0, token.find('='));
+    return name.starts_with("-") && context->get_option_no_throw(name) != nullptr;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string token = argv[i];
+    if (token == "--") return;
+    if (context == &app && !token.starts_with("-")) {
+      for (const CLI::App* command : app.get_subcommands({}))
+        if (command->get_name() == token) context = command;
+      continue;
+    }
+    if (!token.starts_with("-")) continue;
+    const std::size_t equals = token.find('=');
+    const std::string name = token.substr(0, equals);
+    const CLI::Option* option = context->get_option_no_throw(name);
+    if (option == nullptr || option->get_items_expected_min() == 0) continue;
+    if (equals != std::string::npos) {
+      if (equals + 1 == token.size())
+        throw UsageError(WithoutValue(name, "'" + token + "' gives none"));
+      continue;
+    }
+    if (i + 1 == argc) throw UsageError(WithoutValue(token, "none follows it"));
+    if (names(argv[i + 1])) {
+      throw UsageError(WithoutValue(token, "'" + std::string(argv[i + 1]) +
+                                               "', which follows it, is an option, not its value"));
+    }
+    ++i;  // its value
+  }
+}
+
+}  // namespace
 
 int RunTool(std::string_view program, CLI::App& app, int argc, char** argv,
             const std::function<void()>& body) {
   const std::string name(program);
   InstallInterruptionHandlers(program);
   ReportClosedPipesAsErrors();
+  const auto usage = [&](const std::string& line) {
+    std::fprintf(stderr, "%s: %s (see %s --help for the options and their values)\n", name.c_str(),
+                 PrintableText(line).c_str(), name.c_str());
+    return kUsageExitCode;
+  };
   try {
+    RefuseOptionsWithoutValues(app, argc, argv);
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return app.exit(error);  // --help, --version
-    std::fprintf(stderr, "%s: %s (see %s --help for the options and their values)\n", name.c_str(),
-                 error.what(), name.c_str());
-    return kUsageExitCode;
+    return usage(error.what());
+  } catch (const UsageError& error) {
+    return usage(error.what());
   }
   // Once a signal has asked the tool to stop, whatever failed after it failed because of it.
   const auto fail = [&](const std::exception& error, int status) {
     if (InterruptionRequested()) return ReportInterruption();
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.what());
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), PrintableText(error.what()).c_str());
     return status;
   };
   try {

@@ -38,6 +38,7 @@ struct RunOptionTexts {
   bool compare = false;
   std::optional<std::string> precision;
   std::optional<std::string> statistic;
+  std::optional<std::string> provenance;
 };
 
 struct RunOptions {
@@ -47,10 +48,11 @@ struct RunOptions {
   bool sharded = false;  // --shard given: write this shard's partial result
   Shard shard;
   OutputFormat format = OutputFormat::Table;
-  std::optional<std::string> output;  // none: standard output
-  bool compared = false;              // --compare: the report adds the tool's comparison
-  std::optional<double> precision;    // --precision: stop each combination's jobs there
-  std::string statistic;              // --statistic: of what, as given
+  std::optional<std::string> output;      // none: standard output
+  bool compared = false;                  // --compare: the report adds the tool's comparison
+  std::optional<double> precision;        // --precision: stop each combination's jobs there
+  std::string statistic;                  // --statistic: of what, as given
+  std::optional<std::string> provenance;  // --provenance: the folder of the outputs and crate
 
   // A table of a whole job set also names its seed on standard error.
   bool ReportsSeed() const { return format == OutputFormat::Table && !sharded; }
@@ -66,7 +68,7 @@ struct JobSet {
 
 // Declares --jobs (with the tool's standard count), --seed, --threads, --shard, --format,
 // --output, --compare (which compares as `comparison` says), --precision and --statistic (of
-// the tool's `statistics`) on app, in that order, reading into texts.
+// the tool's `statistics`) and --provenance on app, in that order, reading into texts.
 void AddRunOptions(CLI::App& app, RunOptionTexts& texts, const WholeSetting<int>& jobs,
                    std::string_view comparison, std::string_view statistics);
 
@@ -88,6 +90,12 @@ struct MergeOptions {
 // Declares "merge FILES [--format F] [--output PATH]" on app, reading into options; the
 // returned subcommand tells whether merge was asked for.
 CLI::App* AddMergeCommand(CLI::App& app, MergeOptions& options);
+
+// The replay subcommand: a folder that --provenance wrote, run again.
+struct ReplayOptions {
+  std::string folder;
+};
+CLI::App* AddReplayCommand(CLI::App& app, ReplayOptions& options, std::string_view program);
 
 // Declares --version, which prints "<program> <version>".
 void AddVersionFlag(CLI::App& app, std::string_view program);

@@ -16,7 +16,26 @@ namespace ct::cli {
 
 namespace {
 
-constexpr std::string_view kWritableFile = "a file in an existing, writable folder";
+constexpr std::string_view kWritableFile =
+    "a file in an existing, writable folder, or a device such as /dev/null";
+
+// Whether the path, followed through its links, names an open descriptor of the tool rather
+// than a file: /dev/stdout, /dev/fd/N, /proc/self/fd/N and links to them.
+bool NamesADescriptor(const std::string& path) {
+  std::string at = path;
+  for (int link = 0; link < 16; ++link) {
+    if (at.starts_with("/dev/fd/") || at.starts_with("/proc/self/fd/") ||
+        (at.starts_with("/proc/") && at.find("/fd/") != std::string::npos))
+      return true;
+    std::vector<char> target(4096);
+    const ssize_t length = ::readlink(at.c_str(), target.data(), target.size() - 1);
+    if (length < 0) return false;
+    std::string next(target.data(), static_cast<std::size_t>(length));
+    if (!next.starts_with("/")) next = at.substr(0, at.rfind('/') + 1) + next;
+    at = next;
+  }
+  return false;
+}
 
 enum class WriteOutcome { Done, ClosedPipe, Failed };
 
@@ -62,9 +81,28 @@ AtomicOutput::AtomicOutput(std::string option, const std::optional<std::string>&
     throw UsageError(option_ + ": '' is not allowed; allowed: " + std::string(kWritableFile));
   if (path_ == "-") return;
   struct stat status {};
-  if (::stat(path_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-    throw UsageError(option_ + ": cannot write '" + path_ + "': not a regular file");
-  std::vector<char> pattern(path_.begin(), path_.end());
+  const bool exists = ::stat(path_.c_str(), &status) == 0;
+  if (exists && S_ISDIR(status.st_mode))
+    throw UsageError(option_ + ": cannot write '" + path_ +
+                     "': it is a folder; allowed: " + std::string(kWritableFile));
+  if (exists && (!S_ISREG(status.st_mode) || NamesADescriptor(path_))) {
+    descriptor_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY);
+    if (descriptor_ < 0) {
+      throw UsageError(option_ + ": cannot write '" + path_ + "': " + std::strerror(errno) +
+                       "; allowed: " + std::string(kWritableFile));
+    }
+    direct_ = true;
+    return;
+  }
+  // The file the path leads to, so that a link stays a link.
+  target_ = path_;
+  if (exists) {
+    if (char* resolved = ::realpath(path_.c_str(), nullptr)) {
+      target_ = resolved;
+      std::free(resolved);
+    }
+  }
+  std::vector<char> pattern(target_.begin(), target_.end());
   const std::string suffix = ".partial-XXXXXX";
   pattern.insert(pattern.end(), suffix.begin(), suffix.end());
   pattern.push_back('\0');
@@ -96,6 +134,22 @@ void AtomicOutput::Fail(const std::string& reason) {
 }
 
 void AtomicOutput::Write(std::string_view text) {
+  if (direct_) {
+    StopIfInterrupted();
+    switch (WriteAll(descriptor_, text)) {
+      case WriteOutcome::Done:
+        break;
+      case WriteOutcome::ClosedPipe:
+        throw ClosedPipe();
+      case WriteOutcome::Failed:
+        Fail(std::strerror(errno));
+    }
+    const int closed = ::close(descriptor_);
+    descriptor_ = -1;
+    if (closed != 0) Fail(std::strerror(errno));
+    written_ = true;
+    return;
+  }
   if (temporaryPath_.empty()) {
     WriteToStandardOutput(text);
     return;
@@ -115,7 +169,7 @@ void AtomicOutput::Write(std::string_view text) {
 void AtomicOutput::Publish() {
   if (temporaryPath_.empty()) return;
   if (!written_) Fail("nothing was written");
-  if (::rename(temporaryPath_.c_str(), path_.c_str()) != 0) Fail(std::strerror(errno));
+  if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) Fail(std::strerror(errno));
   registration_.reset();
   temporaryPath_.clear();
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cli/common/interruption.h"
+#include "common/printable_text.h"
 
 namespace ct::cli {
 
@@ -19,7 +20,7 @@ namespace ct::cli {
 // file of the same name as it was.
 class WriteError : public std::runtime_error {
  public:
-  explicit WriteError(const std::string& message) : std::runtime_error(message) {}
+  explicit WriteError(const std::string& message) : std::runtime_error(PrintableText(message)) {}
 };
 inline constexpr int kWriteFailedExitCode = 1;
 
@@ -41,8 +42,12 @@ void WriteToStandardOutput(std::string_view text);
 
 // The text goes to a temporary file beside the target, which is renamed into place at the
 // end. The temporary file is created when the output is opened, before any job runs, so an
-// unwritable target is reported at once and no existing file is ever truncated. Without a
-// path (or with "-") the text goes to standard output.
+// unwritable target is reported at once and no existing file is ever truncated. An existing
+// target reached through symbolic links is the file they lead to, replaced so, the links kept.
+// Without a path (or with "-") the text goes to standard output. A path that is no regular
+// file (a character device such as /dev/null or a terminal, a pipe such as /dev/fd/63 of a
+// shell's >(...)) or that names an open descriptor (/dev/stdout, /dev/fd/N, /proc/self/fd/N)
+// is written as it stands, appended to, since there is no file to replace.
 class AtomicOutput {
  public:
   // option: the option that named the path, for the error message (e.g. "--output").
@@ -65,8 +70,10 @@ class AtomicOutput {
 
   std::string option_;
   std::string path_;
+  std::string target_;  // the file a regular file's path leads to, replaced at Publish
   std::string temporaryPath_;
   int descriptor_ = -1;
+  bool direct_ = false;  // written as it stands: a device, a pipe, an open descriptor
   bool written_ = false;
   std::optional<TemporaryFileRegistration> registration_;
 };

@@ -46,19 +46,29 @@ struct Block {
   int below = 0;
 };
 
-// The first block of every combination, enough for a first interval.
-inline constexpr int kFirstBlock = 10;
+// The jobs every combination runs before its interval is first looked at (all of them where
+// the job set has fewer). A run that may stop at a look stops more often when the jobs so far
+// happened to vary little, and the interval it stops with is then too narrow: the earlier the
+// first look, the more intervals miss. With the first look after n jobs, runs of values with
+// a normal spread cover the mean 0.936 of the time at the worst target for n = 10, 0.944 for
+// 30, 0.946 for 50 and 0.949 to 0.951 for 100 (simulated, 20,000 runs a target). So no
+// interval, however narrow (one of width zero included), ends a run before this many jobs.
+inline constexpr int kJobsBeforeFirstLook = 100;
+
+// The fewest jobs a block after the first adds.
+inline constexpr int kFewestJobsOfABlock = 10;
 
 // Where a combination's next block ends, after `run` jobs gave a half-width of `halfWidth`:
 // where the interval would be narrow enough if the jobs' spread stays as it is, a tenth
-// beyond it, at least kFirstBlock more jobs and at most twice as many, and never past `jobs`.
+// beyond it, at least kFewestJobsOfABlock more jobs and at most twice as many, and never past
+// `jobs`.
 inline int NextBlockEnd(int run, std::optional<double> halfWidth, double target, int jobs) {
   double wanted = 2.0 * run;
   if (halfWidth && *halfWidth > 0.0) {
     const double ratio = *halfWidth / target;
     wanted = std::ceil(1.1 * run * ratio * ratio);
   }
-  const double end = std::clamp(wanted, static_cast<double>(run + kFirstBlock), 2.0 * run);
+  const double end = std::clamp(wanted, static_cast<double>(run + kFewestJobsOfABlock), 2.0 * run);
   return static_cast<int>(std::min(end, static_cast<double>(jobs)));
 }
 
@@ -94,7 +104,7 @@ class PrecisionSchedule {
       }
       const int end = !target_ ? jobs_
                       : state.run == 0
-                          ? std::min(kFirstBlock, jobs_)
+                          ? std::min(kJobsBeforeFirstLook, jobs_)
                           : NextBlockEnd(state.run, state.halfWidth, target_->halfWidth, jobs_);
       blocks.push_back({c, state.run, end});
       state.run = end;

@@ -38,6 +38,7 @@ class ResultsGathering {
                    std::optional<int> slotsFirst = std::nullopt)
       : jobs_(jobs), shard_(shard) {
     results_.seed = seed;
+    results_.jobs = jobs;
     for (const Settings& settings : combinations) {
       auto& combination = results_.combinations.emplace_back();
       combination.settings = settings;

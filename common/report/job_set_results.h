@@ -54,6 +54,7 @@ struct CombinationResults {
 template <class Settings, class JobResult>
 struct JobSetResults {
   std::uint64_t seed = 0;
+  int jobs = 0;  // asked per combination (with a precision, the most), for the report's command
   std::vector<CombinationResults<Settings, JobResult>> combinations;
 };
 

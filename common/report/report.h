@@ -1,8 +1,8 @@
 // The report of a job set in its three forms, and what the tools' reports are made of. A
 // table is one block per combination, the blocks parted by a blank line; CSV is one header,
 // then every combination's rows; JSON is {"program": its tool, "results": [...]} with one
-// entry per combination
-// holding its seed and number of jobs beside the tool's own fields. A tool's report says how
+// entry per combination holding its seed and number of jobs beside the tool's own fields,
+// and beside the results where they come from (report_origin.h). A tool's report says how
 // one combination reads in each form: its settings, its columns and its summaries. Standard
 // C++ and nlohmann-json alone, so that the browser writes the same bytes as the tools.
 #pragma once
@@ -21,6 +21,7 @@
 #include "common/job_set_settings.h"
 #include "common/report/job_set_results.h"
 #include "common/report/model_package.h"
+#include "common/report/report_origin.h"
 #include "common/setting_table.h"
 #include "common/settings_schema.h"
 
@@ -50,8 +51,10 @@ nlohmann::json PrecisionJson(const PrecisionOutcome& outcome);
 // Appends `fields` to every line of `rows`.
 std::string WithFieldsOnEachLine(const std::string& rows, const std::string& fields);
 
+// made: when the report is made, in seconds since the epoch (JSON says it, report_origin.h).
 template <ReportedModel Tool>
-std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format) {
+std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format,
+                          std::int64_t made = ReportTimeNow()) {
   std::ostringstream out;
   const bool compared = !results.combinations.empty() && results.combinations.front().compared;
   const bool aimed = !results.combinations.empty() && results.combinations.front().precision;
@@ -90,9 +93,11 @@ std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format)
         if (combination.precision) entry["precision"] = PrecisionJson(*combination.precision);
         entries.push_back(std::move(entry));
       }
-      // The report names the tool that wrote it, so that a reader knows its model.
-      out << nlohmann::json{{"program", Tool::kProgram}, {"results", std::move(entries)}}.dump(2)
-          << '\n';
+      // The report names the tool that wrote it, so that a reader knows its model, and says
+      // where the results come from.
+      nlohmann::json report{{"program", Tool::kProgram}, {"results", std::move(entries)}};
+      if constexpr (requires { Tool::kSchema; }) AddReportOrigin<Tool>(report, results, made);
+      out << report.dump(2) << '\n';
       break;
     }
   }

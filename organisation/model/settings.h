@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 #include "common/setting_table.h"
 #include "organisation/model/organisation.h"
@@ -49,20 +48,29 @@ inline constexpr ListSetting<std::int32_t, kLevels> kShapeSetting{
 static_assert(FillsTheStaff(PyramidSizes) && FillsTheStaff(RectangleSizes));
 
 // The men's score bonus of the two standard settings, "1%" and "5%" of the score scale, as
-// the window's Discrimination offers them; the tools take any number of points >= 0 too.
+// the window's Discrimination offers them; the tools take any number of points from 0 to
+// kMostBias too.
 inline constexpr std::array<NamedValue<double>, 2> kBiasNames{{
     {"1%", 2.01},
     {"5%", 4.58},
 }};
 inline constexpr double kOnePercentBias = kBiasNames[0].value;
 inline constexpr double kFivePercentBias = kBiasNames[1].value;
+
+// The largest bias taken. A score's deviate from the polar method is at most sqrt(124 ln 2) =
+// 9.27 sd from the mean (the point nearest the centre that 32-bit uniforms can draw), so no
+// two scores lie more than 185.4 points apart: from there on every man outranks every woman,
+// and a larger bias changes no promotion, only the men's scores. Up to 1000 points a score
+// plus the bias, a double, still keeps every digit the draws give it, and every mean score and
+// its spread stays a finite number (at 1.7e308 the sums overflowed and reports showed null).
+inline constexpr double kMostBias = 1000.0;
 inline constexpr Setting<double> kBiasSetting{
     .option = "--bias",
     .field = "bias",
     .names = kBiasNames,
     .standard = kFivePercentBias,
-    .numbers = NumberRange{0.0, Bound::Closed, std::numeric_limits<double>::infinity(), Bound::Open,
-                           "a number of points >= 0"},
+    .numbers = NumberRange{0.0, Bound::Closed, kMostBias, Bound::Closed,
+                           "a number of points from 0 to 1000"},
     .unit = "points"};
 
 // The window's chance of leaving per period; the tools call it the turnover.

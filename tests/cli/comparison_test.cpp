@@ -71,9 +71,13 @@ TEST(Comparison, ClarvelComparesEachJobWithItsTwinWithoutBiasOnTheSameJobSeed) {
   const json report = Report(kClarvel, Join(kClarvelJobs, {"--compare", "--format", "json"}));
   const json records =
       Report(kClarvel, Join(kClarvelJobs, {"--compare", "--shard", "1/1", "--format", "json"}));
-  // The twins are the jobs of the same combinations at a bias of 0: the same job seeds.
-  const json unbiased = Report(kClarvel, {"--shape", "rectangle", "--bias", "0,0", "--jobs", "4",
-                                          "--seed", "31", "--shard", "1/1", "--format", "json"});
+  // The twins are the jobs of the same combinations at a bias of 0: the same job seeds, those of
+  // combination c of a job set whose combination c has no bias (a list gives each value once).
+  const json unbiased[] = {
+      Report(kClarvel, {"--shape", "rectangle", "--bias", "0,7", "--jobs", "4", "--seed", "31",
+                        "--shard", "1/1", "--format", "json"}),
+      Report(kClarvel, {"--shape", "rectangle", "--bias", "1%,0", "--jobs", "4", "--seed", "31",
+                        "--shard", "1/1", "--format", "json"})};
   const int sizes[] = {0, 178, 178, 178, 178, 178, 178, 178, 178};
   for (std::size_t c = 0; c < 2; ++c) {
     const json& jobs = records["combinations"][c]["jobs"];
@@ -88,7 +92,7 @@ TEST(Comparison, ClarvelComparesEachJobWithItsTwinWithoutBiasOnTheSameJobSeed) {
         const json& twin = job["no_bias"];
         EXPECT_EQ(twin,
                   [&] {
-                    json alone = unbiased["combinations"][c]["jobs"][j];
+                    json alone = unbiased[c]["combinations"][c]["jobs"][j];
                     alone.erase("job");
                     return alone;
                   }())

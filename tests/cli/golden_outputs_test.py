@@ -25,10 +25,15 @@ def cases():
                 yield name, tool, arguments
 
 
+# The JSON reports say when they were made: at this time, for every case.
+PINNED_TIME = {"SOURCE_DATE_EPOCH": "1700000000"}
+
+
 def run(tools, tool, arguments, folder):
     program = os.path.join(tools, "clarvel" if tool == "clarvel-cli" else "tamsel", tool)
     given = [argument.replace("{dir}", folder) for argument in arguments]
-    done = subprocess.run([program, *given], capture_output=True, timeout=300)
+    done = subprocess.run([program, *given], capture_output=True, timeout=300,
+                          env={**os.environ, **PINNED_TIME})
     files = {os.path.basename(a.split("{dir}/", 1)[1]) for a in arguments if "{dir}/" in a}
     outputs = {"out": done.stdout}
     for file in sorted(files):

@@ -30,7 +30,7 @@ int TemporaryFiles(const std::string& folder) {
 struct InterruptCase {
   std::string name;
   const Tool* tool;
-  Args longJobs;  // jobs of minutes each
+  Args longJobs;  // jobs that run on well after the signal
   bool series;
   std::vector<int> signals;
   int exitCode;
@@ -42,6 +42,9 @@ void PrintTo(const InterruptCase& c, std::ostream* os) {
 }
 
 const Args kLongClarvelJobs{"--turnover", "1e-7", "--max-periods", "100000000", "--jobs", "4"};
+// A series holds every period of every job, so its jobs must end within memory: about 100,000
+// periods each (a second or so), 0.4 GB of series for the four.
+const Args kLongClarvelSeriesJobs{"--turnover", "8e-5", "--jobs", "4"};
 const Args kLongTamselJobs{"--runs", "10000000", "--jobs", "4"};
 
 class InterruptedRun : public ::testing::TestWithParam<InterruptCase> {};
@@ -79,7 +82,7 @@ TEST_P(InterruptedRun, RemovesTemporaryFilesKeepsOldResultsAndExitsWith128PlusTh
 INSTANTIATE_TEST_SUITE_P(Cases, InterruptedRun,
                          ::testing::Values(InterruptCase{"ClarvelCtrlC",
                                                          &kClarvel,
-                                                         kLongClarvelJobs,
+                                                         kLongClarvelSeriesJobs,
                                                          true,
                                                          {SIGINT},
                                                          130,
@@ -93,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterruptedRun,
                                                          "interrupted by SIGTERM"},
                                            InterruptCase{"ClarvelCtrlCTwice",
                                                          &kClarvel,
-                                                         kLongClarvelJobs,
+                                                         kLongClarvelSeriesJobs,
                                                          true,
                                                          {SIGINT, SIGINT},
                                                          130,

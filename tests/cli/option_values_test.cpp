@@ -51,8 +51,7 @@ const std::string kSharesAllowed =
 
 TEST(ReadSettingList, NamesOnly) {
   EXPECT_EQ(ReadSettingList(kSizes, "small"), std::vector<Size>{Size::Small});
-  EXPECT_EQ(ReadSettingList(kSizes, "large,small,large"),
-            (std::vector<Size>{Size::Large, Size::Small, Size::Large}));
+  EXPECT_EQ(ReadSettingList(kSizes, "large,small"), (std::vector<Size>{Size::Large, Size::Small}));
 }
 
 // The tools take the lists in the page's grammar: spaces and tabs around an item are let go.
@@ -112,16 +111,30 @@ TEST(ReadSettingList, RefusesNamingTheOptionTheItemAndEverythingAllowed) {
           {"EmptyItem", "small,,large", "--size: 'small,,large' is not a list; " + kSizesAllowed},
           {"BlankItem", "small, ,large", "--size: 'small, ,large' is not a list; " + kSizesAllowed},
           {"TrailingComma", "small,", "--size: 'small,' is not a list; " + kSizesAllowed},
+          // A value given twice would run its combinations twice.
+          {"NameTwice", "small,large,small",
+           "--size: 'small' is given twice; " + kSizesAllowed + ", each once"},
+          {"NameTwiceSpaced", "large, large",
+           "--size: 'large' is given twice; " + kSizesAllowed + ", each once"},
+          {"NotPrintable",
+           "sm\x7f"
+           "all",
+           "--size: 'sm\\x7fall' is not allowed; " + kSizesAllowed},
       });
-  ExpectRefusals(kWeights,
-                 {
-                     {"Negative", "-1", "--weight: '-1' is not allowed; " + kWeightsAllowed},
-                     {"Infinite", "inf", "--weight: 'inf' is not allowed; " + kWeightsAllowed},
-                     {"NotANumber", "nan", "--weight: 'nan' is not allowed; " + kWeightsAllowed},
-                     {"Hexadecimal", "0x1", "--weight: '0x1' is not allowed; " + kWeightsAllowed},
-                     {"SpaceInside", "1 2", "--weight: '1 2' is not allowed; " + kWeightsAllowed},
-                     {"Unit", "3kg", "--weight: '3kg' is not allowed; " + kWeightsAllowed},
-                 });
+  ExpectRefusals(
+      kWeights,
+      {
+          {"Negative", "-1", "--weight: '-1' is not allowed; " + kWeightsAllowed},
+          {"Infinite", "inf", "--weight: 'inf' is not allowed; " + kWeightsAllowed},
+          {"NotANumber", "nan", "--weight: 'nan' is not allowed; " + kWeightsAllowed},
+          {"Hexadecimal", "0x1", "--weight: '0x1' is not allowed; " + kWeightsAllowed},
+          {"SpaceInside", "1 2", "--weight: '1 2' is not allowed; " + kWeightsAllowed},
+          {"Unit", "3kg", "--weight: '3kg' is not allowed; " + kWeightsAllowed},
+          {"NameAndItsNumber", "heavy,light,9",
+           "--weight: '9' is given twice, as 'heavy' first; " + kWeightsAllowed + ", each once"},
+          {"NumberTwoWays", "1e0,1.0",
+           "--weight: '1.0' is given twice, as '1e0' first; " + kWeightsAllowed + ", each once"},
+      });
   ExpectRefusals(kShares,
                  {
                      {"LowBoundOpen", "0.5,0", "--share: '0' is out of range; " + kSharesAllowed},

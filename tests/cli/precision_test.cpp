@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "common/experiment/precision.h"
 #include "tests/cli/tool_run.h"
 #include "tests/cli/tools_under_test.h"
 
@@ -60,7 +61,8 @@ TEST(Precision, EachCombinationStopsOnceItsIntervalIsNarrowEnoughWhateverTheThre
       EXPECT_EQ(precision["statistic"], aimed.statistic) << aimed.name;
       EXPECT_TRUE(precision["reached"].get<bool>()) << aimed.name;
       EXPECT_LE(precision["ci95"].get<double>(), std::stod(aimed.target)) << aimed.name;
-      EXPECT_GE(result["jobs"].get<int>(), 10) << aimed.name;  // a first block of ten at least
+      EXPECT_GE(result["jobs"].get<int>(), ct::experiment::kJobsBeforeFirstLook)
+          << aimed.name;  // no look before the minimum
       EXPECT_LT(result["jobs"].get<int>(), 5000) << aimed.name;
     }
   }
@@ -89,6 +91,41 @@ TEST(Precision, ACombinationsReportIsThatOfAPlainRunOfItsJobs) {
       }
       EXPECT_TRUE(found) << aimed.name;
     }
+  }
+}
+
+// However narrow the first jobs' interval, even of width zero (the women at the top of a
+// pyramid whose men carry 25 points: hardly a job has one), a run looks at it first after the
+// minimum of jobs.
+TEST(Precision, NoIntervalEndsARunBeforeTheMinimumOfJobs) {
+  const struct {
+    const char* name;
+    const Tool* tool;
+    Args arguments;
+    bool zeroWidth;
+  } cases[] = {
+      // Seed 4 has no woman at the top in any of its first 100 jobs.
+      {"NoWomanAtTheTop",
+       &kClarvel,
+       {"--bias", "25", "--precision", "0.01", "--statistic", "women_share:8", "--seed", "4"},
+       true},
+      {"TargetMetAtOnce",
+       &kClarvel,
+       {"--precision", "5", "--statistic", "mean_score:1", "--seed", "2"},
+       false},
+      {"TamselTargetMetAtOnce",
+       &kTamsel,
+       {"--runs", "5", "--precision", "1", "--statistic", "M:1:1", "--seed", "2"},
+       false},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run =
+        RunTool(c.tool->executable, Join(c.arguments, {"--jobs", "3000", "--format", "json"}));
+    ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    const json result = json::parse(run.out)["results"][0];
+    EXPECT_EQ(result["jobs"], ct::experiment::kJobsBeforeFirstLook) << c.name;
+    EXPECT_TRUE(result["precision"]["reached"].get<bool>()) << c.name;
+    EXPECT_EQ(result["precision"]["ci95"].get<double>() == 0.0, c.zeroWidth) << c.name;
   }
 }
 

@@ -276,13 +276,25 @@ TEST(TamselCli, TableRowsHoldNumbersOfAnySize) {
   EXPECT_NE(table.out.find("    1      1  5000000000000000"), std::string::npos) << table.out;
 }
 
+// A bias stops at 1000 points; a partial result may still hold any number, and its table shows
+// it whole.
 TEST(ClarvelCli, TableRowsHoldNumbersOfAnySize) {
-  const ToolRun table = RunTool(CT_CLARVEL_CLI, {"--bias", "1e300", "--jobs", "2", "--seed", "5"});
+  const std::string folder = FreshFolder("huge-scores");
+  const ToolRun shard =
+      RunTool(CT_CLARVEL_CLI, {"--jobs", "2", "--seed", "5", "--shard", "1/1", "--format", "json"});
+  ASSERT_EQ(shard.exitCode, 0) << shard.err;
+  nlohmann::json partial = nlohmann::json::parse(shard.out);
+  for (auto& job : partial["combinations"][0]["jobs"])
+    job["mean_score"][0] = 2.23e299;
+  std::ofstream(folder + "/part") << partial.dump();
+  const ToolRun table = RunTool(CT_CLARVEL_CLI, {"merge", folder + "/part"});
   ASSERT_EQ(table.exitCode, 0) << table.err;
   EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 3 + 8) << table.out;
   EXPECT_EQ(table.out.find('\0'), std::string::npos);
-  // Level 1's mean score, about 2.23e299, in full.
-  EXPECT_NE(table.out.find("0.0071    222999999999999494226677"), std::string::npos) << table.out;
+  // Level 1's mean score, 2.23e299, in full.
+  EXPECT_NE(table.out.find("    2230000000000000146825953538661518410572214898869206"),
+            std::string::npos)
+      << table.out;
 }
 
 TEST(TamselCli, JsonHoldsTenCellsPerCombination) {

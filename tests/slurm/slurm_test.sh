@@ -166,6 +166,9 @@ await_completed() {
 }
 
 # The batch: a small grid of each tool, four shards; submit.sh reads it from the environment.
+# The JSON reports say when they were made: pinned, so that a merge made on the cluster and the
+# unsharded run made here compare byte for byte (the jobs take the environment with them).
+export SOURCE_DATE_EPOCH=1700000000
 export CLARVEL_CLI=$clarvel TAMSEL_CLI=$tamsel SHARDS=4 JOBS=24
 export CLARVEL_SHAPE=pyramid,rectangle CLARVEL_BIAS=1%,5% CLARVEL_TURNOVER=0.15 CLARVEL_MAX_PERIODS=100000
 export TAMSEL_RATE=5%,40% TAMSEL_DIST=bell,skew TAMSEL_RUNS=100

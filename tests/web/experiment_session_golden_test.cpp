@@ -35,8 +35,10 @@ void ExpectKept(const std::string& name, const json& made) {
   EXPECT_EQ(text, ReadFile(path)) << name << " differs from what it was";
 }
 
-// A whole run on the session, every block's jobs sent back in one chunk each.
+// A whole run on the session, every block's jobs sent back in one chunk each; its JSON report
+// says when it was made, here always the same time.
 json RunWhole(const json& request) {
+  ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
   ExperimentSession session;
   const json plan = session.Begin(request);
   EXPECT_FALSE(plan.contains("error")) << plan.dump();

@@ -276,11 +276,11 @@ TEST(ExperimentReport, OfAPrecisionRunIsTheToolsAfterTheSameBlocks) {
                                    {"turnover", "0.3"},
                                    {"jobs", "300"},
                                    {"seed", "8"},
-                                   {"precision", "0.05"},
+                                   {"precision", "0.02"},
                                    {"statistic", "women_share:8"}});
   ASSERT_FALSE(plan.contains("error")) << plan.dump();
   EXPECT_TRUE(
-      plan["command"].get<std::string>().ends_with("--precision 0.05 --statistic women_share:8"));
+      plan["command"].get<std::string>().ends_with("--precision 0.02 --statistic women_share:8"));
   int rounds = 0;
   for (json next = session.NextBlocks(); !next["done"].get<bool>(); next = session.NextBlocks()) {
     ASSERT_LT(++rounds, 20);
@@ -307,7 +307,7 @@ TEST(ExperimentReport, OfAPrecisionRunIsTheToolsAfterTheSameBlocks) {
   run.jobs = 300;
   run.seed = 8;
   run.threads = 3;
-  run.precision = ct::experiment::PrecisionTarget{"women_share:8", 0.05};
+  run.precision = ct::experiment::PrecisionTarget{"women_share:8", 0.02};
   run.statistic = ct::experiment::FindModelStatistic<ClarvelJobSet>("women_share:8");
   ct::experiment::RunWatch watch;
   const auto results = ct::experiment::RunJobSet<ClarvelJobSet>(combinations, run, watch);
@@ -428,8 +428,8 @@ TEST(ExperimentDescription, GivesEachModelsSettingsFromItsSchema) {
   EXPECT_EQ(fields, (std::vector<std::string>{"shape", "bias", "turnover", "max_periods",
                                               "hire_women", "score_mean", "score_sd"}));
   EXPECT_EQ(clarvel["settings"][1]["allowed"],
-            "1% (2.01 points), 5% (4.58 points), a number of points >= 0, or a comma-separated "
-            "list of them");
+            "1% (2.01 points), 5% (4.58 points), a number of points from 0 to 1000, or a "
+            "comma-separated list of them");
   EXPECT_EQ(clarvel["settings"][1]["standard"], "5%");
   EXPECT_EQ(clarvel["settings"][3]["list"], false);
   EXPECT_EQ(clarvel["jobs"]["standard"], "100");

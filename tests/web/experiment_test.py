@@ -23,6 +23,8 @@ release tree; needs Debian's python3-websocket (/usr/bin/python3).
 
 import argparse
 import base64
+import calendar
+import datetime
 import json
 import os
 import shutil
@@ -73,9 +75,16 @@ EXPERIMENTS = [
 STOPPED_ADDRESS = "model=clarvel&shape=pyramid&bias=1%25&turnover=0.15&jobs=20000&seed=5&workers=2"
 
 
-def tool_output(tool, options, form):
+def tool_output(tool, options, form, made=None):
+    """The tool's file of a form; a JSON report said to be made at `made` (as a report gives
+    its "created") where one is given, so that it can be compared with the page's byte for
+    byte."""
     command = [tool, *options, "--format", form]
-    done = subprocess.run(command, capture_output=True, timeout=600)
+    env = dict(os.environ)
+    if made is not None:
+        when = datetime.datetime.strptime(made, "%Y-%m-%dT%H:%M:%SZ")
+        env["SOURCE_DATE_EPOCH"] = str(calendar.timegm(when.timetuple()))
+    done = subprocess.run(command, capture_output=True, timeout=600, env=env)
     if done.returncode != 0:
         raise SystemExit(f"{' '.join(command)} failed ({done.returncode}): "
                          f"{done.stderr.decode(errors='replace')}")
@@ -117,7 +126,8 @@ def check_same_files(failures, browser, origin, tools):
                        f"{address}: more than one worker ran jobs ({facts['workersUsed']})")
         csv, json_text = page_files(browser)
         for form, text in (("csv", csv), ("json", json_text)):
-            expected = tool_output(tools[tool], options, form)
+            made = json.loads(text)["created"] if form == "json" and text else None
+            expected = tool_output(tools[tool], options, form, made)
             failures.check(text is not None and text.encode() == expected,
                            f"{address}: the page's {form} is byte for byte {tool}-cli's")
         plots = browser.evaluate("document.querySelectorAll('#plots figure svg').length")

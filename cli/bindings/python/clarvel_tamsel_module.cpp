@@ -26,8 +26,10 @@ std::string ItemText(const std::string& keyword, py::handle value) {
     return py::str(py::int_(py::reinterpret_borrow<py::object>(value)));
   if (py::hasattr(value, "__float__"))
     return ct::bindings::NumberText(py::float_(py::reinterpret_borrow<py::object>(value)));
-  throw py::value_error(keyword + ": " + py::repr(value).cast<std::string>() +
-                        " is neither a number nor a text");
+  throw py::value_error(ct::bindings::BadArgument(keyword + ": " +
+                                                  py::repr(value).cast<std::string>() +
+                                                  " is neither a number nor a text")
+                            .what());
 }
 
 // A value or a list of them (any iterable but a text) as the tools' comma-separated list.
@@ -76,16 +78,21 @@ auto Released(F&& f) {
 py::str Report(const std::string& model, const py::kwargs& kwargs) {
   const Arguments arguments = ArgumentsOf(kwargs);
   const std::string text = Released([&](const ct::bindings::InterruptCheck& check) {
-    return ct::bindings::ReportText(model, arguments, check);
+    return ct::bindings::ReportText(model, arguments, check, "clarvel_tamsel (Python)");
   });
   return py::str(text);
 }
+
+// What a row of the jobs' table takes until the DataFrame is made: the core's row and the
+// frame's (the peak resident set of 100,000 jobs less that of 1,000, per row: 480 bytes for
+// Clarvel's 17 rows a job, 530 for Tamsel2's 40).
+constexpr double kBytesPerRow = 540.0;
 
 py::object Jobs(const std::string& model, const py::kwargs& kwargs) {
   const Arguments arguments = ArgumentsOf(kwargs);
   py::module_ pandas = py::module_::import("pandas");  // before any job runs
   const ct::bindings::JobTable table = Released([&](const ct::bindings::InterruptCheck& check) {
-    return ct::bindings::JobRecords(model, arguments, check);
+    return ct::bindings::JobRecords(model, arguments, check, kBytesPerRow);
   });
   py::dict columns;
   py::array_t<std::uint64_t> seeds(static_cast<py::ssize_t>(table.rows));
@@ -158,6 +165,7 @@ std::string PublicFunction(const ModelHelp& model, const std::string& kind) {
 }  // namespace
 
 PYBIND11_MODULE(clarvel_tamsel, module) {
+  module.attr("__version__") = ct::bindings::Version();
   module.doc() =
       "Job sets of every model on the tools' own core: the same reports, byte for byte, and the "
       "same numbers for the same seed.";

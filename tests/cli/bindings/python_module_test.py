@@ -86,7 +86,33 @@ class RefusalTest(unittest.TestCase):
         ("a keyword", "tamsel", dict(shape="pyramid"),
          "'shape' is not an argument of tamsel-cli; allowed: rate, dist, runs, notice_extreme, "
          "notice_middle, loss, recall_extreme, recall_middle, capacity, members, periods, jobs, "
-         "seed, threads, compare, format, precision, statistic"),
+         "seed, threads, compare, format, precision, statistic, provenance"),
+        # What would run the wrong settings, or give a result that is no number.
+        ("an empty list", "clarvel", dict(bias=[]),
+         "--bias: '' is not a list; allowed: 1% (2.01 points), 5% (4.58 points), a number of "
+         "points from 0 to 1000, or a comma-separated list of them"),
+        ("an empty text", "tamsel", dict(jobs=""),
+         "--jobs: '' is not allowed; allowed: a whole number from 1 to 100000000"),
+        ("a value twice", "clarvel", dict(bias=[1, "1%", 2.01]),
+         "--bias: '2.01' is given twice, as '1%' first; allowed: 1% (2.01 points), 5% (4.58 "
+         "points), a number of points from 0 to 1000, or a comma-separated list of them, each "
+         "once"),
+        ("a name twice", "tamsel", dict(dist=("bell", "skew", "bell")),
+         "--dist: 'bell' is given twice; allowed: bell, skew, bimodal, or a comma-separated "
+         "list of them, each once"),
+        ("a bias beyond the model", "clarvel", dict(bias=1.7e308),
+         "--bias: '1.7e+308' is not allowed; allowed: 1% (2.01 points), 5% (4.58 points), a "
+         "number of points from 0 to 1000, or a comma-separated list of them"),
+        # Escaped, so that the line is whole: a NUL no longer cuts it.
+        ("a NUL in a value", "clarvel", dict(shape="pyr\0amid"),
+         "--shape: 'pyr\\x00amid' is not allowed; allowed: pyramid, rectangle, or a "
+         "comma-separated list of them"),
+        ("a control character", "tamsel", dict(dist="\x1b[31mbell"),
+         "--dist: '\\x1b[31mbell' is not allowed; allowed: bell, skew, bimodal, or a "
+         "comma-separated list of them"),
+        ("a NUL in a keyword", "clarvel", {"sh\0ape": "pyramid"},
+         "'sh\\x00ape' is not an argument of clarvel-cli; allowed: shape, bias, turnover, "
+         "max_periods, jobs, seed, threads, compare, format, precision, statistic, provenance"),
     ]
 
     def test_each_refusal_is_the_tools_line(self):
@@ -97,6 +123,27 @@ class RefusalTest(unittest.TestCase):
                 self.assertEqual(str(raised.exception), message)
                 with self.assertRaises(ValueError):
                     getattr(clarvel_tamsel, program + "_jobs")(**kwargs)
+
+    def test_tables_too_large_for_the_memory_are_refused_before_any_job_runs(self):
+        # 4 combinations of 100,000,000 jobs: over 2 TB of table, far beyond any machine.
+        for program, kwargs in (("clarvel", dict(bias=[0, 1, 2, 3])),
+                                ("tamsel", dict(rate=["5%", "10%", "20%", "40%"]))):
+            with self.subTest(program):
+                with self.assertRaises(ValueError) as raised:
+                    getattr(clarvel_tamsel, program + "_jobs")(jobs=100000000, **kwargs)
+                line = str(raised.exception)
+                self.assertRegex(line, r"^--jobs: '100000000' is too many for the memory here: "
+                                 r"4 combinations of 100000000 jobs would hold about [0-9.]+ TB "
+                                 r"in their results and the jobs' table, and [0-9.]+ [KMGT]B is "
+                                 r"available; allowed: at most [0-9]+ jobs per combination "
+                                 r"here, or fewer combinations; %s_report\(\) of the same "
+                                 r"arguments keeps about [0-9]+ bytes a job$" % program)
+
+    def test_categories_are_their_labels(self):
+        import pandas
+        self.assertEqual(
+            clarvel_tamsel.clarvel_report(bias=pandas.Categorical(["0", "4.58"]), jobs=2, seed=3),
+            clarvel_tamsel.clarvel_report(bias=[0, 4.58], jobs=2, seed=3))
 
     def test_a_statistic_the_tool_refuses(self):
         with self.assertRaises(ValueError) as raised:
@@ -135,6 +182,56 @@ class JobsTest(unittest.TestCase):
         jobs = clarvel_tamsel.clarvel_jobs(jobs=2, seed=5, compare=True)
         twin = jobs[jobs["record"] == "no_bias.periods"]
         self.assertEqual(len(twin), 2)
+
+
+class ProvenanceTest(unittest.TestCase):
+    ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
+
+    def test_the_version_is_the_tools_and_the_citations(self):
+        for program in TOOLS:
+            self.assertEqual(tool_text(program, ["--version"]),
+                             "%s-cli %s\n" % (program, clarvel_tamsel.__version__))
+        with open(os.path.join(self.ROOT, "CITATION.cff")) as citation:
+            fields = dict(line.split(": ", 1) for line in citation.read().splitlines()
+                          if ": " in line and not line.startswith(" "))
+        self.assertEqual(fields["cff-version"], "1.2.0")
+        self.assertEqual(fields["version"], '"%s"' % clarvel_tamsel.__version__)
+        with open(os.path.join(self.ROOT, "cli", "bindings", "r", "clarveltamsel",
+                               "DESCRIPTION")) as description:
+            package = dict(line.split(": ", 1) for line in description.read().splitlines()
+                           if ": " in line and not line.startswith(" "))
+        self.assertEqual(package["Version"], clarvel_tamsel.__version__)
+        self.assertEqual('"%s"' % package["Date"], fields["date-released"])
+
+    def test_a_report_with_provenance_is_kept_with_its_crate_and_replays(self):
+        import json
+        import tempfile
+        with tempfile.TemporaryDirectory(prefix="ct-python-crate-") as folder:
+            crate = os.path.join(folder, "run")
+            kwargs = dict(rate=["5%", "40%"], runs=10, jobs=3, seed=4, format="csv")
+            report = clarvel_tamsel.tamsel_report(provenance=crate, **kwargs)
+            self.assertEqual(report, clarvel_tamsel.tamsel_report(**kwargs))
+            self.assertEqual(sorted(os.listdir(crate)), ["report.csv", "ro-crate-metadata.json"])
+            with open(os.path.join(crate, "report.csv")) as kept:
+                self.assertEqual(kept.read(), report)
+            with open(os.path.join(crate, "ro-crate-metadata.json")) as metadata:
+                graph = {entity["@id"]: entity for entity in json.load(metadata)["@graph"]}
+            action = next(e for e in graph.values() if e["@type"] == "CreateAction")
+            self.assertEqual(graph[action["instrument"]["@id"]]["name"], "clarvel_tamsel (Python)")
+            self.assertEqual(action["description"],
+                             "tamsel-cli --rate 5%,40% --dist bell --runs 10 --jobs 3 --seed 4 "
+                             "--format csv --output report.csv")
+            replay = subprocess.run([TOOLS["tamsel"], "replay", crate], capture_output=True,
+                                    text=True)
+            self.assertEqual(replay.returncode, 0, replay.stderr)
+            self.assertTrue(replay.stdout.startswith("replay: every output is byte-identical"),
+                            replay.stdout)
+        with self.assertRaises(ValueError) as raised:
+            clarvel_tamsel.clarvel_jobs(jobs=2, provenance="anywhere")
+        self.assertEqual(str(raised.exception),
+                         "provenance: not taken by clarvel_jobs(), whose table is no file; give "
+                         "it to clarvel_report(), whose report and crate it writes into the "
+                         "folder")
 
 
 class RunningTest(unittest.TestCase):

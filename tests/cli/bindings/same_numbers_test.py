@@ -7,6 +7,8 @@ CSV and JSON (not tables); without a built browser edition its part is skipped, 
 Usage: same_numbers_test.py CLARVEL_CLI TAMSEL_CLI PYTHON_MODULE_DIR R_LIBRARY [SITE]
 """
 
+import calendar
+import datetime
 import os
 import subprocess
 import sys
@@ -23,6 +25,10 @@ WEB_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
 sys.path.insert(0, os.path.join(WEB_TESTS, "drivers"))
 
 TOOLS = {"clarvel": clarvel_cli, "tamsel": tamsel_cli}
+
+# The JSON reports say when they were made: the tool, Python and R (in this process and the
+# ones it starts) at one pinned time; the page at its own, to which the tool is pinned again.
+os.environ["SOURCE_DATE_EPOCH"] = "1700000000"
 
 # (name, program, keyword arguments): the tool is given the same as options.
 CASES = [
@@ -142,19 +148,36 @@ def page_reports(cases):
     return texts
 
 
+def tool_report(program, kwargs, made=None):
+    """The tool's report; a JSON one made at `made` ("2023-11-14T22:13:20Z") where given."""
+    env = dict(os.environ)
+    if made is not None:
+        when = datetime.datetime.strptime(made, "%Y-%m-%dT%H:%M:%SZ")
+        env["SOURCE_DATE_EPOCH"] = str(calendar.timegm(when.timetuple()))
+    return subprocess.run([TOOLS[program]] + cli_args(kwargs), capture_output=True, text=True,
+                          check=True, timeout=600, env=env).stdout
+
+
+def made_at(text):
+    """When a JSON report says it was made."""
+    import json
+    return json.loads(text)["created"]
+
+
 def main():
     failures = 0
     from_page = page_reports(CASES)
     with tempfile.TemporaryDirectory() as folder:
         from_r = r_reports(folder)
     for i, ((name, program, kwargs), r_text) in enumerate(zip(CASES, from_r)):
-        tool = subprocess.run([TOOLS[program]] + cli_args(kwargs), capture_output=True,
-                              text=True, check=True, timeout=600).stdout
+        tool = tool_report(program, kwargs)
         python = getattr(clarvel_tamsel, program + "_report")(**kwargs)
         same = tool == python == r_text
         page = from_page[i] if from_page else None
         if page is not None:
-            same = same and page == tool
+            pinned = tool_report(program, kwargs, made_at(page)) \
+                if kwargs.get("format") == "json" else tool
+            same = same and page == pinned
             name += " (and the page)"
         aimed = "precision" in kwargs
         if aimed and same and "precision" not in tool:

@@ -35,13 +35,17 @@ TEST(ClarvelSettings, RefusalsSayWhatIsAllowed) {
             "500/350/200/150/100/74/40/10");
   EXPECT_EQ(kBiasSetting.Refusal("--bias", "3%"),
             "--bias: '3%' is not allowed; allowed: 1% (2.01 points), 5% (4.58 points), a number "
-            "of points >= 0");
+            "of points from 0 to 1000");
   EXPECT_EQ(kLeaveChanceSetting.Refusal("--turnover", "1"),
             "--turnover: '1' is out of range; allowed: a chance p with 0 < p < 1, e.g. 0.15");
   EXPECT_EQ(kMaxPeriodsSetting.Refusal("--max-periods", "0"),
             "--max-periods: '0' is not allowed; allowed: a whole number from 1 to 100000000");
   EXPECT_FALSE(kBiasSetting.Read("-0.01"));
   EXPECT_EQ(kBiasSetting.Read("0"), 0.0);
+  // Beyond the widest gap between two scores no promotion changes: the bias stops at 1000.
+  EXPECT_EQ(kBiasSetting.Read("1000"), 1000.0);
+  EXPECT_FALSE(kBiasSetting.Read("1000.000001"));
+  EXPECT_FALSE(kBiasSetting.Read("1.7e308"));
   EXPECT_FALSE(kLeaveChanceSetting.Read("0"));
   EXPECT_FALSE(kLeaveChanceSetting.Read("1"));
   EXPECT_EQ(kMaxPeriodsSetting.Read("100000000"), 100'000'000);

@@ -19,12 +19,23 @@ std::string ModelOf(SEXP name) {
   return Rcpp::as<std::string>(name);
 }
 
-// One element of a vector as the tools' option takes it.
+// One element of a vector as the tools' option takes it. A factor (as expand.grid and
+// read.csv(stringsAsFactors = TRUE) make them) gives its labels, never its codes; texts are
+// taken in UTF-8, whatever their encoding.
 std::string ItemText(const std::string& name, SEXP value, R_xlen_t i) {
+  if (Rf_isFactor(value)) {
+    const int code = INTEGER(value)[i];
+    SEXP levels = Rf_getAttrib(value, R_LevelsSymbol);
+    if (code == NA_INTEGER) throw ct::bindings::BadArgument(name + ": NA is not allowed");
+    if (TYPEOF(levels) != STRSXP || code < 1 || code > Rf_length(levels))
+      throw ct::bindings::BadArgument(name + ": a factor without a label for its code " +
+                                      std::to_string(code));
+    return Rf_translateCharUTF8(STRING_ELT(levels, code - 1));
+  }
   switch (TYPEOF(value)) {
     case STRSXP:
       if (STRING_ELT(value, i) == NA_STRING) break;
-      return CHAR(STRING_ELT(value, i));
+      return Rf_translateCharUTF8(STRING_ELT(value, i));
     case REALSXP:
       if (ISNAN(REAL(value)[i])) break;
       return ct::bindings::NumberText(REAL(value)[i]);
@@ -47,7 +58,7 @@ Arguments ArgumentsOf(SEXP list) {
   if (given.size() == 0) return arguments;
   SEXP names = Rf_getAttrib(list, R_NamesSymbol);
   for (R_xlen_t a = 0; a < given.size(); ++a) {
-    const std::string name = Rf_isNull(names) ? "" : CHAR(STRING_ELT(names, a));
+    const std::string name = Rf_isNull(names) ? "" : Rf_translateCharUTF8(STRING_ELT(names, a));
     if (name.empty())
       throw ct::bindings::BadArgument("every argument needs its name, as in shape = \"pyramid\"");
     SEXP value = given[a];
@@ -84,16 +95,23 @@ auto Checked(F&& f) {
 SEXP Report(SEXP model, SEXP list) {
   BEGIN_RCPP
   const std::string text = Checked([&] {
-    return ct::bindings::ReportText(ModelOf(model), ArgumentsOf(list), InterruptPending);
+    return ct::bindings::ReportText(ModelOf(model), ArgumentsOf(list), InterruptPending,
+                                    "clarveltamsel (R)");
   });
   return Rcpp::wrap(text);
   END_RCPP
 }
 
+// What a row of the jobs' table takes until the data.frame is made: the core's row and the
+// frame's (the peak resident set of 100,000 jobs less that of 1,000, per row: 174 bytes for
+// Clarvel's 17 rows a job, 175 for Tamsel2's 40).
+constexpr double kBytesPerRow = 180.0;
+
 SEXP Jobs(SEXP model, SEXP list) {
   BEGIN_RCPP
   const ct::bindings::JobTable table = Checked([&] {
-    return ct::bindings::JobRecords(ModelOf(model), ArgumentsOf(list), InterruptPending);
+    return ct::bindings::JobRecords(ModelOf(model), ArgumentsOf(list), InterruptPending,
+                                    kBytesPerRow);
   });
   const auto rows = static_cast<R_xlen_t>(table.rows);
   Rcpp::List columns(static_cast<R_xlen_t>(table.columns.size() + 1));
