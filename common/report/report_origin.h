@@ -36,15 +36,17 @@ std::optional<std::string> SourceDateEpochRefusal();
 std::string IsoTime(std::int64_t seconds);
 std::optional<std::int64_t> ReadIsoTime(std::string_view text);
 
-// The job set's options as its tool takes them, in its order: each setting with its values as
-// the user gives them, --jobs, --seed, --compare (a flag: no value), --precision and
+// The job set's options as its tool takes them, in its order: each setting the files show with
+// its values as the user gives them, --jobs, --seed, --compare (a flag: no value), --precision and
 // --statistic.
 using CommandOptions = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 template <class Tool>
 CommandOptions EquivalentOptions(const ToolResults<Tool>& results) {
   CommandOptions options;
-  ForEachField(Tool::kSchema, [&](const auto& row) {
+  // A setting every combination leaves at its standard value, where the files leave it out,
+  // is left out here too.
+  ForEachShownField(Tool::kSchema, ShownInResults<Tool>(results), [&](const auto& row) {
     using Value = typename std::decay_t<decltype(row)>::Value;
     std::vector<Value> values;  // in the order first met: a list is given each value once
     for (const auto& combination : results.combinations) {

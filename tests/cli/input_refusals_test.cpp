@@ -72,7 +72,8 @@ TEST(InputRefusals, EachIsOneLineNamingItsOption) {
       {"SameNameTwice",
        &kClarvel,
        {"--shape", "pyramid,rectangle,pyramid"},
-       "clarvel-cli: --shape: 'pyramid' is given twice; allowed: pyramid, rectangle, or a "
+       "clarvel-cli: --shape: 'pyramid' is given twice; allowed: pyramid, rectangle, 8 head-counts from level 1 up, parted by '/', each "
+       "at least 1 and adding up to 1424, e.g. 500/350/200/150/100/74/40/10, or a "
        "comma-separated list of them, each once"},
       {"NameAndItsNumber",
        &kClarvel,
@@ -87,7 +88,7 @@ TEST(InputRefusals, EachIsOneLineNamingItsOption) {
       {"TamselRateTwice",
        &kTamsel,
        {"--rate", "5%,10%,5%"},
-       "tamsel-cli: --rate: '5%' is given twice; allowed: 5%, 10%, 20%, 40%, or a comma-separated "
+       "tamsel-cli: --rate: '5%' is given twice; allowed: 5%, 10%, 20%, 40%, a percentage p with 0% < p < 100%, or a comma-separated "
        "list of them, each once"},
       // Beyond 1000 points a bias changes no promotion; at 1.7e308 the sums overflowed.
       {"HugeBias",
@@ -105,18 +106,21 @@ TEST(InputRefusals, EachIsOneLineNamingItsOption) {
         "pyr\x01"
         "amid\nrectangle"},
        "clarvel-cli: --shape: 'pyr\\x01amid\\x0arectangle' is not allowed; allowed: pyramid, "
-       "rectangle, or a comma-separated list of them"},
+       "rectangle, 8 head-counts from level 1 up, parted by '/', each at least 1 and adding up "
+       "to 1424, e.g. 500/350/200/150/100/74/40/10, or a comma-separated list of them"},
       {"NoUtf8",
        &kTamsel,
        {"--dist",
         "b\xff\xfe"
         "ell"},
-       "tamsel-cli: --dist: 'b\\xff\\xfeell' is not allowed; allowed: bell, skew, bimodal, or a "
+       "tamsel-cli: --dist: 'b\\xff\\xfeell' is not allowed; allowed: bell, skew, bimodal, 7 weights of the categories 1 to 7, parted by '/', "
+       "each from 0 to 1000000 and not all 0, e.g. 1/2/4/6/4/2/1, or a "
        "comma-separated list of them"},
       {"Utf8StaysAsItIs",
        &kTamsel,
        {"--dist", "b\xc3\xa9ll"},
-       "tamsel-cli: --dist: 'b\xc3\xa9ll' is not allowed; allowed: bell, skew, bimodal, or a "
+       "tamsel-cli: --dist: 'b\xc3\xa9ll' is not allowed; allowed: bell, skew, bimodal, 7 weights of the categories 1 to 7, parted by '/', "
+       "each from 0 to 1000000 and not all 0, e.g. 1/2/4/6/4/2/1, or a "
        "comma-separated list of them"},
       {"EscapeInAnOption",
        &kClarvel,
@@ -134,7 +138,7 @@ TEST(InputRefusals, EachIsOneLineNamingItsOption) {
        &kTamsel,
        {"--jobs", "100000000", "--rate", "5%,10%,20%,40%", "--dist", "bell,skew,bimodal"},
        "tamsel-cli: --jobs: '100000000' is too many for the memory here: 12 combinations of "
-       "100000000 jobs would hold about 726 GB in their results, and ",
+       "100000000 jobs would hold about 3.1 TB in their results, and ",
        true},
   };
   for (const Refusal& c : cases) {

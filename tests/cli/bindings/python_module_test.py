@@ -98,21 +98,25 @@ class RefusalTest(unittest.TestCase):
          "points), a number of points from 0 to 1000, or a comma-separated list of them, each "
          "once"),
         ("a name twice", "tamsel", dict(dist=("bell", "skew", "bell")),
-         "--dist: 'bell' is given twice; allowed: bell, skew, bimodal, or a comma-separated "
+         "--dist: 'bell' is given twice; allowed: bell, skew, bimodal, 7 weights of the categories 1 to 7, parted by '/', "
+       "each from 0 to 1000000 and not all 0, e.g. 1/2/4/6/4/2/1, or a comma-separated "
          "list of them, each once"),
         ("a bias beyond the model", "clarvel", dict(bias=1.7e308),
          "--bias: '1.7e+308' is not allowed; allowed: 1% (2.01 points), 5% (4.58 points), a "
          "number of points from 0 to 1000, or a comma-separated list of them"),
         # Escaped, so that the line is whole: a NUL no longer cuts it.
         ("a NUL in a value", "clarvel", dict(shape="pyr\0amid"),
-         "--shape: 'pyr\\x00amid' is not allowed; allowed: pyramid, rectangle, or a "
+         "--shape: 'pyr\\x00amid' is not allowed; allowed: pyramid, rectangle, 8 head-counts from level 1 up, parted by '/', each "
+       "at least 1 and adding up to 1424, e.g. 500/350/200/150/100/74/40/10, or a "
          "comma-separated list of them"),
         ("a control character", "tamsel", dict(dist="\x1b[31mbell"),
-         "--dist: '\\x1b[31mbell' is not allowed; allowed: bell, skew, bimodal, or a "
+         "--dist: '\\x1b[31mbell' is not allowed; allowed: bell, skew, bimodal, 7 weights of the categories 1 to 7, parted by '/', "
+       "each from 0 to 1000000 and not all 0, e.g. 1/2/4/6/4/2/1, or a "
          "comma-separated list of them"),
         ("a NUL in a keyword", "clarvel", {"sh\0ape": "pyramid"},
          "'sh\\x00ape' is not an argument of clarvel-cli; allowed: shape, bias, turnover, "
-         "max_periods, jobs, seed, threads, compare, format, precision, statistic, provenance"),
+         "max_periods, hire_women, score_mean, score_sd, jobs, seed, threads, compare, format, "
+         "precision, statistic, provenance"),
     ]
 
     def test_each_refusal_is_the_tools_line(self):
@@ -137,7 +141,7 @@ class RefusalTest(unittest.TestCase):
                                  r"in their results and the jobs' table, and [0-9.]+ [KMGT]B is "
                                  r"available; allowed: at most [0-9]+ jobs per combination "
                                  r"here, or fewer combinations; %s_report\(\) of the same "
-                                 r"arguments keeps about [0-9]+ bytes a job$" % program)
+                                 r"arguments keeps about [0-9.]+ (bytes|KB) a job$" % program)
 
     def test_categories_are_their_labels(self):
         import pandas

@@ -95,12 +95,16 @@ refused <- list(
   list(quote(clarvel_report(bias = c(1, 1))),
        paste0("--bias: '1' is given twice; allowed: ", bias_allowed, ", each once")),
   list(quote(clarvel_report(shape = factor(c("pyramid", "pyramid")))),
-       paste("--shape: 'pyramid' is given twice; allowed: pyramid, rectangle, or a",
+       paste("--shape: 'pyramid' is given twice; allowed: pyramid, rectangle, 8 head-counts",
+             "from level 1 up, parted by '/', each at least 1 and adding up to 1424, e.g.",
+             "500/350/200/150/100/74/40/10, or a",
              "comma-separated list of them, each once")),
   list(quote(clarvel_report(bias = 1.7e308)),
        paste0("--bias: '1.7e+308' is not allowed; allowed: ", bias_allowed)),
   list(quote(tamsel_report(dist = "\001bell\n")),
-       paste("--dist: '\\x01bell\\x0a' is not allowed; allowed: bell, skew, bimodal, or a",
+       paste("--dist: '\\x01bell\\x0a' is not allowed; allowed: bell, skew, bimodal, 7 weights",
+             "of the categories 1 to 7, parted by '/', each from 0 to 1000000 and not all 0,",
+             "e.g. 1/2/4/6/4/2/1, or a",
              "comma-separated list of them")))
 for (case in refused) stopifnot(identical(refusal(eval(case[[1]])), case[[2]]))
 
