@@ -245,6 +245,7 @@ json StudentView(const ClassRecord& record, const Student& student) {
   const std::uint64_t seed = StudentSeed(record, student);
   json view = {{"student", student.id},
                {"code", ShownCode(record.code)},
+               {"activity", activity.id},
                {"nickname", student.nickname},
                {"group", student.group},
                {"groupName", activity.groups[static_cast<std::size_t>(student.group)].name},

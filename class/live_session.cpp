@@ -24,6 +24,15 @@ std::string Reason(const std::string& line) {
   return line.substr(0, cut) + "...";
 }
 
+// The page went (a close, a dropped connection, a page left before its channel opened):
+// no refusal.
+bool Gone(const beast::error_code& error) {
+  return error == websocket::error::closed || error == net::error::eof ||
+         error == net::error::connection_reset || error == net::error::not_connected ||
+         error == net::error::broken_pipe || error == net::error::operation_aborted ||
+         error == beast::error::timeout;
+}
+
 }  // namespace
 
 LiveSession::LiveSession(beast::tcp_stream&& stream, Connections& connections, ClassRequest request,
@@ -42,7 +51,8 @@ void LiveSession::Run(beast::http::request<beast::http::string_body> request) {
   socket_.read_message_max(kMessageLimit);
   socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
     if (error) {
-      self->connections_.routes.Refused(self->request_, "live: " + error.message());
+      if (!Gone(error))
+        self->connections_.routes.Refused(self->request_, "live: " + error.message());
       return;
     }
     self->Read();
@@ -57,12 +67,9 @@ void LiveSession::Read() {
 
 void LiveSession::OnMessage(beast::error_code error) {
   if (error) {
-    // The page went (a close, a dropped connection) or broke the protocol: a bad frame, a
-    // message too large, a frame unmasked.
-    const bool gone = error == websocket::error::closed || error == net::error::eof ||
-                      error == net::error::connection_reset ||
-                      error == net::error::operation_aborted || error == beast::error::timeout;
-    if (!gone) connections_.routes.Refused(request_, "live: " + error.message());
+    // Unless the page went, it broke the protocol: a bad frame, a message too large, a frame
+    // unmasked.
+    if (!Gone(error)) connections_.routes.Refused(request_, "live: " + error.message());
     return;
   }
   const std::string message = beast::buffers_to_string(buffer_.data());

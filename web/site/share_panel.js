@@ -5,7 +5,9 @@
 // first opened (qr_library.js); nothing comes from another site. A program page without a seed offers its address with one, so that
 // everyone who opens it draws the same numbers.
 
-/** @typedef {typeof import("qrcode-generator").default} QrCodeLibrary */
+import { qrPicture } from "./qr_picture.js";
+
+/** @typedef {import("./qr_picture.js").QrCodeLibrary} QrCodeLibrary */
 
 /** @type {Promise<QrCodeLibrary> | null} */
 let qrLoading = null;
@@ -41,40 +43,6 @@ export function seededAddress(address, seed) {
   if (url.searchParams.has("seed") || !document.querySelector("[data-program]")) return null;
   url.searchParams.set("seed", String(seed));
   return url.href;
-}
-
-// The QR code of a text as an SVG picture, one square per dark module on a white field with
-// the standard quiet zone of four modules; its name says what it holds.
-/** @param {string} text @param {QrCodeLibrary} qrcode */
-export function qrPicture(text, qrcode) {
-  const code = qrcode(0, "M");
-  code.addData(text, "Byte");
-  code.make();
-  const count = code.getModuleCount();
-  const quiet = 4;
-  const side = count + 2 * quiet;
-  const ns = "http://www.w3.org/2000/svg";
-  const svg = document.createElementNS(ns, "svg");
-  svg.setAttribute("viewBox", `0 0 ${side} ${side}`);
-  svg.setAttribute("role", "img");
-  svg.setAttribute("aria-label", `QR code of the address ${text}`);
-  svg.setAttribute("shape-rendering", "crispEdges");
-  svg.classList.add("share-code");
-  const field = document.createElementNS(ns, "rect");
-  Object.entries({ width: side, height: side, fill: "#fff" })
-    .forEach(([key, value]) => field.setAttribute(key, String(value)));
-  svg.append(field);
-  let path = "";
-  for (let row = 0; row < count; ++row) {
-    for (let column = 0; column < count; ++column) {
-      if (code.isDark(row, column)) path += `M${column + quiet} ${row + quiet}h1v1h-1z`;
-    }
-  }
-  const dark = document.createElementNS(ns, "path");
-  dark.setAttribute("d", path);
-  dark.setAttribute("fill", "#000");
-  svg.append(dark);
-  return svg;
 }
 
 /**
