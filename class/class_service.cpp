@@ -54,6 +54,7 @@ struct ClassService::Batch {
   ClassService& service;
   std::set<std::int64_t> changed;
   std::vector<std::function<void()>> after;  // once committed
+  bool erased = false;  // something was deleted: the log is emptied after the commit
 
   // The class changed: its version counts it, in the same transaction.
   void Touch(ClassRecord& record) {
@@ -149,6 +150,14 @@ void ClassService::Flush() {
   }
   for (std::size_t i = 0; i < changes.size(); ++i) {
     if (changes[i].answer) changes[i].answer(std::move(replies[i]));
+  }
+  if (batch.erased) {
+    try {
+      store_->Checkpoint();
+    } catch (const std::exception& error) {
+      Log(std::string("the database's log could not be emptied after a deletion: ") +
+          error.what());
+    }
   }
   for (auto& follow : batch.after)
     follow();
@@ -488,6 +497,7 @@ void ClassService::Hide(std::string code, std::string key, std::int64_t student,
       row->nickname.clear();
       row->nicknameHidden = true;
       batch.Touch(*record);
+      batch.erased = true;
       return Reply::Json({{"hidden", row->id}});
     });
   });
@@ -559,6 +569,7 @@ void ClassService::SweepExpired() {
     if (broken_) return;
     Write({}, [this](Batch& batch) {
       const std::vector<std::int64_t> expired = store_->DeleteExpired(options_.now());
+      batch.erased = batch.erased || !expired.empty();
       for (const std::int64_t id : expired) {
         const ClassRecord* record = book_.FindById(id);
         if (record != nullptr) Log("class " + ShownCode(record->code) + " expired: deleted");

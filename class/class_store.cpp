@@ -328,6 +328,10 @@ std::vector<std::int64_t> ClassStore::DeleteExpired(std::int64_t now) {
   return ids;
 }
 
+void ClassStore::Checkpoint() {
+  Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 std::optional<std::string> ClassStore::LargeRun(std::string_view key) {
   Statement select(*this, "SELECT result FROM large_runs WHERE key = ?");
   select.Bind(1, key);

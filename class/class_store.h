@@ -54,6 +54,10 @@ class ClassStore {
   // The classes expired at `now` (seconds since 1970), deleted with all they hold.
   std::vector<std::int64_t> DeleteExpired(std::int64_t now);
 
+  // What deletions left in the write-ahead log written into the file and the log emptied, so
+  // that deleted data are in neither.
+  void Checkpoint();
+
   std::optional<std::string> LargeRun(std::string_view key);
   void PutLargeRun(std::string_view key, std::string_view result);
 

@@ -27,16 +27,47 @@ std::string Joined(const std::vector<std::string_view>& names) {
   return joined;
 }
 
-// The next code point of valid UTF-8 at `at` (which nlohmann's parser has checked for every
-// string it gives), and where the one after it starts.
+constexpr char32_t kBroken = 0xFFFFFFFF;
+
+// The next code point of the UTF-8 at `at`, and where the one after it starts; kBroken for a
+// byte that starts no valid sequence (overlong, a surrogate, past U+10FFFF, cut short), which
+// is then taken alone. nlohmann's parser has checked the strings it gives; a request's
+// address has not been checked.
 char32_t NextCodePoint(std::string_view text, std::size_t& at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char first = byte(at);
-  std::size_t length = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
-  length = std::min(length, text.size() - at);
-  char32_t point = length == 1 ? first : first & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i)
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (first < 0x80) {
+    ++at;
+    return first;
+  } else if (first >= 0xC2 && first <= 0xDF) {
+    length = 2;
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    length = 3;
+    if (first == 0xE0) low = 0xA0;
+    if (first == 0xED) high = 0x9F;
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    length = 4;
+    if (first == 0xF0) low = 0x90;
+    if (first == 0xF4) high = 0x8F;
+  } else {
+    ++at;
+    return kBroken;
+  }
+  if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) {
+    ++at;
+    return kBroken;
+  }
+  char32_t point = first & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i > 1 && (byte(at + i) < 0x80 || byte(at + i) > 0xBF)) {
+      ++at;
+      return kBroken;
+    }
     point = point << 6 | (byte(at + i) & 0x3F);
+  }
   at += length;
   return point;
 }
@@ -144,10 +175,7 @@ std::string Echoed(std::string_view text) {
       shown += "...";
       break;
     }
-    // Bytes that are not UTF-8 (from a request's address) are shown as '?' too.
-    const bool broken = c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ||
-                        (at - start > 1 && static_cast<unsigned char>(text[start]) < 0xC2);
-    if (Unshowable(c) || broken) {
+    if (c == kBroken || Unshowable(c)) {
       shown += '?';
     } else {
       shown.append(text.substr(start, at - start));
