@@ -155,8 +155,7 @@ void ClassService::Flush() {
     try {
       store_->Checkpoint();
     } catch (const std::exception& error) {
-      Log(std::string("the database's log could not be emptied after a deletion: ") +
-          error.what());
+      Log(std::string("the database's log could not be emptied after a deletion: ") + error.what());
     }
   }
   for (auto& follow : batch.after)

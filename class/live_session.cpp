@@ -49,6 +49,8 @@ void LiveSession::Run(beast::http::request<beast::http::string_body> request) {
     response.set(beast::http::field::server, "clarvel-tamsel-class");
   }));
   socket_.read_message_max(kMessageLimit);
+  // Each view in one frame.
+  socket_.auto_fragment(false);
   socket_.async_accept(request, [self = shared_from_this()](beast::error_code error) {
     if (error) {
       if (!Gone(error))

@@ -110,8 +110,8 @@ TEST_P(ClarvelWindowTest, TheWindowsJobIsTheJobTheServerRuns) {
   ASSERT_TRUE(control.model().Finished);
 
   const JobOutcome outcome = activity.model->RunJob(read.value(), GetParam().seed);
-  const auto job = ClarvelJobSet::JobFromJson(
-      ct::report::Record(nlohmann::json::parse(outcome.record)));
+  const auto job =
+      ClarvelJobSet::JobFromJson(ct::report::Record(nlohmann::json::parse(outcome.record)));
   EXPECT_EQ(job.periods, control.model().PeriodNo);
   EXPECT_EQ(job.women, control.model().FemaleCount);
   EXPECT_EQ(job.meanScore, control.model().MeanScore);
@@ -163,8 +163,8 @@ TEST_P(Tamsel1RunTest, ARunIsTheJobSetsJobOfOneRun) {
     control.handle(Click("BitBtn1"));
     ASSERT_EQ(window.text("Edit1"), "5");
 
-    const auto job = TamselJobSet::JobFromJson(
-        ct::report::Record(nlohmann::json::parse(activity.model->RunJob(read.value(), seed).record)));
+    const auto job = TamselJobSet::JobFromJson(ct::report::Record(
+        nlohmann::json::parse(activity.model->RunJob(read.value(), seed).record)));
     const auto& run = control.state();
     for (std::size_t g = 1; g <= ct::perception::kGroups; ++g) {
       for (std::size_t p = 1; p <= ct::perception::kPeriodsPerRun; ++p) {
@@ -179,14 +179,14 @@ TEST_P(Tamsel1RunTest, ARunIsTheJobSetsJobOfOneRun) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, Tamsel1RunTest,
-                         ::testing::Values(RunCase{"5%", "bimodal"}, RunCase{"10%", "bell"},
-                                           RunCase{"20%", "skew"}, RunCase{"40%", "bell"}),
-                         [](const auto& info) {
-                           return std::string(info.param.dist) +
-                                  std::string(info.param.rate).substr(
-                                      0, std::string(info.param.rate).size() - 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Settings, Tamsel1RunTest,
+    ::testing::Values(RunCase{"5%", "bimodal"}, RunCase{"10%", "bell"}, RunCase{"20%", "skew"},
+                      RunCase{"40%", "bell"}),
+    [](const auto& info) {
+      return std::string(info.param.dist) +
+             std::string(info.param.rate).substr(0, std::string(info.param.rate).size() - 1);
+    });
 
 // A class's runs, job j of group g from JobSeed(S, g, j), reported as the tools report the job
 // set of the groups' settings run from S: byte for byte, in CSV and in JSON.
@@ -244,11 +244,11 @@ TEST(ClassReportTest, TheCommandLineNamesTheGroupsAsTheToolsCombinations) {
   const Activity& split = *FindActivity("clarvel-split");
   SettingTexts a;
   SettingTexts b;
-  EXPECT_EQ(split.model->CommandLine({GroupSettings("clarvel-split", 0, a),
-                                      GroupSettings("clarvel-split", 1, b)},
-                                     30, 17),
-            "clarvel-cli --shape pyramid --bias 1%,5% --turnover 0.15 --max-periods 100000 "
-            "--jobs 30 --seed 17");
+  EXPECT_EQ(
+      split.model->CommandLine(
+          {GroupSettings("clarvel-split", 0, a), GroupSettings("clarvel-split", 1, b)}, 30, 17),
+      "clarvel-cli --shape pyramid --bias 1%,5% --turnover 0.15 --max-periods 100000 "
+      "--jobs 30 --seed 17");
   // The other order is the tools' lists in that order; groups that are not every
   // combination of lists are no job set of the tools.
   EXPECT_EQ(split.model->CommandLine({b, a}, 30, 17),
@@ -328,9 +328,8 @@ TEST(RunAveragesTest, ACellAveragesTheRunsThatRecalledSomethingAlone) {
     runs.push_back(TamselJobSet::ResultToJson(one).dump());
   }
   SettingTexts held;
-  const nlohmann::json cells =
-      pool.model->Figure({GroupJobs{GroupSettings("tamsel1-pool", 0, held), runs}})["groups"][0]
-                                                                                      ["cells"];
+  const nlohmann::json cells = pool.model->Figure(
+      {GroupJobs{GroupSettings("tamsel1-pool", 0, held), runs}})["groups"][0]["cells"];
   EXPECT_EQ(cells[0]["M"], 3.0);
   EXPECT_EQ(cells[0]["runs"], 2);
   EXPECT_TRUE(cells[9]["M"].is_null());

@@ -112,9 +112,8 @@ class ClassServiceTest : public ::testing::Test {
   };
 
   Started Start(const char* request) {
-    const Reply reply = Ask([&](auto answer) {
-      service_->Start(ReadStart(request).value(), std::move(answer));
-    });
+    const Reply reply =
+        Ask([&](auto answer) { service_->Start(ReadStart(request).value(), std::move(answer)); });
     EXPECT_EQ(reply.status, 200u) << reply.body;
     return {*TypedCode(Body(reply)["code"].get<std::string>()), Body(reply)["key"]};
   }
@@ -137,9 +136,8 @@ class ClassServiceTest : public ::testing::Test {
   }
 
   json TeacherView(const Started& started) {
-    const Reply reply = Ask([&](auto answer) {
-      service_->Teacher(started.code, started.key, std::move(answer));
-    });
+    const Reply reply =
+        Ask([&](auto answer) { service_->Teacher(started.code, started.key, std::move(answer)); });
     EXPECT_EQ(reply.status, 200u) << reply.body;
     return Body(reply);
   }
@@ -156,12 +154,12 @@ TEST_F(ClassServiceTest, StudentsJoinIntoGroupsInTurnEachWithTheJobSeedOfItsPlac
   for (int i = 0; i < 5; ++i) {
     const json student = Join(started);
     EXPECT_EQ(student["group"], i % 2);
-    const std::uint64_t expected = JobSeed(seed, static_cast<std::uint64_t>(i % 2),
-                                           static_cast<std::uint64_t>(i / 2));
+    const std::uint64_t expected =
+        JobSeed(seed, static_cast<std::uint64_t>(i % 2), static_cast<std::uint64_t>(i / 2));
     EXPECT_EQ(student["seed"], std::to_string(expected));
     EXPECT_EQ(student["address"], std::string("clarvel.html?shape=pyramid&bias=") +
-                                      (i % 2 == 0 ? "1%25" : "5%25") + "&seed=" +
-                                      std::to_string(expected));
+                                      (i % 2 == 0 ? "1%25" : "5%25") +
+                                      "&seed=" + std::to_string(expected));
     EXPECT_TRUE(IsSecret(student["token"].get<std::string>()));
   }
 }
@@ -169,9 +167,9 @@ TEST_F(ClassServiceTest, StudentsJoinIntoGroupsInTurnEachWithTheJobSeedOfItsPlac
 TEST_F(ClassServiceTest, ARunIsComputedByTheServiceAndKeptBeforeItIsAnswered) {
   const Started started = Start(R"({"activity":"clarvel-predict"})");
   const json student = Join(started, R"({"nickname":"Ann"})");
-  const Reply reply = Run(started, student, {{"settings", student["settings"]},
-                                             {"seed", student["seed"]},
-                                             {"prediction", "15"}});
+  const Reply reply =
+      Run(started, student,
+          {{"settings", student["settings"]}, {"seed", student["seed"]}, {"prediction", "15"}});
   ASSERT_EQ(reply.status, 200u) << reply.body;
   // What the job set's job of those settings and seed gives, not anything a page said.
   const Activity& activity = *FindActivity("clarvel-predict");
@@ -217,22 +215,21 @@ TEST_F(ClassServiceTest, RequestsThatDoNotFitAreRefused) {
   refusal("AnotherClassesKey",
           Ask([&](auto a) { service_->Close(started.code, other.key, std::move(a)); }), 403,
           "key: does not open this class", Guess::WrongSecret);
-  refusal("AnotherClassesToken",
-          Ask([&](auto a) {
+  refusal("AnotherClassesToken", Ask([&](auto a) {
             service_->Submit(started.code, stranger["token"], "{}", std::move(a));
           }),
           403, "token: is not a student's of this class", Guess::WrongSecret);
-  refusal("AnUnknownCode",
-          Ask([&](auto a) { service_->Join("AAAAAAAA", {}, std::move(a)); }), 404,
+  refusal("AnUnknownCode", Ask([&](auto a) { service_->Join("AAAAAAAA", {}, std::move(a)); }), 404,
           "code: 'AAAA-AAAA' names no class", Guess::UnknownCode);
-  refusal("AnotherSeed",
-          Run(started, student, {{"settings", student["settings"]}, {"seed", "7"}}), 409,
+  refusal("AnotherSeed", Run(started, student, {{"settings", student["settings"]}, {"seed", "7"}}),
+          409,
           "seed: '7' is not the seed of your run; allowed: " + student["seed"].get<std::string>());
   refusal("OtherSettings",
           Run(started, student,
               {{"settings", {{"shape", "rectangle"}, {"bias", "5%"}}}, {"seed", student["seed"]}}),
-          409, "settings: shape rectangle, bias 5% are not your group's; allowed: shape pyramid, "
-               "bias 5%");
+          409,
+          "settings: shape rectangle, bias 5% are not your group's; allowed: shape pyramid, "
+          "bias 5%");
   ASSERT_EQ(Run(started, student).status, 200u);
   refusal("APredictionAfterTheRun", Ask([&](auto a) {
             service_->Predict(started.code, student["token"], R"({"prediction":"3"})",
@@ -254,8 +251,10 @@ TEST_F(ClassServiceTest, TheTeachersHideDeletesANicknameAndRemoveKeepsARunOutOfT
   ASSERT_EQ(Run(started, bob).status, 200u);
   const auto act = [&](std::int64_t id, bool hide) {
     return Ask([&](auto a) {
-      if (hide) service_->Hide(started.code, started.key, id, std::move(a));
-      else service_->Remove(started.code, started.key, id, std::move(a));
+      if (hide)
+        service_->Hide(started.code, started.key, id, std::move(a));
+      else
+        service_->Remove(started.code, started.key, id, std::move(a));
     });
   };
   ASSERT_EQ(act(ann["student"], true).status, 200u);
@@ -291,14 +290,12 @@ TEST_F(ClassServiceTest, PagesListeningGetEachNewViewTheTeachersWithNicknames) {
               }).refusal.empty());
   ASSERT_TRUE(teacher->Await([](const json& view) { return view.contains("students"); }));
   ASSERT_EQ(Run(started, student).status, 200u);
-  const auto seen = teacher->Await([](const json& view) {
-    return view["groups"][0]["submitted"] == 1;
-  });
+  const auto seen =
+      teacher->Await([](const json& view) { return view["groups"][0]["submitted"] == 1; });
   ASSERT_TRUE(seen.has_value());
   EXPECT_EQ((*seen)["students"][0]["nickname"], "Ann");
-  const auto mine = own->Await([](const json& view) {
-    return view["groups"][0]["submitted"] == 1;
-  });
+  const auto mine =
+      own->Await([](const json& view) { return view["groups"][0]["submitted"] == 1; });
   ASSERT_TRUE(mine.has_value());
   EXPECT_FALSE(mine->contains("students"));
   EXPECT_EQ((*mine)["you"]["submitted"], true);
@@ -320,8 +317,7 @@ TEST_F(ClassServiceTest, AnExpiredClassIsDeletedAndItsPagesTold) {
   now_ += 24 * 60 * 60;
   service_->SweepExpired();
   EXPECT_EQ(teacher->AwaitEnd(), "class: has expired, and everything it held is deleted");
-  EXPECT_EQ(Ask([&](auto a) { service_->Teacher(started.code, started.key, std::move(a)); })
-                .guess,
+  EXPECT_EQ(Ask([&](auto a) { service_->Teacher(started.code, started.key, std::move(a)); }).guess,
             Guess::UnknownCode);
   EXPECT_EQ(TeacherView(longer)["state"], "open");
   EXPECT_EQ(ClassStore(Path()).LoadAll().size(), 1u);

@@ -39,8 +39,8 @@ class ClassStoreTest : public ::testing::Test {
     sqlite3* db = nullptr;
     sqlite3_open(Path().c_str(), &db);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, (std::string("SELECT count(*) FROM ") + table).c_str(), -1,
-                       &statement, nullptr);
+    sqlite3_prepare_v2(db, (std::string("SELECT count(*) FROM ") + table).c_str(), -1, &statement,
+                       nullptr);
     sqlite3_step(statement);
     const long long count = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
@@ -53,7 +53,8 @@ class ClassStoreTest : public ::testing::Test {
     record.code = code;
     record.key = "0123456789abcdef0123456789abcdef";
     record.activity = FindActivity("clarvel-split");
-    record.groups = {{{"shape", "pyramid"}, {"bias", "1%"}}, {{"shape", "pyramid"}, {"bias", "5%"}}};
+    record.groups = {{{"shape", "pyramid"}, {"bias", "1%"}},
+                     {{"shape", "pyramid"}, {"bias", "5%"}}};
     record.seed = 18446744073709551615ull;  // the largest, which SQLite's integers cannot hold
     record.created = 1000;
     record.expires = expires;

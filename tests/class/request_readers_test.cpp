@@ -22,8 +22,10 @@ struct RefusedCase {
 };
 
 const std::vector<RefusedCase> kRefusedStarts = {
-    {"NotJson", "{activity", "request: is not JSON text; allowed: a JSON object of a class's start"},
-    {"NotAnObject", "[1]", "request: is not a JSON object; allowed: a JSON object of a class's start"},
+    {"NotJson", "{activity",
+     "request: is not JSON text; allowed: a JSON object of a class's start"},
+    {"NotAnObject", "[1]",
+     "request: is not a JSON object; allowed: a JSON object of a class's start"},
     {"AFieldOfNoStart", R"({"activity":"clarvel-predict","teacher":"me"})",
      "request: 'teacher' is not a field of a class's start; allowed: activity, groups, days"},
     {"NoActivity", "{}",
@@ -83,8 +85,8 @@ TEST(StartTest, TheActivitysGroupsWhereTheTeacherGivesNoneEveryFieldRead) {
 }
 
 TEST(StartTest, TheTeachersSettingsAndTheActivitysFixedOnes) {
-  const auto read =
-      ReadStart(R"({"activity":"tamsel1-pool","groups":[{"rate":"40%","dist":"skew"}],"days":" 3"})");
+  const auto read = ReadStart(
+      R"({"activity":"tamsel1-pool","groups":[{"rate":"40%","dist":"skew"}],"days":" 3"})");
   ASSERT_TRUE(read.ok()) << read.refusal();
   const SettingTexts& group = read.value().groups.front();
   EXPECT_EQ(group.at("rate"), "40%");
@@ -121,9 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Joins, RefusedJoinTest, ::testing::ValuesIn(kRefusedJoi
 
 TEST(JoinTest, ANicknameTrimmedCountedInCharactersOrNone) {
   // 24 characters of two bytes each.
-  const std::string zoes = "\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab"
-                           "\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab"
-                           "\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab";
+  const std::string zoes =
+      "\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab"
+      "\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab"
+      "\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab\xc3\xab";
   const auto wide = ReadJoin(R"({"nickname":")" + zoes + "\"}");
   ASSERT_TRUE(wide.ok()) << wide.refusal();
   EXPECT_EQ(wide.value().nickname, zoes);
@@ -303,7 +306,9 @@ TEST(BearerTest, ASecretOrTheLineThatRefusesIt) {
 }
 
 TEST(EchoedTest, ControlCharactersAndBrokenBytesShownAsQuestionMarksAndCut) {
-  EXPECT_EQ(Echoed("a\tb\x7f" "c"), "a?b?c");
+  EXPECT_EQ(Echoed("a\tb\x7f"
+                   "c"),
+            "a?b?c");
   EXPECT_EQ(Echoed("\xff\xfe"), "??");
   EXPECT_EQ(Echoed(std::string(50, 'x')), std::string(40, 'x') + "...");
 }
