@@ -25,6 +25,7 @@ FILES = [
     "desktop/common/desktop_window.h",
     "web/modules/page_program.h",
     "cli/common/options.h",
+    "class/activities.h",
     "tests/support/fake_window.h",
 ]
 
@@ -43,6 +44,11 @@ CASES = [
     ("web/modules/page_program.h", "cli/common/options.h", True),
     ("desktop/common/desktop_window.h", "web/modules/page_program.h", True),
     ("cli/common/options.h", "tests/support/fake_window.h", True),
+    ("class/activities.h", "organisation/model/organisation.h", False),
+    ("class/activities.h", "common/report/report.h", False),
+    ("class/activities.h", "cli/common/options.h", True),
+    ("class/activities.h", "web/modules/page_program.h", True),
+    ("web/modules/page_program.h", "class/activities.h", True),
     ("tests/support/fake_window.h", "desktop/common/desktop_window.h", False),
 ]
 
