@@ -9,7 +9,7 @@ import { callServer, codeInAddress, downloadText, Refused } from "./class/class_
 import { KeptSecrets } from "./class/kept_secrets.js";
 import { LiveChannel, liveAddress } from "./class/live_channel.js";
 import { listedRuns } from "./class/projector_figures.js";
-import { plotLibrary, predictionsPlot, resultsPlot, runAveragesPlot, siteModule }
+import { plotLibrary, predictionsPlot, resultsPlot, runAveragesPlots, siteModule }
   from "./class/projector_plots.js";
 import { shownDate, shownMean, shownValue } from "./class/shown_numbers.js";
 import { qrPicture } from "./qr_picture.js";
@@ -297,7 +297,7 @@ function drawProjector(view) {
                 unit, "jobs") : "; the tools' large run is being computed")));
   const plots = [resultsPlot(view)];
   if (view.activity.question) plots.push(predictionsPlot(view));
-  if (view.figure === "run-averages") plots.push(runAveragesPlot(view));
+  if (view.figure === "run-averages") plots.push(...runAveragesPlots(view));
   byId("projector-plots").replaceChildren(...plots.map((plot) =>
     element("figure", { className: "projector-plot" },
             element("figcaption", { textContent: plot.getAttribute("aria-label") ?? "" }), plot)));

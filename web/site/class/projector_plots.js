@@ -127,39 +127,38 @@ export function predictionsPlot(view) {
 }
 
 /**
- * Tamsel's averages: a column per measure, a row per group of the class; the class's solid,
- * the tools' large run dashed.
+ * Tamsel's averages, a plot per measure (each on its own scale) and in it a row per group of
+ * the class: the class's runs solid, the tools' large run dashed.
  * @param {ClassView} view
  */
-export function runAveragesPlot(view) {
+export function runAveragesPlots(view) {
   const rows = runAverageRows(view);
-  const title = "The class's runs averaged as Tamsel2 averages its runs, beside the tools' " +
-                "large run: M, Pd and Var by period";
-  const solid = rows.filter((row) => row.source === kClassSource);
-  const dashed = rows.filter((row) => row.source === kToolsSource);
-  return named(Plot.plot({
-    width: kWidth,
-    height: 120 + 220 * view.groups.length,
-    marginLeft: 60,
-    marginRight: 90,
-    style: { fontFamily: kFont, fontSize: "15px" },
-    marginBottom: 50,
-    x: { label: "period", ticks: [1, 2, 3, 4, 5], tickFormat: "d", domain: [0.7, 5.3],
-         labelAnchor: "center", labelOffset: 42 },
-    y: { label: null, grid: true },
-    fx: { label: null, domain: kMeasures },
-    fy: { label: null, domain: view.groups.map((group) => group.name),
-          axis: view.groups.length > 1 ? "right" : null },
-    color: { domain: ["ingroup", "outgroup"], range: ["#1f5fa8", "#c05000"], legend: true,
-             style: { fontSize: "16px" } },
-    marks: [
-      Plot.line(dashed, { x: "period", y: "value", stroke: "observed", z: "observed",
-                          fx: "measure", fy: "group", strokeDasharray: "5 4",
-                          strokeOpacity: 0.7 }),
-      Plot.line(solid, { x: "period", y: "value", stroke: "observed", z: "observed",
-                         fx: "measure", fy: "group", strokeWidth: 2.5 }),
-      Plot.dot(solid, { x: "period", y: "value", fill: "observed", r: 5, fx: "measure",
-                        fy: "group" }),
-    ],
-  }), title);
+  return kMeasures.map((measure) => {
+    const title = `${measure} by period: the class's runs averaged as Tamsel2 averages its runs ` +
+                  "(solid), and the tools' large run (dashed)";
+    const solid = rows.filter((row) => row.measure === measure && row.source === kClassSource);
+    const dashed = rows.filter((row) => row.measure === measure && row.source === kToolsSource);
+    return named(Plot.plot({
+      width: 420,
+      height: 90 + 200 * view.groups.length,
+      marginLeft: 50,
+      marginRight: view.groups.length > 1 ? 80 : 20,
+      marginBottom: 50,
+      style: { fontFamily: kFont, fontSize: "15px" },
+      x: { label: "period", ticks: [1, 2, 3, 4, 5], tickFormat: "d", domain: [0.7, 5.3],
+           labelAnchor: "center", labelOffset: 42 },
+      y: { label: measure, grid: true },
+      fy: { label: null, domain: view.groups.map((group) => group.name),
+            axis: view.groups.length > 1 ? "right" : null },
+      color: { domain: ["ingroup", "outgroup"], range: ["#1f5fa8", "#c05000"], legend: true,
+               style: { fontSize: "16px" } },
+      marks: [
+        Plot.line(dashed, { x: "period", y: "value", stroke: "observed", z: "observed",
+                            fy: "group", strokeDasharray: "5 4", strokeOpacity: 0.7 }),
+        Plot.line(solid, { x: "period", y: "value", stroke: "observed", z: "observed",
+                           fy: "group", strokeWidth: 2.5 }),
+        Plot.dot(solid, { x: "period", y: "value", fill: "observed", r: 5, fy: "group" }),
+      ],
+    }), title);
+  });
 }
