@@ -58,7 +58,11 @@ nlohmann::json RunAverages(
     const std::vector<std::pair<TamselJobSet::Settings, std::vector<TamselJobSet::JobResult>>>&
         groups) {
   using namespace ct::perception;
-  nlohmann::json figure = {{"kind", "run-averages"}, {"groups", nlohmann::json::array()}};
+  // The figure names its measures and the observer's groups, in the order of the cells.
+  nlohmann::json figure = {{"kind", "run-averages"},
+                           {"measures", {"M", "Pd", "Var"}},
+                           {"observed", {"ingroup", "outgroup"}},
+                           {"groups", nlohmann::json::array()}};
   auto state = std::make_unique<batch::BatchJobState>();
   for (const auto& [settings, jobs] : groups) {
     batch::ClearTotals(*state);
@@ -114,6 +118,7 @@ std::vector<Activity> MakeActivities() {
                "organisation at the class's settings; the class sees its runs pooled beside its "
                "predictions.",
       .program = "clarvel",
+      .programTitle = "Clarvel",
       .model = clarvel(),
       .statistic = "the women's share at the top level (level 8) at the end",
       .unit = "%",
@@ -130,6 +135,7 @@ std::vector<Activity> MakeActivities() {
       .about = "Each student makes one Tamsel1 run of 5 periods; the class's runs are averaged "
                "as Tamsel2 averages its 1000.",
       .program = "tamsel1",
+      .programTitle = "Tamsel1",
       .model = tamsel(),
       .statistic = "the outgroup's Pd less the ingroup's in period 5",
       .unit = "",
@@ -146,6 +152,7 @@ std::vector<Activity> MakeActivities() {
       .about = "Two groups run organisations at different settings; the class compares the "
                "groups' means with their 95 % intervals.",
       .program = "clarvel",
+      .programTitle = "Clarvel",
       .model = clarvel(),
       .statistic = "the women's share at the top level (level 8) at the end",
       .unit = "%",
@@ -163,6 +170,7 @@ std::vector<Activity> MakeActivities() {
                .about = "Two groups make Tamsel1 runs with outgroups of different sizes; the class "
                         "compares the groups' means with their 95 % intervals.",
                .program = "tamsel1",
+      .programTitle = "Tamsel1",
                .model = tamsel(),
                .statistic = "the outgroup's Pd less the ingroup's in period 5",
                .unit = "",

@@ -167,6 +167,7 @@ json ClassView(const ClassRecord& record, const LargeRunOf& largeRun, bool teach
                 {{"id", activity.id},
                  {"title", activity.title},
                  {"program", activity.program},
+                 {"programTitle", activity.programTitle},
                  {"statistic", activity.statistic},
                  {"unit", activity.unit},
                  {"question", activity.question}}}};
@@ -210,8 +211,10 @@ json ClassView(const ClassRecord& record, const LargeRunOf& largeRun, bool teach
     for (std::size_t g = 0; g < groups.size(); ++g)
       groups[g]["figure"] = figure["groups"][g];
     view["figure"] = figure["kind"];
+    view["figureNames"] = {{"measures", figure["measures"]}, {"observed", figure["observed"]}};
   } else {
     view["figure"] = nullptr;
+    view["figureNames"] = nullptr;
   }
   view["groups"] = std::move(groups);
   const auto command = PooledCommandLine(record);
@@ -286,6 +289,7 @@ json ActivitiesJson() {
                     {"title", activity.title},
                     {"about", activity.about},
                     {"program", activity.program},
+                    {"programTitle", activity.programTitle},
                     {"statistic", activity.statistic},
                     {"unit", activity.unit},
                     {"fields", std::move(fields)},

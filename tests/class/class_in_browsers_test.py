@@ -2,7 +2,7 @@
 """A class with the real parts: the class server on loopback with its SQLite database and the
 built site, the teacher's page and the projector view in Chromium, and students in Chromium,
 Firefox and WebKitGTK, each joining on the student's page with the code, predicting, opening
-the program page at the class's settings (in Chromium) and sending the run. Checks:
+the program page at the class's settings and sending the run. Checks:
   - the teacher starts a split class, sees its code, the students' address and its QR code;
   - every student's run arrives on the teacher's page and the projector view; in the middle
     the server is killed (SIGKILL) and started again: the projector and the teacher's page
@@ -228,7 +228,7 @@ def main():
                 with engines.start(name) as browser:
                     for index in range(STUDENTS_EACH):
                         student_session(browser, origin, code, index,
-                                        run_program=name == "chromium" and index == 0,
+                                        run_program=index == 0,
                                         failures=failures)
                         done += 1
             # The projector has every run, after the restart as before it.

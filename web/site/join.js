@@ -57,7 +57,7 @@ function showOwn(view) {
       `${view.nickname ? `Your nickname: ${view.nickname}.` : "You have no nickname."}`);
   const link = /** @type {HTMLAnchorElement} */ (byId("run-link"));
   link.href = view.address;
-  if (activity) link.textContent = `Open ${activity.program === "clarvel" ? "Clarvel" : "Tamsel1"} at the class's settings`;
+  if (activity) link.textContent = `Open ${activity.programTitle} at the class's settings`;
   say("run-settings", settingsText(view.settings));
   say("run-seed", view.seed);
   const prediction = /** @type {HTMLInputElement} */ (byId("prediction"));

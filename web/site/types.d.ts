@@ -283,13 +283,13 @@ interface ClassSummary {
   max: number | null;
 }
 
+// A cell of Tamsel's averages: the observer's group and the period, each measure's value
+// (null where no run recalled anything), and the runs that contributed.
 interface RunAverageCell {
   group: number;
   period: number;
-  M: number | null;
-  Pd: number | null;
-  Var: number | null;
   runs: number;
+  [measure: string]: number | null;
 }
 
 interface RunAverages {
@@ -354,10 +354,11 @@ interface ClassView {
   code: string;
   state: "open" | "closed";
   expires: number;
-  activity: { id: string; title: string; program: string; statistic: string; unit: string;
-              question: string };
+  activity: { id: string; title: string; program: string; programTitle: string;
+              statistic: string; unit: string; question: string };
   groups: ClassGroupView[];
   figure: string | null;
+  figureNames: { measures: string[]; observed: string[] } | null;
   command: string | null;
   seed?: string;
   students?: ClassStudentRow[];
@@ -369,6 +370,7 @@ interface ActivityOffer {
   title: string;
   about: string;
   program: string;
+  programTitle: string;
   statistic: string;
   unit: string;
   fields: { field: string; values: string[] }[];

@@ -77,6 +77,7 @@ test("Tamsel's averages by measure, group and period, a cell without runs left e
                                               Var: M === null ? null : 1, runs });
   const tamsel = {
     ...view, figure: "run-averages",
+    figureNames: { measures: ["M", "Pd", "Var"], observed: ["ingroup", "outgroup"] },
     groups: [{ ...view.groups[0], name: "The class",
                figure: { cells: [cell(1, 1, 4, 3), cell(2, 1, null, 0)] },
                largeRun: { ...view.groups[0].largeRun,

@@ -6,8 +6,6 @@
 
 export const kClassSource = "the class";
 export const kToolsSource = "the tools";
-export const kMeasures = /** @type {const} */ (["M", "Pd", "Var"]);
-export const kObserverGroups = ["ingroup", "outgroup"];
 
 /** @param {ClassView} view @returns {{group: string, value: number, label: string}[]} */
 export function resultRows(view) {
@@ -84,21 +82,23 @@ export function predictionRows(view) {
 
 /**
  * Tamsel's averages by measure, observer group and period, from the class's runs and from the
- * tools' large run; a cell no run contributed to has no value (its line is broken there).
+ * tools' large run; a cell no run contributed to has no value (its line is broken there). The
+ * measures and the observer's groups are named by the view.
  * @param {ClassView} view
  * @returns {{measure: string, observed: string, period: number, value: number | null,
  *            group: string, source: string}[]}
  */
 export function runAverageRows(view) {
-  if (view.figure !== "run-averages") return [];
+  if (view.figure !== "run-averages" || !view.figureNames) return [];
+  const { measures, observed } = view.figureNames;
   /** @type {{measure: string, observed: string, period: number, value: number | null,
    *          group: string, source: string}[]} */
   const rows = [];
   /** @param {RunAverages | null | undefined} figure @param {string} group @param {string} source */
   const add = (figure, group, source) => {
     for (const cell of figure?.cells ?? []) {
-      for (const measure of kMeasures) {
-        rows.push({ measure, observed: kObserverGroups[cell.group - 1], period: cell.period,
+      for (const measure of measures) {
+        rows.push({ measure, observed: observed[cell.group - 1], period: cell.period,
                     value: cell[measure], group, source });
       }
     }

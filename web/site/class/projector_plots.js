@@ -6,8 +6,8 @@
 // run. Each plot is one picture to a screen reader, named by its title; the numbers are in
 // the page's text beside it.
 
-import { kClassSource, kMeasures, kToolsSource, largeRunRows, meanRows, predictionRows,
-         runAverageRows, stackedRuns } from "./projector_figures.js";
+import { kClassSource, kToolsSource, largeRunRows, meanRows, predictionRows, runAverageRows,
+         stackedRuns } from "./projector_figures.js";
 
 const kFont = '"Liberation Sans", sans-serif';
 const kWidth = 900;
@@ -133,7 +133,8 @@ export function predictionsPlot(view) {
  */
 export function runAveragesPlots(view) {
   const rows = runAverageRows(view);
-  return kMeasures.map((measure) => {
+  const names = view.figureNames ?? { measures: [], observed: [] };
+  return names.measures.map((measure) => {
     const title = `${measure} by period: the class's runs averaged as Tamsel2 averages its runs ` +
                   "(solid), and the tools' large run (dashed)";
     const solid = rows.filter((row) => row.measure === measure && row.source === kClassSource);
@@ -150,7 +151,7 @@ export function runAveragesPlots(view) {
       y: { label: measure, grid: true },
       fy: { label: null, domain: view.groups.map((group) => group.name),
             axis: view.groups.length > 1 ? "right" : null },
-      color: { domain: ["ingroup", "outgroup"], range: ["#1f5fa8", "#c05000"], legend: true,
+      color: { domain: names.observed, range: ["#1f5fa8", "#c05000"], legend: true,
                style: { fontSize: "16px" } },
       marks: [
         Plot.line(dashed, { x: "period", y: "value", stroke: "observed", z: "observed",
