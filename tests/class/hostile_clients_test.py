@@ -13,6 +13,7 @@ import json
 import os
 import sys
 import tempfile
+import time
 import uuid
 
 sys.dont_write_bytecode = True
@@ -58,6 +59,23 @@ def expect(got, status, line_start):
 def flood(client, send, count):
     """The statuses of `count` sends, in order."""
     return [send(client)[0] for _ in range(count)]
+
+
+def flood_until_refused(send, burst, per_minute, most=1000):
+    """Sends until one is refused: (how many were taken, the refusal). A limit takes its burst
+    and what refilled meanwhile at its rate, never more."""
+    started = time.monotonic()
+    taken = 0
+    for _ in range(most):
+        got = send()
+        if got[0] == 429:
+            elapsed = time.monotonic() - started
+            ceiling = burst + int(elapsed * per_minute / 60.0) + 1
+            assert burst <= taken <= ceiling, f"{taken} taken, {burst} to {ceiling} allowed"
+            return taken, got
+        assert got[0] == 200, got
+        taken += 1
+    raise AssertionError(f"{most} sent and none refused")
 
 
 # -- the cases: each returns what it got, raising where it got something else -------------
@@ -131,24 +149,26 @@ def a_flood_of_unknown_codes(ctx, at):
 
 def a_flood_of_joins_from_one_address(ctx, at):
     client = Client(ctx.server, at)
-    statuses = flood(client, lambda c: c.request("POST", f"/api/classes/{ctx.other_code}/join",
-                                                 {}), 60)
-    assert statuses == [200] * 60, statuses
-    return "60 x 200, then " + expect(
-        client.request("POST", f"/api/classes/{ctx.other_code}/join", {}), 429,
-        "joins: too many from here; allowed: 60 a minute")
+    taken, refused = flood_until_refused(
+        lambda: client.request("POST", f"/api/classes/{ctx.other_code}/join", {}), 60, 60)
+    return f"{taken} x 200, then " + expect(refused, 429,
+                                             "joins: too many from here; allowed: 60 a minute")
 
 
 def a_flood_of_joins_to_one_class(ctx, at):
     _, fresh = Client(ctx.server, at).request("POST", "/api/classes",
                                               {"activity": "tamsel1-pool"})
     code = fresh["code"].replace("-", "")
-    statuses = [Client(ctx.server, address(300 + i)).request(
-        "POST", f"/api/classes/{code}/join", {})[0] for i in range(100)]
-    assert statuses == [200] * 100, statuses
-    return "100 x 200 from 100 addresses, then " + expect(
-        Client(ctx.server, at).request("POST", f"/api/classes/{code}/join", {}), 429,
-        "joins to one class: too many for this class; allowed: 100 a minute")
+    # From addresses of their own, the last of them this case's.
+    senders = iter([address(300 + i) for i in range(299)])
+    taken, refused = flood_until_refused(
+        lambda: Client(ctx.server, next(senders, at)).request(
+            "POST", f"/api/classes/{code}/join", {}), 100, 100, most=299)
+    if not ctx.server.log().count(f"refused {at} "):
+        # The refusal came from another address: this case's is refused as well.
+        refused = Client(ctx.server, at).request("POST", f"/api/classes/{code}/join", {})
+    return f"{taken} x 200 from as many addresses, then " + expect(
+        refused, 429, "joins to one class: too many for this class; allowed: 100 a minute")
 
 
 def wrong_teacher_keys(ctx, at):
@@ -302,7 +322,7 @@ def main():
                 try:
                     got = case(ctx, at)
                     # Every refusal is logged with the address it came from.
-                    server.await_log(f"refused {at}")
+                    server.await_log(f"refused {at} ")
                     print(f"ok   {case.__name__}: {got}", flush=True)
                 except Exception as error:  # noqa: BLE001 - each case's failure is reported
                     failures.append(case.__name__)
