@@ -170,7 +170,7 @@ std::vector<Activity> MakeActivities() {
                .about = "Two groups make Tamsel1 runs with outgroups of different sizes; the class "
                         "compares the groups' means with their 95 % intervals.",
                .program = "tamsel1",
-      .programTitle = "Tamsel1",
+               .programTitle = "Tamsel1",
                .model = tamsel(),
                .statistic = "the outgroup's Pd less the ingroup's in period 5",
                .unit = "",

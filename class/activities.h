@@ -21,10 +21,10 @@ struct ActivityGroup {
 };
 
 struct Activity {
-  std::string_view id;       // as requests name it: "clarvel-predict"
-  std::string_view title;    // "Predict then run (Clarvel)"
-  std::string_view about;    // one sentence for the teacher's page
-  std::string_view program;  // the program page students run: "clarvel" is clarvel.html
+  std::string_view id;            // as requests name it: "clarvel-predict"
+  std::string_view title;         // "Predict then run (Clarvel)"
+  std::string_view about;         // one sentence for the teacher's page
+  std::string_view program;       // the program page students run: "clarvel" is clarvel.html
   std::string_view programTitle;  // its title: "Clarvel"
   std::unique_ptr<const ClassModel> model;
   std::string_view statistic;  // "the women's share at the top level (level 8)"

@@ -7,6 +7,7 @@
 // read again through the schema wherever they are used.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -77,9 +78,10 @@ class ClassModel {
   // The model's own figure of the groups' jobs (Tamsel's averages over the runs), or null.
   virtual nlohmann::json Figure(const std::vector<GroupJobs>& groups) const = 0;
 
-  // The tools' run of plan.jobs jobs from plan.seed at the settings, on `threads` threads.
-  virtual LargeRun RunLarge(const SettingTexts& settings, const LargeRunPlan& plan,
-                            int threads) const = 0;
+  // The tools' run of plan.jobs jobs from plan.seed at the settings, on `threads` threads;
+  // none where `stop` was set meanwhile (it is read between any two periods of a job).
+  virtual std::optional<LargeRun> RunLarge(const SettingTexts& settings, const LargeRunPlan& plan,
+                                           int threads, const std::atomic<bool>& stop) const = 0;
 
   // The tools' command line that runs the groups as a job set of `jobs` jobs per group from
   // `seed`, where the groups are the combinations of lists of the settings in their order;

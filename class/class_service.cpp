@@ -92,7 +92,9 @@ ClassService::~ClassService() {
 void ClassService::Stop() {
   if (stopped_) return;
   stopped_ = true;
-  // The jobs running end and post their runs; the service commits and answers them all.
+  // A large run leaves its jobs at once (it is computed again at the next start); the
+  // students' jobs running end and post their runs, which the service commits and answers.
+  stopping_ = true;
   large_.join();
   compute_.join();
   boost::asio::post(context_, [this] { sweep_.cancel(); });
@@ -227,9 +229,11 @@ void ClassService::EnsureLargeRuns(const ClassRecord& record) {
       continue;
     }
     state.running = true;
-    boost::asio::post(large_, [this, key, settings, &activity] {
-      LargeRun run = activity.model->RunLarge(settings, activity.largeRun, 1);
-      Post([this, key, run = std::move(run)] {
+    // The activity's row by its address, which the table keeps for the server's life.
+    boost::asio::post(large_, [this, key, settings, row = &activity] {
+      std::optional<LargeRun> ran = row->model->RunLarge(settings, row->largeRun, 1, stopping_);
+      if (!ran) return;
+      Post([this, key, run = std::move(*ran)] {
         LargeRunState& done = largeRuns_[key];
         done.running = false;
         done.run = run;
@@ -411,9 +415,9 @@ void ClassService::Submit(std::string code, std::string token, std::string body,
     }
     // The job runs on a compute thread, from the settings and seed alone.
     const std::optional<double> prediction = request.value().prediction;
-    boost::asio::post(compute_, [this, code, token, settings, seed, prediction, &activity,
+    boost::asio::post(compute_, [this, code, token, settings, seed, prediction, row = &activity,
                                  answer = std::move(answer)]() mutable {
-      JobOutcome outcome = activity.model->RunJob(settings, seed);
+      JobOutcome outcome = row->model->RunJob(settings, seed);
       Post([this, code, token, prediction, outcome = std::move(outcome),
             answer = std::move(answer)]() mutable {
         Write(std::move(answer),

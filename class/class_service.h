@@ -7,6 +7,7 @@
 // arrive together are committed in one transaction, so one disk flush serves a burst of runs.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -121,6 +122,7 @@ class ClassService {
   boost::asio::thread_pool large_;
   std::thread thread_;
   bool stopped_ = false;
+  std::atomic<bool> stopping_{false};  // the large runs leave their jobs
 };
 
 }  // namespace ct::classroom

@@ -77,8 +77,8 @@ class JobSetModel final : public ClassModel {
     return figure_(Results(groups));
   }
 
-  LargeRun RunLarge(const SettingTexts& settings, const LargeRunPlan& plan,
-                    int threads) const override {
+  std::optional<LargeRun> RunLarge(const SettingTexts& settings, const LargeRunPlan& plan,
+                                   int threads, const std::atomic<bool>& stop) const override {
     SettingTexts texts = settings;
     for (const auto& [field, text] : plan.overrides)
       texts[field] = text;
@@ -87,8 +87,13 @@ class JobSetModel final : public ClassModel {
     run.jobs = plan.jobs;
     run.seed = plan.seed;
     run.threads = threads;
-    ct::experiment::RunWatch watch;
-    const auto results = ct::experiment::RunJobSet<Tool>({read}, run, watch);
+    StopWatch watch(stop);
+    ct::report::ToolResults<Tool> results;
+    try {
+      results = ct::experiment::RunJobSet<Tool>({read}, run, watch);
+    } catch (const ct::experiment::Stopped&) {
+      return std::nullopt;
+    }
     const auto& jobs = results.combinations.front().jobs;
     std::vector<double> values;
     for (const JobResult& job : jobs) {
@@ -125,6 +130,16 @@ class JobSetModel final : public ClassModel {
   }
 
  private:
+  // Asked between two periods whether the server is stopping.
+  class StopWatch final : public ct::experiment::RunWatch {
+   public:
+    explicit StopWatch(const std::atomic<bool>& stop) : stop_(stop) {}
+    bool StopRequested() const override { return stop_.load(); }
+
+   private:
+    const std::atomic<bool>& stop_;
+  };
+
   Reading<Settings> Read(const SettingTexts& given) const {
     return ReadSingleSettings(
         Tool::kSchema,

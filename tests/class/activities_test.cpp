@@ -3,6 +3,7 @@
 // job; Tamsel1's run and Tamsel2's job set's job of one run), a class's runs reported as the
 // tools report the job set of those seeds, the class's Tamsel runs averaged bit for bit as
 // Tamsel2 averages its own, and the statistics the tools' own.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -379,7 +380,8 @@ TEST(LargeRunTest, TheLargeRunIsTheToolsReport) {
   SettingTexts held;
   const SettingTexts& settings = GroupSettings("clarvel-predict", 0, held);
   const LargeRunPlan plan{.jobs = 40, .seed = 1, .overrides = {}, .compared = false};
-  const LargeRun large = predict.model->RunLarge(settings, plan, 2);
+  const std::atomic<bool> going{false};
+  const LargeRun large = *predict.model->RunLarge(settings, plan, 2, going);
   EXPECT_EQ(large.command,
             "clarvel-cli --shape pyramid --bias 5% --turnover 0.15 --max-periods 100000 "
             "--jobs 40 --seed 1");
@@ -396,8 +398,11 @@ TEST(LargeRunTest, TheLargeRunIsTheToolsReport) {
 
   const Activity& pool = *FindActivity("tamsel1-pool");
   const SettingTexts& tamsel = GroupSettings("tamsel1-pool", 0, held);
-  const LargeRun tamselLarge = pool.model->RunLarge(
-      tamsel, {.jobs = 4, .seed = 1, .overrides = {{"runs", "100"}}, .compared = true}, 2);
+  const LargeRun tamselLarge = *pool.model->RunLarge(
+      tamsel, {.jobs = 4, .seed = 1, .overrides = {{"runs", "100"}}, .compared = true}, 2, going);
+  // A stop asked for: the run leaves its jobs and gives nothing.
+  const std::atomic<bool> stopped{true};
+  EXPECT_FALSE(predict.model->RunLarge(settings, plan, 2, stopped).has_value());
   EXPECT_EQ(tamselLarge.command,
             "tamsel-cli --rate 10% --dist bell --runs 100 --jobs 4 --seed 1 --compare");
   EXPECT_EQ(tamselLarge.counted, 4u);

@@ -323,12 +323,16 @@ def main():
             with Server(args.start, stub_site(os.path.join(folder, "site")),
                         extra=["--threads", str(args.threads)]) as server:
                 result = run(server.origin)
+                problems = server.finish()
     else:
         result = run(args.origin)
+        problems = []
     print(json.dumps(result) if args.json else describe(result))
+    for problem in problems:
+        print(f"FAIL {problem}")
     lost = result["lost_in_class_view"] + result["lost_in_projector"]
     complete = result["acknowledged"] == args.classes * args.students
-    return 0 if lost == 0 and complete else 1
+    return 0 if lost == 0 and complete and not problems else 1
 
 
 if __name__ == "__main__":

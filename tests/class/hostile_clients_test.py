@@ -342,6 +342,9 @@ def main():
                 print(f"FAIL the server afterwards: {status} {status2} {status3} {ran}")
             else:
                 print("ok   afterwards: a student joins, predicts and runs as before")
+            for problem in server.finish():
+                failures.append("stopped")
+                print(f"FAIL {problem}")
     if failures:
         print(f"FAILED: {', '.join(failures)}")
         return 1

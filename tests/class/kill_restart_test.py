@@ -72,6 +72,7 @@ def main():
                 failures.append("a projector did not open a new channel by itself")
             if "stopping" in server.log():
                 failures.append("the server stopped by itself: it was to be killed")
+            failures += server.finish()
             for failure in failures:
                 print(f"FAIL {failure}")
             return 1 if failures else 0

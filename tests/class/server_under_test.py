@@ -96,6 +96,17 @@ class Server:
         os.kill(self.process.pid, signal.SIGKILL)
         self.process.wait(timeout=30)
 
+    def finish(self):
+        """Stops the server by its pid: what went wrong, if anything (an exit status other
+        than 0, a report of the sanitizers)."""
+        status = self.stop()
+        problems = [] if status == 0 else [f"the server stopped with status {status}"]
+        for line in self.log_lines:
+            if any(mark in line for mark in ("AddressSanitizer", "LeakSanitizer",
+                                             "runtime error:")):
+                problems.append(f"the sanitizers: {line}")
+        return problems
+
     def stop(self):
         if self.alive():
             os.kill(self.process.pid, signal.SIGTERM)
