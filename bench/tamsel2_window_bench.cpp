@@ -10,8 +10,8 @@
 
 #include "common/ui/window_event.h"
 #include "desktop/perception/ui/perception_window.h"
-#include "perception/ui/tamsel2_run_control.h"
 #include "perception/ui/perception_layout.h"
+#include "perception/ui/tamsel2_run_control.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "bench/counting_source.h"
 #include "bench/draw_floor.h"
 #include "common/random_source.h"
-#include "perception/model/tamsel2_job.h"
 #include "perception/model/settings.h"
+#include "perception/model/tamsel2_job.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "class/job_set_model.h"
+#include "common/experiment/model_figures.h"
 #include "organisation/job_set/clarvel_job_set.h"
-#include "organisation/job_set/clarvel_summary.h"
-#include "organisation/model/organisation.h"
 #include "perception/job_set/tamsel_job_set.h"
+#include "perception/job_set/tamsel_measures.h"
 #include "perception/model/tamsel2_job_state.h"
 #include "perception/model/tamsel2_steps.h"
 
@@ -31,23 +31,29 @@ constexpr Setting<double> kSharePrediction{
     .standard = 0.0,
     .numbers = NumberRange{0.0, Bound::Closed, 100.0, Bound::Closed, "a share in % from 0 to 100"}};
 
+// A statistic of the model's measures by its name and place, as a precision run names it.
+template <class Tool>
+ct::experiment::StatisticOf<Tool> Measured(std::string_view name) {
+  return *ct::experiment::FindModelStatistic<Tool>(name);
+}
+
 // Clarvel: the women's share at the top level at the end of the job, of the finished jobs, as
 // the tools' reports count it.
 std::optional<double> TopWomenShare(const ClarvelJobSet::JobResult& job,
                                     const ClarvelJobSet::Settings& settings) {
-  if (!job.finished) return std::nullopt;
-  return ct::organisation::WomenShare(job, settings.shape, ct::organisation::kLevels);
+  static const auto share = Measured<ClarvelJobSet>("women_share:8");
+  return share.value(job, settings);
 }
 
 // Tamsel: the outgroup's differentiation less the ingroup's in the last period, where both
 // groups recalled something in it.
 std::optional<double> LastPeriodPdDifference(const TamselJobSet::JobResult& job,
-                                             const TamselJobSet::Settings&) {
-  constexpr std::size_t in = 1;
-  constexpr std::size_t out = 2;
+                                             const TamselJobSet::Settings& settings) {
+  static const auto in = Measured<TamselJobSet>("Pd:1:5");
+  static const auto out = Measured<TamselJobSet>("Pd:2:5");
   constexpr std::size_t last = ct::perception::kPeriodsPerRun;
-  if (job.ValidRuns[in][last] <= 0 || job.ValidRuns[out][last] <= 0) return std::nullopt;
-  return job.Pd[out][last] - job.Pd[in][last];
+  if (job.ValidRuns[1][last] <= 0 || job.ValidRuns[2][last] <= 0) return std::nullopt;
+  return *out.value(job, settings) - *in.value(job, settings);
 }
 
 // Tamsel: the jobs of each group averaged as Tamsel2 averages its runs: each job's measures
@@ -58,10 +64,13 @@ nlohmann::json RunAverages(
     const std::vector<std::pair<TamselJobSet::Settings, std::vector<TamselJobSet::JobResult>>>&
         groups) {
   using namespace ct::perception;
-  // The figure names its measures and the observer's groups, in the order of the cells.
+  // The figure names its measures and the observer's groups as the model's measures do, in
+  // the order of the cells' tables.
+  const auto& rows = batch::kTamselMeasures.rows;
+  const std::string_view names[3] = {rows[0].name, rows[1].name, rows[2].name};
   nlohmann::json figure = {{"kind", "run-averages"},
-                           {"measures", {"M", "Pd", "Var"}},
-                           {"observed", {"ingroup", "outgroup"}},
+                           {"measures", {names[0], names[1], names[2]}},
+                           {"observed", {batch::kGroupNames[0], batch::kGroupNames[1]}},
                            {"groups", nlohmann::json::array()}};
   auto state = std::make_unique<batch::BatchJobState>();
   for (const auto& [settings, jobs] : groups) {
@@ -88,9 +97,9 @@ nlohmann::json RunAverages(
         };
         cells.push_back({{"group", g},
                          {"period", p},
-                         {"M", measure(state->TotalM)},
-                         {"Pd", measure(state->TotalPd)},
-                         {"Var", measure(state->TotalVar)},
+                         {names[0], measure(state->TotalM)},
+                         {names[1], measure(state->TotalPd)},
+                         {names[2], measure(state->TotalVar)},
                          {"runs", state->ValidRuns[g][p]}});
       }
     }

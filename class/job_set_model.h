@@ -6,6 +6,7 @@
 // activity that uses the job set.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,7 +44,7 @@ class JobSetModel final : public ClassModel {
   explicit JobSetModel(Statistic statistic, FigureOf figure = {})
       : statistic_(std::move(statistic)), figure_(std::move(figure)) {}
 
-  std::string_view Model() const override { return Tool::kModel; }
+  std::string_view Model() const override { return Tool::kName; }
 
   Reading<SettingTexts> ReadSettings(const SettingTexts& given) const override {
     auto read = Read(given);

@@ -61,6 +61,15 @@ constexpr std::array<Value, N> ValuesOf(const std::array<NamedValue<Value>, N>& 
   return values;
 }
 
+// The names in their order: how a page's address gives the value of item i.
+template <class Value, std::size_t N>
+constexpr std::array<std::string_view, N> NamesOf(const std::array<NamedValue<Value>, N>& names) {
+  std::array<std::string_view, N> texts{};
+  for (std::size_t i = 0; i < N; ++i)
+    texts[i] = names[i].name;
+  return texts;
+}
+
 template <class Value, std::size_t N>
 constexpr std::array<std::string_view, N> CaptionsOf(
     const std::array<NamedValue<Value>, N>& names) {

@@ -1,7 +1,7 @@
-// The two tools' traits, as their main() files use them, and how a fuzzer's input picks one
-// and splits into parts: its first byte names the tool (even: clarvel-cli, odd: tamsel-cli),
-// the rest falls into parts at each NUL byte, which neither JSON text nor a command-line word
-// can hold.
+// The models of the registry, as their tools' main() files use them, and how a fuzzer's input
+// picks one and splits into parts: its first byte names the model (its value modulo their
+// number, in the registry's order), the rest falls into parts at each NUL byte, which neither
+// JSON text nor a command-line word can hold.
 #pragma once
 
 #include <cstddef>
@@ -10,14 +10,23 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/clarvel/clarvel_tool.h"
 #include "cli/common/tool.h"
-#include "cli/tamsel/tamsel_tool.h"
+#include "registry/models.h"
 
 namespace ct::fuzz {
 
-using ct::cli::clarvel::ClarvelTool;
-using ct::cli::tamsel::TamselTool;
+using ct::registry::Models;
+
+// Calls f(Model{}) for the model the input's first byte picks.
+template <class F>
+void WithPickedModel(const std::uint8_t* data, std::size_t size, F&& f) {
+  if (size == 0) return;
+  std::size_t index = 0;
+  const std::size_t picked = data[0] % Models::kCount;
+  Models::ForEach([&](auto model) {
+    if (index++ == picked) f(model);
+  });
+}
 
 // The input after its first byte, split at NUL bytes into at most `most` parts (the last part
 // keeps any further NULs).

@@ -28,7 +28,7 @@ void ReadCommandLine(std::vector<std::string> words) {
   if (*line.merge) {
     ct::cli::ReadOptionValue(ct::report::kOutputFormatSetting, line.mergeOptions.format);
   } else {
-    Tool::ReadJobSet(line.options);
+    ct::cli::CheckedJobSet<Tool>(line.options);
   }
 }
 
@@ -37,11 +37,10 @@ void ReadCommandLine(std::vector<std::string> words) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> words = ct::fuzz::Parts(data, size, 64);
   try {
-    if (size > 0 && data[0] % 2 == 0) {
-      ReadCommandLine<ct::fuzz::ClarvelTool>(words);
-    } else {
-      ReadCommandLine<ct::fuzz::TamselTool>(words);
-    }
+    // An empty input picks the first model.
+    const std::uint8_t first = 0;
+    ct::fuzz::WithPickedModel(size > 0 ? data : &first, 1,
+                              [&](auto model) { ReadCommandLine<decltype(model)>(words); });
   } catch (const CLI::ParseError&) {
     // refused, or --help and --version, which the tool prints
   } catch (const ct::cli::UsageError&) {

@@ -7,7 +7,10 @@ a seed, and whether each job is compared: Clarvel's with its twin at no bias, Ta
 outgroup with its ingroup), and what must hold in the tools' JSON report of that experiment:
 one interval below or above another. A side is a path into the report, whose object gives a
 mean and the half-width of its 95 % interval (`ci95`), or a fact of the models
-(model_facts.h), or a plain value; it holds when the intervals do not meet.
+(model_facts.h), or a plain value; it holds when the intervals do not meet. A claim of size
+("about as many women as men") is `within`: the left interval lies wholly inside the right
+side widened by the check's `margin` on both ends, so a wide interval fails it as surely as
+a mean far off.
 
 A path is dot-separated; `name[2]` takes an item of a list by its place, `name[key=value]`
 and `name[key=value,key=value]` the item whose fields have those values.
@@ -104,8 +107,8 @@ def interval(side, report, facts):
 
 
 def evaluate(claim, report, facts):
-    """(holds, explanation): whether the claim's left side lies wholly below (or above) its
-    right side in the report."""
+    """(holds, explanation): whether the claim's left side lies wholly below (or above, or
+    within a margin of) its right side in the report."""
     check = claim["check"]
     left = interval(check["left"], report, facts)
     right = interval(check["right"], report, facts)
@@ -114,8 +117,15 @@ def evaluate(claim, report, facts):
         holds = left[2] < right[0]
     elif relation == "above":
         holds = left[0] > right[2]
+    elif relation == "within":
+        margin = check.get("margin")
+        if isinstance(margin, bool) or not isinstance(margin, (int, float)) or margin <= 0:
+            raise ClaimError(f"{claim['id']}: 'within' needs a margin above 0, not {margin!r}")
+        holds = left[0] >= right[0] - margin and left[2] <= right[2] + margin
+        relation = f"within {margin:g} of"
     else:
-        raise ClaimError(f"{claim['id']}: relation '{relation}' is neither below nor above")
+        raise ClaimError(f"{claim['id']}: relation '{relation}' is neither below, above nor "
+                         "within")
 
     def shown(side):
         low, mean, high, what = side
@@ -188,5 +198,7 @@ def unchecked_numbers(claim, experiment):
     for side in claim["check"].values():
         if isinstance(side, dict) and "path" in side:
             values.update(re.findall(r"=(\d+)", side["path"]))
+    if "margin" in claim["check"]:
+        values.add(f"{claim['check']['margin']:g}")
     text = re.sub(r"\{\{.*?\}\}", "", claim["text"])
     return [number for number in numbers_in(text) if number not in values]

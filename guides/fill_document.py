@@ -4,11 +4,14 @@ guides' claims, and refuses a source that types a number of its own.
 
 In the source, {{a.b.c}} becomes the fact at that path of the models' facts (model_facts.h),
 {{a.b.c|N}} the same with N decimals; {{claims:GUIDE:SECTION}} the claims of that guide's
-section (claims.json), each with the experiment that shows it and the tool's command line;
-{{table:NAME}} one of the tables below; {{site:PAGE}} a page of the site's address. A number written in the source itself (outside a
-placeholder, a tag or a comment) must be the name of a setting's value ("5%") or be listed in
-the source's `<!-- numbers: ... -->` comment, which says why; anything else is refused, so
-that no number of the models is typed twice.
+section (claims.json), each with the experiment that shows it and, folded away, the tool's
+command line; {{claim:ID}} one claim's sentence within a text (a lesson's expected answer),
+with a link to its experiment; {{question:N}} the N-th of the questions for a class of the
+guide --questions names (a lesson's answers, so that each question is written once);
+{{table:NAME}} one of the tables below; {{site:PAGE}} a page of the site's address. A number written in the source itself (outside a placeholder, a tag
+or a comment) must be the name of a setting's value ("5%") or be listed in the source's
+`<!-- numbers: ... -->` comment, which says why; anything else is refused, so that no number
+of the models is typed twice.
 
 --format html writes HTML (the guides), markdown Markdown (the descriptions in docs/).
 --links-base is put before the experiment page's and the program pages' addresses (the
@@ -42,12 +45,26 @@ def number_text(value, decimals=None):
     return repr(float(value))
 
 
+QUESTIONS = re.compile(r'<ol class="questions">(.*?)</ol>', re.S)
+QUESTION = re.compile(r"<li>(.*?)</li>", re.S)
+
+
+def questions_of(guide_source):
+    """The questions for a class of a guide's source, in order, as the guide writes them."""
+    with open(guide_source, encoding="utf-8") as guide:
+        found = QUESTIONS.search(guide.read())
+    if not found:
+        raise ClaimError(f"{guide_source} holds no questions for a class")
+    return [" ".join(item.split()) for item in QUESTION.findall(found.group(1))]
+
+
 class Document:
-    def __init__(self, facts, claims_file, form, links_base):
+    def __init__(self, facts, claims_file, form, links_base, questions=None):
         self.facts = facts
         self.claims_file = claims_file
         self.form = form
         self.links_base = links_base
+        self.questions = questions or []
 
     def escape(self, text):
         return html.escape(text, quote=False) if self.form == "html" else text
@@ -80,8 +97,27 @@ class Document:
                 f'{experiment["seed"]} in the window</a>') if watch else ""
         return (f'<li id="claim-{claim["id"]}"><p>{self.escape(text)}</p>\n'
                 f'<p class="claim-links"><a href="{html.escape(link)}">Run the experiment that '
-                f'shows it</a> ({what}){more}. The same on the command line: '
-                f'<code>{html.escape(line)}</code></p></li>\n')
+                f'shows it</a> ({what}){more}.</p>\n'
+                f'<details class="claim-command"><summary>The same on the command line'
+                f'</summary><code>{html.escape(line)}</code></details></li>\n')
+
+    def quoted_claim(self, claim_id):
+        """One claim's sentence in a text, with a link to the experiment that shows it."""
+        chosen = [claim for claim in self.claims_file["claims"] if claim["id"] == claim_id]
+        if not chosen:
+            raise ClaimError(f"no claim {claim_id}")
+        claim = chosen[0]
+        experiment = experiment_of(self.claims_file, claim)
+        wrong = unchecked_numbers(claim, experiment)
+        if wrong:
+            raise ClaimError(f"claim {claim_id} types {wrong}, which its experiment's "
+                             "settings do not hold: use a placeholder")
+        text = self.fill_text(claim["text"])
+        link = self.links_base + address(experiment, self.facts)
+        if self.form == "markdown":
+            return f"{text} ([the experiment]({link}))"
+        return (f'<span class="claim">{self.escape(text)}</span> '
+                f'(<a href="{html.escape(link)}">the experiment</a>)')
 
     def claims(self, guide, section):
         chosen = [claim for claim in self.claims_file["claims"]
@@ -110,13 +146,15 @@ class Document:
                                           for shape in shapes.values()] for level in levels]
             return self.table(rows, ["Level"] + [shape["caption"] for shape in shapes.values()])
         if name == "distributions":
+            # A column a distribution, so that the table stays narrow enough for a phone.
             distributions = fact(self.facts, "perception.distributions")
             categories = range(1, fact(self.facts, "perception.categories") + 1)
-            rows = [[name] + [number_text(d["shares"][str(c)]) for c in categories] +
-                    [number_text(d["M"], 2), number_text(d["Var"], 2)]
-                    for name, d in distributions.items()]
-            return self.table(rows, ["Distribution"] + [f"Category {c}" for c in categories] +
-                              ["Mean", "Variance"])
+            rows = [[str(c)] + [number_text(d["shares"][str(c)]) for d in distributions.values()]
+                    for c in categories]
+            rows.append(["Mean (M)"] + [number_text(d["M"], 2) for d in distributions.values()])
+            rows.append(["Variance (Var)"] + [number_text(d["Var"], 2)
+                                              for d in distributions.values()])
+            return self.table(rows, ["Category"] + list(distributions))
         if name == "rates":
             rates = fact(self.facts, "perception.rates")
             rows = [[name, number_text(rate["outgroup"]), number_text(rate["ingroup"])]
@@ -131,6 +169,14 @@ class Document:
             if inside.startswith("claims:"):
                 _, guide, section = inside.split(":")
                 return self.claims(guide, section)
+            if inside.startswith("claim:"):
+                return self.quoted_claim(inside.split(":", 1)[1])
+            if inside.startswith("question:"):
+                number = inside.split(":", 1)[1]
+                if not number.isdigit() or not 1 <= int(number) <= len(self.questions):
+                    raise ClaimError(f"no question {number} among the guide's "
+                                     f"{len(self.questions)} (--questions names the guide)")
+                return self.fill_text(self.questions[int(number) - 1])
             if inside.startswith("site:"):
                 return html.escape(self.links_base + inside.split(":", 1)[1])
             if inside.startswith("table:"):
@@ -162,9 +208,13 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--format", choices=["html", "markdown"], default="html")
     parser.add_argument("--links-base", default="")
+    parser.add_argument("--questions", help="the source of the guide whose questions "
+                        "{{question:N}} names")
     args = parser.parse_args()
     try:
-        document = Document(load(args.facts), load(args.claims), args.format, args.links_base)
+        questions = questions_of(args.questions) if args.questions else []
+        document = Document(load(args.facts), load(args.claims), args.format, args.links_base,
+                            questions)
         with open(args.source, encoding="utf-8") as source_file:
             source = source_file.read()
         typed = document.typed_numbers(source)

@@ -1,5 +1,6 @@
 #include "guides/model_facts.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "perception/model/population_distributions.h"
 #include "perception/model/recall.h"
 #include "perception/model/settings.h"
+#include "perception/ui/perception_charts.h"
 #include "perception/ui/perception_layout.h"
 
 namespace ct::guides {
@@ -61,6 +63,28 @@ ordered_json Option(const Setting& setting) {
   return {{"option", Text(setting.option)}, {"field", Text(setting.field)}};
 }
 
+// What a bonus of `points` for every man means on the scores' scale: the share of the scores'
+// variance that sex then explains (men and women half each: the sex term's variance is
+// points^2 p (1 - p) beside the scores' own sd^2), the bonus in standard deviations, and the
+// mean score of a new hire.
+ordered_json BiasMeaning(double points) {
+  using namespace ct::organisation;
+  const double bySex = points * points * kWomanChance * (1.0 - kWomanChance);
+  return {{"variance_percent", 100.0 * bySex / (kScoreSd * kScoreSd + bySex)},
+          {"sd_units", points / kScoreSd},
+          {"hire_mean_score", kScoreMean + (1.0 - kWomanChance) * points}};
+}
+
+// What one period moves on average at the window's chance of leaving: the people who leave the
+// levels above the bottom (each vacancy there is passed down by promotion until the bottom
+// level fills it) and the people the bottom level keeps after leaving.
+ordered_json PeriodFlows(const ct::organisation::LevelTable& sizes) {
+  using namespace ct::organisation;
+  const double bottom = sizes[1];
+  return {{"leave_above_bottom", kStandardLeaveChance * (kSlots - bottom)},
+          {"stay_on_bottom", (1.0 - kStandardLeaveChance) * bottom}};
+}
+
 ordered_json Clarvel() {
   using namespace ct::organisation;
   ordered_json shapes = ordered_json::object();
@@ -69,11 +93,15 @@ ordered_json Clarvel() {
     shapes[Text(shape.name)] = {{"caption", Text(shape.Caption())},
                                 {"sizes", ByLevel(sizes)},
                                 {"top", sizes[kLevels]},
-                                {"bottom", sizes[1]}};
+                                {"bottom", sizes[1]},
+                                {"each_period", PeriodFlows(sizes)}};
   }
   ordered_json biases = ordered_json::object();
-  for (const NamedValue<double>& bias : kBiasNames)
-    biases[Text(bias.name)] = {{"points", bias.value}, {"caption", Text(bias.Caption())}};
+  for (const NamedValue<double>& bias : kBiasNames) {
+    ordered_json entry = {{"points", bias.value}, {"caption", Text(bias.Caption())}};
+    entry.update(BiasMeaning(bias.value));
+    biases[Text(bias.name)] = entry;
+  }
   biases["standard"] = kBiasSetting.NameOf(kBiasSetting.standard);
   return {
       {"levels", kLevels},
@@ -115,15 +143,32 @@ ordered_json Distribution(perception::PopulationDistribution distribution) {
           {"Var", state.MeasureVar[kIngroup][1]}};
 }
 
+// The chance that a member of the standard population is noticed, kept and recalled in the
+// period it is met: in a run's first period the memory holds only that period's members, so
+// a group of n members has nothing recalled with the chance (1 - this)^n.
+double FirstPeriodRecallChance() {
+  using namespace ct::perception;
+  const CategoryDistribution& shares = SharesOf(kDistributionSetting.standard);
+  double chance = 0.0;
+  for (int category = 1; category <= kCategories; ++category) {
+    const auto k = static_cast<std::size_t>(category);
+    chance += shares[k] * kNoticeProbability[k] * (1.0 - kLossProbability) * kRecallProbability[k];
+  }
+  return chance;
+}
+
 ordered_json Perception() {
   using namespace ct::perception;
+  const double recalled = FirstPeriodRecallChance();
   ordered_json rates = ordered_json::object();
   for (const NamedValue<double>& rate : kOutgroupRateNames) {
     JobState state;
     ReadSettings(state, {rate.value, kDistributionSetting.standard});
-    rates[Text(rate.name)] = {{"share", rate.value},
-                              {"outgroup", state.OutgroupSize},
-                              {"ingroup", kMembersPerPeriod - state.OutgroupSize}};
+    rates[Text(rate.name)] = {
+        {"share", rate.value},
+        {"outgroup", state.OutgroupSize},
+        {"ingroup", kMembersPerPeriod - state.OutgroupSize},
+        {"outgroup_none_recalled_first_period", std::pow(1.0 - recalled, state.OutgroupSize)}};
   }
   ordered_json distributions = ordered_json::object();
   for (const NamedValue<PopulationDistribution>& distribution : kDistributionNames)
@@ -142,6 +187,7 @@ ordered_json Perception() {
       {"dist_standard", kDistributionSetting.NameOf(kDistributionSetting.standard)},
       {"runs", {{"standard", kRunsSetting.standard}, {"high", kRunsSetting.high}}},
       {"windows", {{"tamsel2", Window(Tamsel2Layout())}, {"tamsel1", Window(Tamsel1Layout())}}},
+      {"chart", {{"tallest_share", kTallestShownShare}}},
       {"settings",
        {{"rate", Option(kOutgroupRateSetting)},
         {"dist", Option(kDistributionSetting)},

@@ -9,19 +9,16 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include "cli/clarvel/clarvel_tool.h"
 #include "cli/common/tool.h"
-#include "cli/tamsel/tamsel_tool.h"
 #include "common/job_set_settings.h"
 #include "common/number_text.h"
-#include "perception/model/job_state.h"
+#include "registry/models.h"
 
 namespace ct::bindings {
 
 namespace {
 
-using ct::cli::clarvel::ClarvelTool;
-using ct::cli::tamsel::TamselTool;
+using ct::registry::Models;
 using nlohmann::json;
 
 // The binding's watch: a stop its interrupt check asks for, seen by every worker between two
@@ -77,6 +74,18 @@ std::vector<std::string> KeywordsOf() {
   return keywords;
 }
 
+// Each keyword with the help its option has on the tool's command line.
+template <class Tool>
+std::vector<KeywordHelp> KeywordHelpOf() {
+  ct::cli::CommandLine<Tool> line;
+  std::vector<KeywordHelp> keywords;
+  for (const std::string& keyword : KeywordsOf<Tool>()) {
+    const CLI::Option* option = line.app.get_option(OptionOf(keyword));
+    keywords.push_back({keyword, option->get_description(), option->get_default_str()});
+  }
+  return keywords;
+}
+
 // The command line the tool would be given, each value as one "--option=value" token, so that
 // a value that starts with '-' is still the option's.
 template <class Tool>
@@ -125,17 +134,16 @@ auto WithOptions(const Arguments& arguments, Run&& run) {
   }
 }
 
-// The name of cell `index` of a record's list: Clarvel's lists go by level, Tamsel2's by
-// group and period.
+// The name of cell `index` of a record's list: the field and its place, "women:2" of level 2,
+// "M:1:3" of group 1 and period 3.
 template <class Tool>
 std::string CellName(const std::string& field, std::size_t index) {
-  if constexpr (std::is_same_v<Tool, TamselTool>) {
-    constexpr auto periods = static_cast<std::size_t>(ct::perception::kPeriodsPerRun);
-    return field + ":" + std::to_string(index / periods + 1) + ":" +
-           std::to_string(index % periods + 1);
-  } else {
-    return field + ":" + std::to_string(index + 1);
-  }
+  const auto& places = Tool::kMeasures.places;
+  const ct::report::Place place = places.At(static_cast<int>(index));
+  std::string name = field;
+  for (std::size_t a = 0; a < places.rank; ++a)
+    name += ":" + std::to_string(place.at[a]);
+  return name;
 }
 
 void Push(Column& column, const json& value) {
@@ -189,7 +197,7 @@ JobTable TableOf(const ct::report::ToolResults<Tool>& results) {
     for (std::size_t i = 0; i < combination.jobs.size(); ++i) {
       const auto* twin = i < combination.twins.size() ? &combination.twins[i] : nullptr;
       const json record =
-          ct::report::JobRecord<Tool>(static_cast<int>(i), combination.jobs[i], twin);
+          ct::experiment::JobRecord<Tool>(static_cast<int>(i), combination.jobs[i], twin);
       ForEachRecordValue<Tool>(record, "", [&](const std::string& name, const json& value) {
         columns[0].numbers.push_back(static_cast<double>(c + 1));
         for (std::size_t f = 0; f < fields.size(); ++f)
@@ -206,7 +214,7 @@ JobTable TableOf(const ct::report::ToolResults<Tool>& results) {
 
 template <class Tool>
 std::string ReportOf(const Arguments& arguments, const InterruptCheck& check) {
-  return WithOptions<Tool>(arguments, [&](const typename Tool::Options& options) {
+  return WithOptions<Tool>(arguments, [&](const ct::cli::ToolOptions& options) {
     BindingWatch watch(check);
     return ct::cli::ReportText<Tool>(options, watch);
   });
@@ -214,7 +222,7 @@ std::string ReportOf(const Arguments& arguments, const InterruptCheck& check) {
 
 template <class Tool>
 JobTable RecordsOf(const Arguments& arguments, const InterruptCheck& check) {
-  return WithOptions<Tool>(arguments, [&](const typename Tool::Options& options) {
+  return WithOptions<Tool>(arguments, [&](const ct::cli::ToolOptions& options) {
     const auto jobSet = ct::cli::CheckedJobSet<Tool>(options);
     BindingWatch watch(check);
     return TableOf<Tool>(ct::cli::RunWholeJobSet<Tool>(jobSet, watch));
@@ -231,18 +239,44 @@ std::string NumberText(double value) {
   return ct::ShortestText(value);
 }
 
-std::vector<std::string> Keywords(Program program) {
-  return program == Program::Clarvel ? KeywordsOf<ClarvelTool>() : KeywordsOf<TamselTool>();
+std::vector<ModelHelp> Models() {
+  std::vector<ModelHelp> models;
+  Models::ForEach([&](auto model) {
+    using Tool = decltype(model);
+    models.push_back({std::string(ct::registry::BindingName(Tool::kProgram)),
+                      std::string(Tool::kProgram), std::string(Tool::kTitle),
+                      std::string(Tool::kDescription), KeywordHelpOf<Tool>()});
+  });
+  return models;
 }
 
-std::string ReportText(Program program, const Arguments& arguments, const InterruptCheck& check) {
-  return program == Program::Clarvel ? ReportOf<ClarvelTool>(arguments, check)
-                                     : ReportOf<TamselTool>(arguments, check);
+namespace {
+
+// Calls f(Model{}) for the model of a binding's name, or refuses the name.
+template <class Result, class F>
+Result WithModel(std::string_view name, F&& f) {
+  Result result{};
+  if (!Models::WithBindingName(name, [&](auto model) { result = f(model); })) {
+    throw BadArgument(setting_text::Refusal(
+        "model", name, "is not allowed", Models::NamesInWords([](auto m) {
+          return std::string(ct::registry::BindingName(decltype(m)::kProgram));
+        })));
+  }
+  return result;
 }
 
-JobTable JobRecords(Program program, const Arguments& arguments, const InterruptCheck& check) {
-  return program == Program::Clarvel ? RecordsOf<ClarvelTool>(arguments, check)
-                                     : RecordsOf<TamselTool>(arguments, check);
+}  // namespace
+
+std::string ReportText(std::string_view model, const Arguments& arguments,
+                       const InterruptCheck& check) {
+  return WithModel<std::string>(model,
+                                [&](auto m) { return ReportOf<decltype(m)>(arguments, check); });
+}
+
+JobTable JobRecords(std::string_view model, const Arguments& arguments,
+                    const InterruptCheck& check) {
+  return WithModel<JobTable>(model,
+                             [&](auto m) { return RecordsOf<decltype(m)>(arguments, check); });
 }
 
 }  // namespace ct::bindings

@@ -38,18 +38,32 @@ class RunInterrupted : public std::runtime_error {
 // Asked on the calling thread a few times a second while the jobs run; true stops the run.
 using InterruptCheck = std::function<bool()>;
 
-// The programs a binding runs, found by name: "clarvel" and "tamsel".
-enum class Program { Clarvel, Tamsel };
+// A model as a binding offers it: its name there (its tool's without "-cli": "clarvel",
+// "tamsel"), its tool and title, and what each keyword is, allows and stands at unless given,
+// from the model's schema and the run options, in the tool's order.
+struct KeywordHelp {
+  std::string keyword;
+  std::string help;      // "the organisation's shape: pyramid, rectangle, or a ... list of them"
+  std::string standard;  // its standard value as the tool takes it; empty: none
+};
+struct ModelHelp {
+  std::string name;
+  std::string tool;
+  std::string title;
+  std::string description;  // the tool's
+  std::vector<KeywordHelp> keywords;
+};
+// Every model of the registry, in its order.
+std::vector<ModelHelp> Models();
 
 // A number as a tool's option is given it: a whole number by its digits (100000, not 1e+05),
 // any other by the shortest text that reads back as the same value.
 std::string NumberText(double value);
 
-// The keywords a program takes: its settings' fields, then the run options.
-std::vector<std::string> Keywords(Program program);
-
-// The tool's report of the job set (format csv, json or table), as the tool writes it.
-std::string ReportText(Program program, const Arguments& arguments, const InterruptCheck& check);
+// The tool's report of the job set (format csv, json or table), as the tool writes it; the
+// model named as Models() names it (BadArgument for any other name).
+std::string ReportText(std::string_view model, const Arguments& arguments,
+                       const InterruptCheck& check);
 
 // A column of the jobs' table: numbers, or texts.
 struct Column {
@@ -69,6 +83,7 @@ struct JobTable {
   std::size_t rows = 0;
   std::vector<Column> columns;
 };
-JobTable JobRecords(Program program, const Arguments& arguments, const InterruptCheck& check);
+JobTable JobRecords(std::string_view model, const Arguments& arguments,
+                    const InterruptCheck& check);
 
 }  // namespace ct::bindings

@@ -15,6 +15,7 @@
 #include "cli/common/options.h"
 #include "cli/common/progress.h"
 #include "common/experiment/job_set_run.h"
+#include "common/experiment/model_figures.h"
 #include "common/job_seed.h"
 #include "common/report/job_set_results.h"
 
@@ -77,10 +78,10 @@ ct::experiment::JobSetRun<Tool> RunOf(const RunOptions& options) {
   run.threads = options.threads;
   run.shard = options.shard;
   run.compared = options.compared;
-  if constexpr (requires { Tool::FindStatistic(options.statistic); }) {
+  if constexpr (requires { Tool::kMeasures; }) {
     if (options.precision) {
       run.precision = ct::experiment::PrecisionTarget{options.statistic, *options.precision};
-      run.statistic = Tool::FindStatistic(options.statistic);
+      run.statistic = ct::experiment::FindModelStatistic<Tool>(options.statistic);
     }
   }
   return run;

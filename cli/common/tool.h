@@ -1,10 +1,11 @@
-// A command-line tool made of the shared steps: read the command line, run the job set (or
-// one shard of it) on worker threads, and write the report or the shard's partial result;
-// or merge the shards' partial results into the report of the whole job set. A tool plugs in
-// through one traits struct of types and static functions, checked by CommandLineTool.
+// A command-line tool of any model, made of the shared steps: read the command line (the
+// model's settings as its schema makes them options, the run options, --series where the
+// model records one), run the job set (or one shard of it) on worker threads, and write the
+// report or the shard's partial result; or merge the shards' partial results into the report
+// of the whole job set. A model's tool is its package's declarations and nothing more.
 #pragma once
 
-#include <concepts>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,47 +16,82 @@
 #include "cli/common/options.h"
 #include "cli/common/output.h"
 #include "cli/common/partial_result.h"
-#include "common/report/partial_result_text.h"
+#include "cli/common/schema_options.h"
+#include "common/experiment/model_figures.h"
+#include "common/experiment/partial_result_text.h"
+#include "common/experiment/period_series.h"
+#include "common/report/model_package.h"
 #include "common/report/report.h"
 
 namespace ct::cli {
 
-// A tool's traits: the job pool's, the partial results' and the report's parts, and its own
-// command line. AddOptions declares its options on the tool's command line (the run options
-// among them, where they belong in its --help); ReadJobSet checks them and makes the
-// combinations in the order they are run and reported; OpenSeries opens whatever the tool
-// records period by period (NoSeries if nothing), before any job runs.
-template <class T>
-concept CommandLineTool = JobRunner<T> && RecordedTool<T> && ct::report::ReportedTool<T> &&
-    requires(CLI::App& app, typename T::Options& options, const typename T::Options& given,
-             const JobSet<typename T::Settings>& jobSet) {
-  { T::kDescription } -> std::convertible_to<std::string_view>;
-  T::AddOptions(app, options);
-  { T::ReadJobSet(given) } -> std::same_as<JobSet<typename T::Settings>>;
-  { T::OpenSeries(given, jobSet) } -> std::same_as<typename T::Series>;
-  requires ToolSeries<typename T::Series>;
-  {T::FindStatistic(std::string_view())};
+using ct::report::Model;
+
+// A tool's options as typed, with their standard values.
+struct ToolOptions {
+  SchemaOptionTexts settings;  // by the rows of the model's schema
+  RunOptionTexts run;
+  std::optional<std::string> series;  // none: no series
 };
 
-// Runs the job set the command line asks for and writes its results: the report, or for one
-// shard its partial result. Both outputs are opened before any job runs, so an unwritable
-// file is reported at once; both are written in full before either is put in place.
+// The model's settings, the run options and --series where the model records one, in that
+// order in --help.
+template <Model Tool>
+void AddToolOptions(CLI::App& app, ToolOptions& options) {
+  AddSchemaOptions(app, Tool::kSchema, options.settings);
+  AddRunOptions(app, options.run, Tool::kJobs, Tool::kComparison,
+                Tool::kMeasures.StatisticsHelp());
+  if constexpr (ct::experiment::RecordsSeries<Tool>)
+    app.add_option("--series", options.series, std::string(Tool::kSeriesHelp));
+}
+
 // The job set the options ask for, every option checked; throws UsageError naming the first
 // one that is not allowed.
-template <CommandLineTool Tool>
-JobSet<typename Tool::Settings> CheckedJobSet(const typename Tool::Options& options) {
-  JobSet<typename Tool::Settings> jobSet = Tool::ReadJobSet(options);
+template <Model Tool>
+JobSet<typename Tool::Settings> CheckedJobSet(const ToolOptions& options) {
+  JobSet<typename Tool::Settings> jobSet;
+  jobSet.combinations = ReadSchemaOptions(Tool::kSchema, options.settings);
+  jobSet.run = ReadRunOptions(options.run, Tool::kJobs);
+  const std::optional<std::string>& series = options.series;
+  if (series && (series->empty() || *series == "-" || series == options.run.output))
+    throw UsageError("--series: '" + *series +
+                     "' is not allowed; allowed: a file other than the --output file");
   const RunOptions& run = jobSet.run;
-  if (run.precision && !Tool::FindStatistic(run.statistic)) {
-    throw UsageError(
-        setting_text::Refusal("--statistic", run.statistic, "is not allowed", Tool::kStatistics));
+  if (run.precision && !ct::experiment::FindModelStatistic<Tool>(run.statistic)) {
+    throw UsageError(setting_text::Refusal("--statistic", run.statistic, "is not allowed",
+                                           Tool::kMeasures.StatisticsHelp()));
   }
   return jobSet;
 }
 
+// The series a tool writes where --series asks for one: opened at once, so that an unwritable
+// file is reported before any job runs; written once every job has run, put in place last.
+template <Model Tool>
+class SeriesFile {
+ public:
+  SeriesFile(const ToolOptions& options, const JobSet<typename Tool::Settings>& jobSet) {
+    if (!options.series) return;
+    output_.emplace("--series", *options.series);
+    series_.emplace(jobSet.combinations, jobSet.run.jobs);
+  }
+
+  bool IsOpen() const { return series_.has_value(); }
+  auto PeriodObserver(int combination, int job) { return series_->PeriodObserver(combination, job); }
+  void Write(std::uint64_t seed) {
+    if (output_) output_->Write(series_->Text(seed));
+  }
+  void Publish() {
+    if (output_) output_->Publish();
+  }
+
+ private:
+  std::optional<AtomicOutput> output_;
+  std::optional<ct::experiment::PeriodSeries<Tool>> series_;
+};
+
 // The whole job set's results, its run watched by watch (the Python and R packages' own, which
 // looks for their interrupts); throws ct::experiment::Stopped where the watch stopped it.
-template <CommandLineTool Tool>
+template <Model Tool>
 ToolResults<Tool> RunWholeJobSet(const JobSet<typename Tool::Settings>& jobSet,
                                  ct::experiment::RunWatch& watch) {
   return ct::experiment::RunJobSet<Tool>(jobSet.combinations, RunOf<Tool>(jobSet.run), watch);
@@ -63,37 +99,49 @@ ToolResults<Tool> RunWholeJobSet(const JobSet<typename Tool::Settings>& jobSet,
 
 // The report the tool writes for the options, without a shard: the text a binding returns,
 // byte for byte what the tool writes for the same options.
-template <CommandLineTool Tool>
-std::string ReportText(const typename Tool::Options& options, ct::experiment::RunWatch& watch) {
+template <Model Tool>
+std::string ReportText(const ToolOptions& options, ct::experiment::RunWatch& watch) {
   const JobSet<typename Tool::Settings> jobSet = CheckedJobSet<Tool>(options);
   return ct::report::FormatResults<Tool>(RunWholeJobSet<Tool>(jobSet, watch), jobSet.run.format);
 }
 
-template <CommandLineTool Tool>
-void RunJobSet(const typename Tool::Options& options) {
+// Runs the job set the command line asks for and writes its results: the report, or for one
+// shard its partial result. Both outputs are opened before any job runs, so an unwritable
+// file is reported at once; both are written in full before either is put in place.
+template <Model Tool>
+void RunJobSet(const ToolOptions& options) {
   const JobSet<typename Tool::Settings> jobSet = CheckedJobSet<Tool>(options);
   const RunOptions& run = jobSet.run;
   AtomicOutput output("--output", run.output);
-  typename Tool::Series series = Tool::OpenSeries(options, jobSet);
-  if (run.ReportsSeed()) ReportSeed(Tool::kProgram, run.seed);
-
-  const std::string progressLabel = std::string(Tool::kProgram) + " jobs";
-  // Without a series, only the pool's look for a stop and its count of periods watch the
-  // jobs; neither changes what a job draws.
-  const ToolResults<Tool> results = series.IsOpen() ? RunJobs<Tool>(jobSet, progressLabel, series)
-                                                    : RunJobs<Tool>(jobSet, progressLabel);
-  series.Write(run.seed);
-  output.Write(run.sharded ? ct::report::PartialResultText<Tool>(run.shard, run.jobs, results)
-                           : ct::report::FormatResults<Tool>(results, run.format));
-  const SignalsHeldBack held;
-  StopIfInterrupted();
-  output.Publish();
-  series.Publish();
+  const auto runAndWrite = [&](auto& series) {
+    if (run.ReportsSeed()) ReportSeed(Tool::kProgram, run.seed);
+    const std::string progressLabel = std::string(Tool::kProgram) + " jobs";
+    // Without a series, only the pool's look for a stop and its count of periods watch the
+    // jobs; neither changes what a job draws.
+    const ToolResults<Tool> results = series.IsOpen()
+                                          ? RunJobs<Tool>(jobSet, progressLabel, series)
+                                          : RunJobs<Tool>(jobSet, progressLabel);
+    series.Write(run.seed);
+    output.Write(run.sharded
+                     ? ct::experiment::PartialResultText<Tool>(run.shard, run.jobs, results)
+                     : ct::report::FormatResults<Tool>(results, run.format));
+    const SignalsHeldBack held;
+    StopIfInterrupted();
+    output.Publish();
+    series.Publish();
+  };
+  if constexpr (ct::experiment::RecordsSeries<Tool>) {
+    SeriesFile<Tool> series(options, jobSet);
+    runAndWrite(series);
+  } else {
+    NoSeries series;
+    runAndWrite(series);
+  }
 }
 
 // The merge subcommand: the report of the whole job set, exactly as the unsharded run writes
 // it, from the partial results of all its shards. The output is opened first, as a run's is.
-template <CommandLineTool Tool>
+template <Model Tool>
 void MergeResults(const MergeOptions& options) {
   const OutputFormat format = ReadOptionValue(ct::report::kOutputFormatSetting, options.format);
   AtomicOutput output("--output", options.output);
@@ -103,24 +151,24 @@ void MergeResults(const MergeOptions& options) {
 }
 
 // A tool's command line: its options, and the merge subcommand with its own.
-template <CommandLineTool Tool>
+template <Model Tool>
 struct CommandLine {
   CommandLine() {
     AddVersionFlag(app, Tool::kProgram);
-    Tool::AddOptions(app, options);
+    AddToolOptions<Tool>(app, options);
     merge = AddMergeCommand(app, mergeOptions);
   }
   CommandLine(const CommandLine&) = delete;
   CommandLine& operator=(const CommandLine&) = delete;
 
   CLI::App app{std::string(Tool::kDescription), std::string(Tool::kProgram)};
-  typename Tool::Options options;
+  ToolOptions options;
   MergeOptions mergeOptions;
   const CLI::App* merge = nullptr;
 };
 
 // The whole of a tool's main().
-template <CommandLineTool Tool>
+template <Model Tool>
 int ToolMain(int argc, char** argv) {
   CommandLine<Tool> line;
   return RunTool(Tool::kProgram, line.app, argc, argv, [&] {

@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/experiment/partial_result_text.h"
 #include "common/job_seed.h"
 #include "common/no_observer.h"
 #include "common/report/job_set_results.h"
-#include "common/report/partial_result_text.h"
 
 namespace ct::experiment {
 
@@ -46,7 +46,7 @@ ComparedJob<Tool> RunComparedJob(typename Tool::Scratch& scratch,
 // values, and its twin's under the tool's field for them.
 template <class Tool>
 nlohmann::json ComparedJobRecord(int job, const ComparedJob<Tool>& run) {
-  return ct::report::JobRecord<Tool>(job, run.result, run.twin ? &*run.twin : nullptr);
+  return JobRecord<Tool>(job, run.result, run.twin ? &*run.twin : nullptr);
 }
 
 // The jobs firstJob .. firstJob + count - 1 of combination c, each record appended to `out`

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/experiment/model_figures.h"
 #include "common/experiment/precision.h"
 #include "common/job_seed.h"
 #include "common/job_set_settings.h"
@@ -118,9 +119,9 @@ Reading<ExperimentPlan<Tool>> ReadExperimentPlan(Given&& given, bool compared, N
                              ", the half-width aimed at");
     const auto halfWidth = ReadValue(kPrecisionSetting, precision, naming);
     if (!halfWidth.ok()) return Result::Refused(halfWidth.refusal());
-    if (!Tool::FindStatistic(statistic))
-      return Result::Refused(
-          setting_text::Refusal(statisticName, statistic, "is not allowed", Tool::kStatistics));
+    if (!FindModelStatistic<Tool>(statistic))
+      return Result::Refused(setting_text::Refusal(statisticName, statistic, "is not allowed",
+                                                   Tool::kMeasures.StatisticsHelp()));
     plan.precision = PrecisionTarget{statistic, halfWidth.value()};
   }
   return Result::Of(std::move(plan));

@@ -35,9 +35,10 @@ class ExperimentRun {
       : plan_(std::move(plan)),
         gathering_(plan_.seed.value_or(0), plan_.jobs, ct::report::Shard{}, plan_.combinations,
                    plan_.compared, std::optional<int>(0)),
-        schedule_(plan_.precision,
-                  plan_.precision ? Tool::FindStatistic(plan_.precision->statistic) : std::nullopt,
-                  plan_.jobs, plan_.combinations.size()) {}
+        schedule_(
+            plan_.precision,
+            plan_.precision ? FindModelStatistic<Tool>(plan_.precision->statistic) : std::nullopt,
+            plan_.jobs, plan_.combinations.size()) {}
 
   const ExperimentPlan<Tool>& plan() const { return plan_; }
 

@@ -60,10 +60,17 @@ nlohmann::json FiguresJson(const std::vector<Figure>& figures) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
   };
   for (const Figure& figure : figures) {
-    nlohmann::json entry = {{"name", figure.name}, {"differences", figure.differences}};
+    nlohmann::json entry = {{"name", figure.name},
+                            {"differences", figure.differences},
+                            {"title", figure.look.title},
+                            {"x_label", figure.look.xLabel},
+                            {"y_label", figure.look.yLabel},
+                            {"x_name", figure.look.xName},
+                            {"facet_name", figure.look.facetName}};
     if (figure.target) entry["target"] = *figure.target;
     if (figure.unavailable) {
       entry["unavailable"] = true;
+      entry["note"] = figure.note;
     } else if (figure.histogram) {
       nlohmann::json bars = nlohmann::json::array();
       for (const HistogramBar& bar : *figure.histogram) {

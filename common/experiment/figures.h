@@ -33,10 +33,23 @@ struct HistogramBar {
   std::size_t count = 0;
 };
 
-// A plot, found by the page by its name ("women-share", "Pd-difference"). A plot of
+// What a plot says: its title, its axes' titles, the name of its x in its data table and of
+// its facets (none where it has none).
+struct FigureLook {
+  std::string title;
+  std::string xLabel;
+  std::string yLabel;
+  std::string xName;
+  std::string facetName;
+};
+
+// A plot, found by the page by its name (a statistic's, "-difference" added for its
+// comparison). A plot of
 // differences has a line at zero.
 struct Figure {
   std::string name;
+  FigureLook look;
+  std::string note;  // why an unavailable plot is not drawn
   std::vector<MeanPoint> means;
   std::optional<std::vector<HistogramBar>> histogram;  // a histogram instead of means
   bool differences = false;
@@ -45,10 +58,11 @@ struct Figure {
 };
 
 // A plot of means, still empty; a plot of differences has a line at zero.
-inline Figure MeansFigure(std::string name, bool differences = false) {
+inline Figure MeansFigure(std::string name, bool differences = false, FigureLook look = {}) {
   Figure figure;
   figure.name = std::move(name);
   figure.differences = differences;
+  figure.look = std::move(look);
   return figure;
 }
 
@@ -60,8 +74,9 @@ MeanPoint PointOf(std::string label, int x, std::string facet, const ct::report:
 std::vector<HistogramBar> SharedHistogram(
     const std::vector<std::pair<std::string, std::vector<double>>>& series, double leastWidth);
 
-// {"figures": [{"name", "differences", "means": [{label, x, facet, mean, ci95, n}, ...]},
-// {"name", "histogram": [{label, from, below, count}, ...]} or {"name", "unavailable": true}]}
+// {"figures": [{"name", "differences", "title", "x_label", "y_label", "x_name", "facet_name",
+// then "means": [{label, x, facet, mean, ci95, n}, ...], "histogram": [{label, from, below,
+// count}, ...] or "unavailable": true with its "note"}]}
 nlohmann::json FiguresJson(const std::vector<Figure>& figures);
 
 // A precision run's plot: each combination's half-width (as the point's mean) after each of
@@ -69,7 +84,10 @@ nlohmann::json FiguresJson(const std::vector<Figure>& figures);
 template <class Schedule, class Results, class Schema>
 Figure PrecisionFigure(const Schedule& schedule, const Results& results, const Schema& schema,
                        double target) {
-  Figure figure = MeansFigure("precision");
+  Figure figure = MeansFigure(
+      "precision", false,
+      {"Half-width of the 95 % interval of the statistic aimed at, after each block of jobs",
+       "Jobs run", "Half-width", "Jobs", ""});
   figure.target = target;
   for (std::size_t c = 0; c < results.combinations.size(); ++c) {
     const std::string label = CombinationLabel(schema, results.combinations[c].settings);

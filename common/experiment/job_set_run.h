@@ -24,21 +24,11 @@
 #include "common/job_seed.h"
 #include "common/no_observer.h"
 #include "common/report/job_set_results.h"
+#include "common/report/model_package.h"
 
 namespace ct::experiment {
 
-// What running jobs needs of a tool: its settings, its job's raw result, the scratch state a
-// worker reuses from job to job, one whole job, which tells an observer after each period (as
-// the model's own job loop does) and ends when the observer throws, and the periods a job of
-// given settings is expected to run, for progress.
-template <class T>
-concept JobRunner = std::default_initializable<typename T::Scratch> &&
-    std::default_initializable<typename T::JobResult> &&
-    requires(typename T::Scratch& scratch, const typename T::Settings& settings,
-             std::uint64_t seed) {
-  { T::RunJob(scratch, settings, seed, NoObserver{}) } -> std::same_as<typename T::JobResult>;
-  { T::ExpectedPeriods(settings) } -> std::convertible_to<double>;
-};
+using ct::report::JobRunner;
 
 // What a front end records period by period besides each job's result, such as clarvel-cli's
 // --series: PeriodObserver(c, j) watches the periods of job j of combination c (its own, not

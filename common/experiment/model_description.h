@@ -31,7 +31,7 @@ nlohmann::json ModelDescription() {
   ForEachField(Tool::kSchema, [&](const auto& row) {
     settings.push_back(SettingDescription(*row.table, row.varies, row.look));
   });
-  return {{"model", Tool::kModel},
+  return {{"model", Tool::kName},
           {"program", Tool::kProgram},
           {"title", Tool::kTitle},
           {"settings", std::move(settings)},
@@ -46,7 +46,7 @@ nlohmann::json ModelDescription() {
           {"statistic",
            {{"field", kStatisticField},
             {"label", "of the statistic"},
-            {"allowed", Tool::kStatistics}}}};
+            {"allowed", Tool::kMeasures.StatisticsHelp()}}}};
 }
 
 }  // namespace ct::experiment

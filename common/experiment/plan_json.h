@@ -1,8 +1,8 @@
 // An experiment's plan as the experiment page holds it: the model, its program, the seed (as
 // text: a JavaScript number holds only 53 bits), the jobs and the comparison, each setting's
 // values as the user gives them (for the address and the form), every combination with its
-// name, the record the tools write of its settings and the single values its workers' jobs
-// are given, and the equivalent command line.
+// name and the record the tools write of its settings, which its workers' jobs read back
+// through the schema, and the equivalent command line.
 #pragma once
 
 #include <string>
@@ -14,17 +14,6 @@
 
 namespace ct::experiment {
 
-// A combination's settings as single values by field, as the user gives them: what a worker
-// reads back through the schema, so a job runs on exactly the settings planned.
-template <class Tool>
-nlohmann::json SettingInputs(const typename Tool::Settings& settings) {
-  nlohmann::json inputs = nlohmann::json::object();
-  ForEachField(Tool::kSchema, [&](const auto& row) {
-    inputs[std::string(row.table->field)] = GivenText(*row.table, settings.*row.member);
-  });
-  return inputs;
-}
-
 template <class Tool>
 nlohmann::json PlanJson(const ExperimentPlan<Tool>& plan) {
   nlohmann::json texts = nlohmann::json::object();
@@ -35,11 +24,10 @@ nlohmann::json PlanJson(const ExperimentPlan<Tool>& plan) {
   nlohmann::json combinations = nlohmann::json::array();
   for (const auto& settings : plan.combinations) {
     combinations.push_back({{"label", CombinationLabel(Tool::kSchema, settings)},
-                            {"settings", Tool::SettingsToJson(settings)},
-                            {"inputs", SettingInputs<Tool>(settings)}});
+                            {"settings", Tool::SettingsToJson(settings)}});
   }
   return {
-      {"model", Tool::kModel},
+      {"model", Tool::kName},
       {"program", Tool::kProgram},
       {"seed", plan.seed ? nlohmann::json(std::to_string(*plan.seed)) : nlohmann::json(nullptr)},
       {"jobs", plan.jobs},

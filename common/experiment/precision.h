@@ -35,7 +35,7 @@ template <class Tool>
 using StatisticOf = Statistic<typename Tool::JobResult, typename Tool::Settings>;
 
 struct PrecisionTarget {
-  std::string statistic;  // as given: "women_share:8"
+  std::string statistic;  // as given: its name and place, "NAME:8"
   double halfWidth = 0.0;
 };
 

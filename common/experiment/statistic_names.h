@@ -1,5 +1,5 @@
 // The names of the statistics a precision run may aim at: a measure and its place, each part
-// a whole number within its range ("women_share:8", "Pd:2:5").
+// a whole number within its range ("NAME:8", "NAME:2:5").
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 
 namespace ct::experiment {
 
-// "women_share:8" -> {"women_share", {8}}: the measure and each part of its place, where the
+// "NAME:8" -> {"NAME", {8}}: the measure and each part of its place, where the
 // name has that measure and `places` parts, each from 1 to its most.
 struct StatisticName {
   std::string measure;

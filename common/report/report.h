@@ -1,6 +1,7 @@
 // The report of a job set in its three forms, and what the tools' reports are made of. A
 // table is one block per combination, the blocks parted by a blank line; CSV is one header,
-// then every combination's rows; JSON is {"results": [...]} with one entry per combination
+// then every combination's rows; JSON is {"program": its tool, "results": [...]} with one
+// entry per combination
 // holding its seed and number of jobs beside the tool's own fields. A tool's report says how
 // one combination reads in each form: its settings, its columns and its summaries. Standard
 // C++ and nlohmann-json alone, so that the browser writes the same bytes as the tools.
@@ -18,6 +19,7 @@
 
 #include "common/job_set_settings.h"
 #include "common/report/job_set_results.h"
+#include "common/report/model_package.h"
 #include "common/setting_table.h"
 
 namespace ct::report {
@@ -35,19 +37,6 @@ inline constexpr Setting<OutputFormat> kOutputFormatSetting{.option = "--format"
                                                             .names = kOutputFormatNames,
                                                             .standard = OutputFormat::Table};
 
-// What the report frame needs of a tool: how one combination reads in each form. The CSV's
-// header has the comparison's columns where the job set was compared.
-template <class T>
-concept ReportedTool =
-    requires(std::ostream& out, std::uint64_t seed, bool compared,
-             const CombinationResults<typename T::Settings, typename T::JobResult>& combination) {
-  { T::CsvHeader(compared) } -> std::convertible_to<std::string>;  // ends with a newline
-  T::WriteTableBlock(out, seed, combination);                      // its heading lines and rows
-  T::WriteCsvRows(out, seed, combination);
-  // The entry's fields besides "seed" and "jobs", "settings" among them.
-  { T::JsonFields(combination) } -> std::same_as<nlohmann::json>;
-};
-
 // A combination's precision where its run aimed at one: in tables a line, in CSV four
 // columns at the end of each of its rows, in JSON a field.
 std::string PrecisionLine(const PrecisionOutcome& outcome, std::size_t jobs);
@@ -59,7 +48,7 @@ nlohmann::json PrecisionJson(const PrecisionOutcome& outcome);
 // Appends `fields` to every line of `rows`.
 std::string WithFieldsOnEachLine(const std::string& rows, const std::string& fields);
 
-template <ReportedTool Tool>
+template <ReportedModel Tool>
 std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format) {
   std::ostringstream out;
   const bool compared = !results.combinations.empty() && results.combinations.front().compared;
@@ -98,7 +87,9 @@ std::string FormatResults(const ToolResults<Tool>& results, OutputFormat format)
         if (combination.precision) entry["precision"] = PrecisionJson(*combination.precision);
         entries.push_back(std::move(entry));
       }
-      out << nlohmann::json{{"results", std::move(entries)}}.dump(2) << '\n';
+      // The report names the tool that wrote it, so that a reader knows its model.
+      out << nlohmann::json{{"program", Tool::kProgram}, {"results", std::move(entries)}}.dump(2)
+          << '\n';
       break;
     }
   }

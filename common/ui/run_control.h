@@ -14,6 +14,7 @@
 
 #include "common/ui/canvas.h"
 #include "common/ui/chart_set.h"
+#include "common/ui/lesson.h"
 #include "common/ui/window_event.h"
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
@@ -34,6 +35,13 @@ class RunControl {
   void handle(const WindowEvent& event);
   // The window's creation: the controls' initial states and the charts.
   virtual void FormCreate() = 0;
+  // Whether the state now takes the event: a lesson's controls beside the window are enabled
+  // where it does.
+  virtual bool takes(const WindowEvent& event) const = 0;
+  // The actions a lesson's controls offer beside the window, and the unit its pace holds.
+  virtual LessonActions lessonActions() const = 0;
+  // The pace picked last (lesson.h): the milliseconds a period is held, 0 the program's own.
+  int pace() const { return pace_; }
 
   const WindowLayout& layout() const { return layout_; }
   // The window's current outer size; the charts' clearing rectangle reaches to it.
@@ -57,11 +65,14 @@ class RunControl {
   // Every chart box shows its picture now, in the order of the chart set.
   void repaintCharts();
   WindowPort& window() const { return window_; }
+  // A pace picked: kept for the program's job to follow.
+  void PacePicked(int milliseconds) { pace_ = milliseconds; }
 
  private:
   const WindowLayout& layout_;
   WindowPort& window_;
   ChartSet& charts_;
+  int pace_ = kOwnPace;
 };
 
 // A window event and the handler named after its control and the event.

@@ -92,6 +92,15 @@ struct TimerLayout {
   bool enabled = false;
 };
 
+// A radio group whose items stand for the named values of a setting, item i for names[i]: the
+// setting's field and names as its table gives them, so that a page's address can name the
+// items chosen in the model's own words ("shape=rectangle").
+struct RadioSetting {
+  std::string_view radioGroup{};
+  std::string_view field{};
+  std::span<const std::string_view> names{};
+};
+
 struct WindowLayout {
   std::string_view program{};  // the program's name in saved pictures' file names
   std::string_view name{};
@@ -102,6 +111,7 @@ struct WindowLayout {
   std::string_view initialFocus{};            // the control that has the focus at start
   std::span<const ControlLayout> controls{};  // in the order they are made: later ones on top
   std::span<const TimerLayout> timers{};
+  std::span<const RadioSetting> settings{};  // the radio groups that stand for settings
 
   // The client area inside the window's frame.
   int clientWidth() const { return outer.width - kFrameWidth; }

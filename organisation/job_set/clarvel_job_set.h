@@ -1,27 +1,23 @@
-// A set of Clarvel jobs as the command-line tool and the browser run, record and report it:
-// one whole job of a combination's settings (ClarvelSettings: the model's and the period
-// limit) on the model's own loop, a job's raw result as a record of a partial result, and a
-// combination's report in each form. With its command line (cli/clarvel) these are
-// clarvel-cli's traits.
+// Clarvel's job set as every front end runs it (the tools, the browser, the bindings): one
+// whole job of a combination's settings (ClarvelSettings: the model's and the period limit) on
+// the model's own loop, what a job leaves and its record, the statistics taken from it
+// (clarvel_measures.h), its twin without the bias for the comparison, and the sentences of its
+// reports.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "common/experiment/figures.h"
-#include "common/experiment/precision.h"
 #include "common/job_set_settings.h"
 #include "common/random_source.h"
-#include "common/report/job_set_results.h"
-#include "common/report/record_reader.h"
-#include "common/report/settings_records.h"
+#include "common/report/job_records.h"
+#include "common/report/model_package.h"
+#include "organisation/job_set/clarvel_job_result.h"
+#include "organisation/job_set/clarvel_measures.h"
+#include "organisation/job_set/clarvel_series.h"
 #include "organisation/model/clarvel_job.h"
 #include "organisation/model/clarvel_schema.h"
 #include "organisation/model/organisation.h"
@@ -29,24 +25,22 @@
 
 namespace ct::organisation {
 
-// What a job leaves, from which the statistics are computed in job order.
-struct ClarvelJobResult {
-  int periods = 0;
-  std::array<int, kLevels + 1> women{};         // by level 1..8 at the end of the job
-  std::array<double, kLevels + 1> meanScore{};  // by level 1..8 at the end of the job
-  bool finished = true;  // false: stopped at the period limit, left out of the statistics
-};
-
-struct ClarvelJobSet {
+struct ClarvelJobSet : ct::report::ModelPackage<ClarvelJobSet> {
   using Settings = ClarvelSettings;
   using JobResult = ClarvelJobResult;
   using Scratch = Organisation;  // a worker's, overwritten by each job
   using Combination = ct::report::CombinationResults<Settings, JobResult>;
 
+  static constexpr std::string_view kName = "clarvel";  // as the pages and the registry name it
   static constexpr std::string_view kProgram = "clarvel-cli";
-  static constexpr std::string_view kModel = "clarvel";  // as the experiment page names it
   static constexpr std::string_view kTitle = "Clarvel";
+  static constexpr std::string_view kDescription =
+      "Runs whole Clarvel jobs (staffing, then periods until every member of the first "
+      "staff has been replaced) and reports, for every combination of the settings, "
+      "the periods per job and each level's size, women's share and mean score.";
   static constexpr const auto& kSchema = kClarvelSchema;
+  static constexpr const auto& kMeasures = kClarvelMeasures;
+  static constexpr const auto& kRecords = kClarvelRecords;
   static constexpr WholeSetting<int> kJobs = kJobsSetting.WithStandard(100);
 
   // The comparison: every job again without the bias, on the same job seed, so that the
@@ -58,6 +52,18 @@ struct ClarvelJobSet {
     Settings twin = settings;
     twin.bias = 0.0;
     return twin;
+  }
+  static std::string ComparisonIntro(int pairs) {
+    return "less the same jobs without bias (bias 0 points on the same job seeds), " +
+           std::to_string(pairs) + " pairs in which both finished:";
+  }
+
+  // A job stopped at the period limit is left out of the statistics; the reports count them.
+  static bool Finished(const JobResult& job) { return job.finished; }
+  static std::string UnfinishedNote(int unfinished, const Settings& settings) {
+    return "; " + std::to_string(unfinished) + " stopped at the limit of " +
+           std::to_string(settings.maxPeriods) + " periods" +
+           (unfinished > 0 ? ", left out of these statistics" : "");
   }
 
   // Staffing, then periods until every member of the first staff has been replaced, or
@@ -71,43 +77,19 @@ struct ClarvelJobSet {
   }
   static double ExpectedPeriods(const Settings& settings);
 
-  // The records of a partial result. A job's raw values, without its number, are what the
-  // browser's module replies with.
-  static nlohmann::json SettingsToJson(const Settings& settings) {
-    return ct::report::SettingsRecord(kSchema, settings);
+  // The series: each period's measures of each level, the trajectory behind the charts.
+  using PeriodRecord = ClarvelPeriodRecord;
+  static constexpr std::string_view kSeriesHelp =
+      "CSV file of the trajectory: one row per combination, job, period and level";
+  static PeriodRecord RecordPeriod(const Scratch& org) { return RecordClarvelPeriod(org); }
+  static std::size_t UsualPeriods(const Settings& settings) {
+    return UsualClarvelPeriods(settings);
   }
-  static nlohmann::json ResultToJson(const JobResult& result);
-  static nlohmann::json JobToJson(int job, const JobResult& result);
-  // Throw RecordError on a record the tool would not have written.
-  static Settings SettingsFromJson(const ct::report::Record& record) {
-    return ct::report::SettingsFromRecord(kSchema, record);
+  static std::string SeriesHeader() { return ClarvelSeriesHeader(); }
+  static void AppendSeriesRows(std::string& out, const Settings& settings, std::uint64_t seed,
+                               std::size_t job, const std::vector<PeriodRecord>& periods) {
+    AppendClarvelSeriesRows(out, settings, seed, job, periods);
   }
-  static JobResult JobFromJson(const ct::report::Record& record);
-
-  // The report: for each combination the settings, the seed, the number of jobs, how many of
-  // them were stopped at the period limit, the periods per job and, per level, its size, the
-  // women's share at the end of the job and the mean score, each as mean, sd and the
-  // half-width of its 95 % interval across the finished jobs; with the comparison, the same
-  // of each level's difference from no bias.
-  static std::string CsvHeader(bool compared);
-  static constexpr std::string_view kReportRows = "levels";  // what each result of a report lists
-  static void WriteTableBlock(std::ostream& out, std::uint64_t seed,
-                              const Combination& combination);
-  static void WriteCsvRows(std::ostream& out, std::uint64_t seed, const Combination& combination);
-  static nlohmann::json JsonFields(const Combination& combination);
-
-  // What a run may stop at a precision of: a level's women's share or mean score, over the
-  // finished jobs.
-  static constexpr std::string_view kStatistics =
-      "women_share:L or mean_score:L, L a level from 1 to 8";
-  static std::optional<ct::experiment::Statistic<JobResult, Settings>> FindStatistic(
-      std::string_view name);
-
-  // The experiment page's plots of the results, and of a report read back (clarvel_figures.h).
-  static std::vector<ct::experiment::Figure> Figures(
-      const ct::report::JobSetResults<Settings, JobResult>& results);
-  static std::vector<ct::experiment::Figure> ReportFigures(const ct::report::Record& results,
-                                                           std::vector<int>& finished);
 };
 
 }  // namespace ct::organisation

@@ -1,8 +1,11 @@
 #include "organisation/ui/clarvel_layout.h"
 
+#include <cstddef>
 #include <string_view>
 
+#include "common/settings_schema.h"
 #include "common/ui/font_faces.h"
+#include "organisation/model/clarvel_schema.h"
 
 namespace ct::organisation {
 
@@ -127,6 +130,23 @@ constexpr std::array kControls{
                   .background = clInfoBk},
 };
 
+// What the radio groups stand for, in the settings' own names.
+constexpr std::array kOrgFormNames = NamesOf(kShapeNames);
+constexpr std::array kDiscriminationNames = NamesOf(kBiasNames);
+constexpr std::array kSettings{
+    RadioSetting{"OrgForm", kShapeSetting.field, kOrgFormNames},
+    RadioSetting{"Discrimination", kBiasSetting.field, kDiscriminationNames},
+};
+static_assert(
+    [] {
+      std::size_t next = 0;
+      ForEachField(kClarvelSchema, [&next](const auto& row) {
+        if (next < kSettings.size() && row.table->field == kSettings[next].field) ++next;
+      });
+      return next == kSettings.size();
+    }(),
+    "the radio groups stand for rows of the model's schema, in its order");
+
 // Enabled in the layout; the window switches it off and to 50 ms as soon as it exists.
 constexpr std::array kTimers{TimerLayout{"Timer1", 100, true}};
 
@@ -138,7 +158,8 @@ constexpr WindowLayout kLayout{.program = "clarvel",
                                .defaultButton = "BitBtn2",
                                .initialFocus = "BitBtn1",  // first in tab order
                                .controls = kControls,
-                               .timers = kTimers};
+                               .timers = kTimers,
+                               .settings = kSettings};
 
 }  // namespace
 

@@ -58,16 +58,25 @@ ClarvelRunControl::ClarvelRunControl(WindowPort& window, Timer& timer1, Pause& p
   setWindowSize(layout().outer.width, layout().outer.height);
 }
 
-const std::array<EventHandler<ClarvelRunControl>, 4> ClarvelRunControl::kHandlers{{
+const std::array<EventHandler<ClarvelRunControl>, 5> ClarvelRunControl::kHandlers{{
     {Click("BitBtn1"), &ClarvelRunControl::BitBtn1Click},
     {Click("BitBtn2"), &ClarvelRunControl::BitBtn2Click},
     {Click("OrgForm"), &ClarvelRunControl::OrgFormClick},
     {Tick("Timer1"), &ClarvelRunControl::timer1timer},
+    {StepPressed(), &ClarvelRunControl::StepClick},
 }};
+
+bool ClarvelRunControl::takes(const WindowEvent& event) const {
+  return Takes(kClarvelTransitions, state_, event);
+}
 
 void ClarvelRunControl::dispatch(const WindowEvent& event) {
   if (!Takes(kClarvelTransitions, state_, event)) return;
-  RunHandler(*this, kHandlers, event);
+  if (event.kind == WindowEvent::Kind::Pace) {
+    PaceClick(event.milliseconds);
+  } else {
+    RunHandler(*this, kHandlers, event);
+  }
   const ClarvelTransition& row = *Chosen(kClarvelTransitions, state_, event,
                                          [this](ClarvelGuard guard) { return holds(guard); });
   if (row.to) enter(*row.to);
@@ -97,10 +106,11 @@ void ClarvelRunControl::enter(ClarvelState state) {
   window().repaintNow("Edit3");
 }
 
-// The timer ticks every 50 ms from now on, whenever it runs.
+// The timer ticks every 50 ms from now on, whenever it runs (at a pace picked, as often as it
+// says).
 void ClarvelRunControl::FormCreate() {
   enter(ClarvelState::Idle);
-  timer1_.setInterval(kPeriodTickMilliseconds);
+  timer1_.setInterval(pace() > 0 ? pace() : kPeriodTickMilliseconds);
   charts_.InitialScreen(selectedShape());
   repaintCharts();
 }
@@ -119,6 +129,21 @@ void ClarvelRunControl::initialize() {
   window().repaintNow("ScoreMap");
   random_.reseedForJob(seed_);
   StartClarvelJob(model_, settings(), random_);
+}
+
+// A Step goes on with the job in hand; with none to go on with, it begins one as Start does.
+void ClarvelRunControl::StepClick() {
+  constexpr StateSet<ClarvelState> kJobToGoOn{ClarvelState::Running, ClarvelState::Resumed,
+                                              ClarvelState::Stopped, ClarvelState::Stepping,
+                                              ClarvelState::SteppingAfterGo};
+  if (!kJobToGoOn.contains(state_)) initialize();
+}
+
+// From the next tick on: the timer's interval is the pace's, and no speed pause is made; at the
+// program's own pace, the interval is 50 ms again and the speed bar paces the job.
+void ClarvelRunControl::PaceClick(int milliseconds) {
+  PacePicked(milliseconds);
+  timer1_.setInterval(milliseconds > 0 ? milliseconds : kPeriodTickMilliseconds);
 }
 
 void ClarvelRunControl::timer1timer() {
@@ -149,8 +174,10 @@ void ClarvelRunControl::SimOnePeriod() {
   timer1_.setEnabled(true);
 }
 
-// Moving the bar to the right makes the job faster; at 100 there is no pause.
+// Moving the bar to the right makes the job faster; at 100 there is no pause. At a teaching
+// pace the timer's interval alone paces the job.
 void ClarvelRunControl::SpeedDelay() {
+  if (pace() > 0) return;
   const int n = 100 - window().position("ScrollBar1");
   if (n <= 0) return;
   pause_.wait({n, kPauseCountdowns, kPauseStepsPerCountdown});

@@ -14,6 +14,7 @@
 
 #include "common/random_source.h"
 #include "common/ui/busy_pause.h"
+#include "common/ui/lesson.h"
 #include "common/ui/run_control.h"
 #include "common/ui/text_rasterizer.h"
 #include "common/ui/transitions.h"
@@ -24,7 +25,8 @@
 
 namespace ct::organisation {
 
-// The timer runs one period per tick, this often.
+// The timer runs one period per tick, this often; at a teaching pace, as often as the pace
+// says, with no speed pause.
 inline constexpr int kPeriodTickMilliseconds = 50;
 
 // The run control's states.
@@ -36,6 +38,8 @@ enum class ClarvelState {
   Stopped,               // stopped between two periods: Go goes on with the job
   Completed,             // every member of the first staff replaced, in a job begun by Start
   CompletedAfterGo,      // the same in a job resumed by Go, which keeps Go enabled
+  Stepping,              // a Step: one period of a job begun by Start (or by the Step), then stop
+  SteppingAfterGo,       // the same in a job Go has resumed, which keeps Go enabled
 };
 
 // What the window shows in a state: the timer, Start, End and Go enabled, and the status
@@ -50,9 +54,10 @@ struct ClarvelStateLook {
 };
 
 // Go is enabled only by Stop after a period of the job and disabled only by the window's
-// creation and by Start: once enabled, it stays so until the next Start.
+// creation and by Start: once enabled, it stays so until the next Start. A Step shows the
+// window as a running job does, and holds as Stop does.
 // clang-format off
-inline constexpr std::array<ClarvelStateLook, 7> kClarvelStates{{
+inline constexpr std::array<ClarvelStateLook, 9> kClarvelStates{{
     // state                             timer  Start  End    Go     status
     {ClarvelState::Idle,                 false, true,  true,  false, ""},
     {ClarvelState::Running,              true,  false, false, false, "simulating"},
@@ -61,6 +66,8 @@ inline constexpr std::array<ClarvelStateLook, 7> kClarvelStates{{
     {ClarvelState::Stopped,              false, true,  true,  true,  "stop"},
     {ClarvelState::Completed,            false, true,  true,  false, "completed"},
     {ClarvelState::CompletedAfterGo,     false, true,  true,  true,  "completed"},
+    {ClarvelState::Stepping,             true,  false, false, false, "simulating"},
+    {ClarvelState::SteppingAfterGo,      true,  false, false, true,  "simulating"},
 }};
 // clang-format on
 
@@ -81,7 +88,10 @@ using ClarvelTransition = Transition<ClarvelState, ClarvelGuard>;
 // state, End and Start wherever the timer is off. A tick runs a period (timer1timer); a Start
 // begins a new job (BitBtn1Click); a shape picked acts at once, in every state (OrgFormClick).
 // Stop and Go change only the state: the job's data stay as they are, so Go goes on with the
-// same job and Start begins a new one.
+// same job and Start begins a new one. Beside the window, a Step runs one period of the job in
+// hand and then stops as Stop does; where there is no job to go on with (none yet, or it has
+// completed), it begins a new one as Start does (StepClick). A pace picked acts from the next
+// period on, in every state (PaceClick).
 // clang-format off
 inline constexpr auto kClarvelTransitions = [] {
   using enum ClarvelState;
@@ -89,23 +99,45 @@ inline constexpr auto kClarvelTransitions = [] {
   constexpr StateSet<ClarvelState> kTimerOff{
       Idle, StoppedBeforeAPeriod, Stopped, Completed, CompletedAfterGo};
   constexpr StateSet<ClarvelState> kEveryState{
-      Idle, Running, Resumed, StoppedBeforeAPeriod, Stopped, Completed, CompletedAfterGo};
+      Idle, Running, Resumed, StoppedBeforeAPeriod, Stopped, Completed, CompletedAfterGo,
+      Stepping, SteppingAfterGo};
   // Since a Stop after a period of the job, until the next Start.
-  constexpr StateSet<ClarvelState> kGoEnabled{Stopped, Resumed, CompletedAfterGo};
-  return Transitions<ClarvelState, ClarvelGuard, 9>{{
-      // from              event                guard               to                    ends job
-      {kTimerOff,          Click("BitBtn1"),    Always,             Running},
-      {{Running},          Tick("Timer1"),      FirstStaffReplaced, Completed,            true},
-      {{Resumed},          Tick("Timer1"),      FirstStaffReplaced, CompletedAfterGo,     true},
-      {{Running, Resumed}, Tick("Timer1"),      Always,             kStays},
-      {kEveryState,        Click("StopButton"), JobHasRunAPeriod,   Stopped},
-      {kEveryState,        Click("StopButton"), Always,             StoppedBeforeAPeriod},
-      {kGoEnabled,         Click("GoButton"),   Always,             Resumed},
-      {kTimerOff,          Click("BitBtn2"),    Always,             kStays},
-      {kEveryState,        Click("OrgForm"),    Always,             kStays},
+  constexpr StateSet<ClarvelState> kGoEnabled{Stopped, Resumed, CompletedAfterGo,
+                                              SteppingAfterGo};
+  // Where a Step begins a new job: nothing to go on with.
+  constexpr StateSet<ClarvelState> kNoJobToGoOn{Idle, StoppedBeforeAPeriod, Completed,
+                                                CompletedAfterGo};
+  return Transitions<ClarvelState, ClarvelGuard, 17>{{
+      // from                        event                guard               to                 ends job
+      {kTimerOff,                    Click("BitBtn1"),    Always,             Running},
+      {{Running},                    Tick("Timer1"),      FirstStaffReplaced, Completed,         true},
+      {{Resumed},                    Tick("Timer1"),      FirstStaffReplaced, CompletedAfterGo,  true},
+      {{Running, Resumed},           Tick("Timer1"),      Always,             kStays},
+      {{Stepping},                   Tick("Timer1"),      FirstStaffReplaced, Completed,         true},
+      {{SteppingAfterGo},            Tick("Timer1"),      FirstStaffReplaced, CompletedAfterGo,  true},
+      {{Stepping, SteppingAfterGo},  Tick("Timer1"),      Always,             Stopped},
+      {kEveryState,                  Click("StopButton"), JobHasRunAPeriod,   Stopped},
+      {kEveryState,                  Click("StopButton"), Always,             StoppedBeforeAPeriod},
+      {kGoEnabled,                   Click("GoButton"),   Always,             Resumed},
+      {kTimerOff,                    Click("BitBtn2"),    Always,             kStays},
+      {kEveryState,                  Click("OrgForm"),    Always,             kStays},
+      {{Running},                    StepPressed(),       Always,             Stepping},
+      {{Resumed, Stopped},           StepPressed(),       Always,             SteppingAfterGo},
+      {kNoJobToGoOn,                 StepPressed(),       Always,             Stepping},
+      {{Stepping, SteppingAfterGo},  StepPressed(),       Always,             kStays},
+      {kEveryState,                  PacePicked(),        Always,             kStays},
   }};
 }();
 // clang-format on
+
+// Beside the window: Start, a Step, and the window's Stop and Go as Hold and Continue.
+inline constexpr std::array<LessonAction, 4> kClarvelLessonActions{{
+    {Click("BitBtn1"), "Start", "a new job, as the window's Start does"},
+    {StepPressed(), "Step", "one period, then stop"},
+    {Click("StopButton"), "Hold", "stop after this period, as the window's Stop does"},
+    {Click("GoButton"), "Continue", "go on with the job, as the window's Go does"},
+}};
+inline constexpr LessonActions kClarvelLesson{kClarvelLessonActions, "period"};
 
 class ClarvelRunControl final : public RunControl {
  public:
@@ -126,9 +158,12 @@ class ClarvelRunControl final : public RunControl {
   Shape selectedShape() const;
   OrganisationSettings settings() const;
 
+  bool takes(const WindowEvent& event) const override;
+  LessonActions lessonActions() const override { return kClarvelLesson; }
+
  private:
   // The window's events and their handlers.
-  static const std::array<EventHandler<ClarvelRunControl>, 4> kHandlers;
+  static const std::array<EventHandler<ClarvelRunControl>, 5> kHandlers;
 
   void dispatch(const WindowEvent& event) override;
   bool holds(ClarvelGuard guard) const;
@@ -139,6 +174,9 @@ class ClarvelRunControl final : public RunControl {
   void BitBtn1Click();
   void timer1timer();
   void OrgFormClick();
+  void StepClick();
+  // The pace picked: the timer's interval, and whether the speed pause is made.
+  void PaceClick(int milliseconds);
 
   // The job's steps.
   void initialize();

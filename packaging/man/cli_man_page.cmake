@@ -1,6 +1,7 @@
 # Writes the gzipped manual page of a command-line tool from its own --help, --version and
 # `merge --help`, so the page lists exactly the options the installed tool takes.
 #   cmake -DPROGRAM=<tool> -DINCLUDE=<page>.h2m -DOUTPUT=<page>.1.gz -P cli_man_page.cmake
+# (INCLUDE empty: the page has the help's sections alone.)
 foreach(name PROGRAM INCLUDE OUTPUT)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "cli_man_page.cmake: ${name} is not given")
@@ -19,7 +20,10 @@ string(REPLACE "\\" "\\e" merge_help "${merge_help}")
 string(REPLACE "-" "\\-" merge_help "${merge_help}")
 string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" merge_help "${merge_help}")
 
-file(READ "${INCLUDE}" sections)
+set(sections "")
+if(INCLUDE)
+  file(READ "${INCLUDE}" sections)
+endif()
 set(work "${OUTPUT}.work")
 file(WRITE "${work}.h2m" "${sections}\n[MERGING SHARDS]\n.nf\n${merge_help}.fi\n")
 

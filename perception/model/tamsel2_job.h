@@ -11,10 +11,10 @@
 
 #include "common/no_observer.h"
 #include "common/uniform_source.h"
-#include "perception/model/tamsel2_job_state.h"
-#include "perception/model/tamsel2_steps.h"
 #include "perception/model/period.h"
 #include "perception/model/run.h"
+#include "perception/model/tamsel2_job_state.h"
+#include "perception/model/tamsel2_steps.h"
 
 namespace ct::perception::batch {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "perception/model/tamsel2_job_state.h"
 #include "perception/model/settings.h"
+#include "perception/model/tamsel2_job_state.h"
 
 namespace ct::perception::batch {
 

@@ -24,11 +24,8 @@ std::string_view categoryLabel(int n) {
   return kCategoryLabels[static_cast<std::size_t>(n)];
 }
 
-constexpr int kBaseline = 180;
+constexpr int kBaseline = kChartBaseline;
 constexpr int kPanelWidth = 220;
-// A share of 1 would be 300 px tall: the charts have no vertical scale, so a share above
-// 0.6 runs off the top of the box.
-constexpr double kBarPixelsPerShare = 300.0;
 
 int panelOffset(int panel) {
   return kPanelWidth * (panel - 1);

@@ -20,6 +20,13 @@ inline constexpr std::uint8_t kMeasureM = 1;
 inline constexpr std::uint8_t kMeasurePd = 2;
 inline constexpr std::uint8_t kMeasureVar = 3;
 
+// Every panel's bars and axes stand on this row of its box.
+inline constexpr int kChartBaseline = 180;
+// A share of 1 would be 300 px tall: the charts have no vertical scale, so a share above
+// kTallestShownShare (0.6) runs off the top of the box.
+inline constexpr double kBarPixelsPerShare = 300.0;
+inline constexpr double kTallestShownShare = kChartBaseline / kBarPixelsPerShare;
+
 class PerceptionCharts : public ChartSet {
  public:
   explicit PerceptionCharts(TextRasterizer* text);

@@ -5,7 +5,9 @@
 #include <span>
 #include <string_view>
 
+#include "common/settings_schema.h"
 #include "common/ui/font_faces.h"
+#include "perception/model/tamsel_schema.h"
 
 namespace ct::perception {
 
@@ -138,6 +140,23 @@ constexpr auto kTamsel1Controls = Controls(
     Subtitle("demo version", 100), std::array{CounterLabel("Label1", "Period", {640, 528, 42, 13}),
                                               Counter("Edit1", {640, 544, 40, 20}, 3)});
 
+// What the radio groups stand for, in the settings' own names.
+constexpr std::array kOutRateNames = NamesOf(kOutgroupRateNames);
+constexpr std::array kDistPopNames = NamesOf(kDistributionNames);
+constexpr std::array kSettings{
+    RadioSetting{"OutRate", kOutgroupRateSetting.field, kOutRateNames},
+    RadioSetting{"DistPop", kDistributionSetting.field, kDistPopNames},
+};
+static_assert(
+    [] {
+      std::size_t next = 0;
+      ForEachField(kTamselSchema, [&next](const auto& row) {
+        if (next < kSettings.size() && row.table->field == kSettings[next].field) ++next;
+      });
+      return next == kSettings.size();
+    }(),
+    "the radio groups stand for rows of the model's schema, in its order");
+
 constexpr WindowLayout Window(std::string_view program, Rect outer,
                               std::span<const ControlLayout> controls) {
   return {.program = program,
@@ -147,7 +166,8 @@ constexpr WindowLayout Window(std::string_view program, Rect outer,
           .colour = clBtnFace,
           .defaultButton = "BitBtn2",
           .initialFocus = "BitBtn1",
-          .controls = controls};
+          .controls = controls,
+          .settings = kSettings};
 }
 
 constexpr WindowLayout kTamsel2 = Window("tamsel2", {177, 74, 733, 658}, kTamsel2Controls);

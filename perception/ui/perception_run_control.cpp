@@ -10,15 +10,33 @@
 namespace ct::perception {
 
 static_assert(EveryTakenEventFindsARow(kPerceptionTransitions,
-                                       static_cast<std::size_t>(PerceptionState::Running) + 1,
+                                       static_cast<std::size_t>(PerceptionState::Held) + 1,
                                        PerceptionGuard::Always),
               "every event a state takes ends in a row without a guard");
 
-const std::array<EventHandler<PerceptionRunControl>, 3> PerceptionRunControl::kHandlers{{
+// A job's slices are taken wherever it is going on, and nowhere else.
+static_assert(
+    [] {
+      for (const PerceptionState state :
+           {PerceptionState::Idle, PerceptionState::Running, PerceptionState::Stepping,
+            PerceptionState::Held}) {
+        const bool going = state == PerceptionState::Running || state == PerceptionState::Stepping;
+        if (Takes(kPerceptionTransitions, state, Advance()) != going) return false;
+      }
+      return true;
+    }(),
+    "a slice is taken while a job runs or steps, never while it is held or none is begun");
+
+const std::array<EventHandler<PerceptionRunControl>, 4> PerceptionRunControl::kHandlers{{
     {Click("BitBtn1"), &PerceptionRunControl::BitBtn1Click},
     {Click("BitBtn2"), &PerceptionRunControl::BitBtn2Click},
     {Click("DistPop"), &PerceptionRunControl::DistPopClick},
+    {StepPressed(), &PerceptionRunControl::StepClick},
 }};
+
+bool PerceptionRunControl::takes(const WindowEvent& event) const {
+  return Takes(kPerceptionTransitions, state_, event);
+}
 
 PerceptionRunControl::PerceptionRunControl(const WindowLayout& layout, WindowPort& window,
                                            Pause& pause, TextRasterizer* text,
@@ -32,20 +50,26 @@ PerceptionRunControl::PerceptionRunControl(const WindowLayout& layout, WindowPor
 }
 
 // Run whole, the job Start began has its slices at once, inside Start's handler, each
-// followed by the pause it asks for.
+// followed by the pause it asks for; so has a job a Continue goes on with.
 void PerceptionRunControl::dispatch(const WindowEvent& event) {
   take(event);
-  if (pacing_ != JobPacing::WholeInStart) return;
-  while (state_ == PerceptionState::Running) {
+  while (runsWholeHere()) {
     take(Advance(kAllPeriods));
     if (!lastSlice_.pause.empty()) pause_.wait(lastSlice_.pause);
   }
+}
+
+bool PerceptionRunControl::runsWholeHere() const {
+  return pacing_ == JobPacing::WholeInStart && state_ == PerceptionState::Running &&
+         pace() == kOwnPace;
 }
 
 void PerceptionRunControl::take(const WindowEvent& event) {
   if (!Takes(kPerceptionTransitions, state_, event)) return;
   if (event.kind == WindowEvent::Kind::Advance) {
     AdvanceJob(event.periods);
+  } else if (event.kind == WindowEvent::Kind::Pace) {
+    PaceClick(event.milliseconds);
   } else {
     RunHandler(*this, kHandlers, event);
   }
@@ -61,6 +85,8 @@ bool PerceptionRunControl::holds(PerceptionGuard guard) const {
       return true;
     case PerceptionGuard::JobEnded:
       return lastSlice_.ended;
+    case PerceptionGuard::StepEnded:
+      return lastSlice_.stepEnded;
   }
   return false;
 }
@@ -91,8 +117,24 @@ void PerceptionRunControl::BitBtn1Click() {
   lastSlice_ = {};
 }
 
+// A Step from no job begins one as Start does; within a job, it only changes the state.
+void PerceptionRunControl::StepClick() {
+  if (state_ == PerceptionState::Idle) BitBtn1Click();
+}
+
+void PerceptionRunControl::PaceClick(int milliseconds) {
+  PacePicked(milliseconds);
+}
+
 void PerceptionRunControl::AdvanceJob(std::int64_t periods) {
-  lastSlice_ = RunSlice(periods);
+  const bool toStepEnd = state_ == PerceptionState::Stepping || pace() != kOwnPace;
+  lastSlice_ = RunSlice({periods, toStepEnd});
+  // At a teaching pace the step just ended is held by the clock instead of counted, and a
+  // step a Step holds at waits for nothing.
+  if (lastSlice_.stepEnded && pace() != kOwnPace) {
+    lastSlice_.pause = {};
+    lastSlice_.pacedWait = pace();
+  }
 }
 
 // The bars follow the distribution given, the title the one selected in DistPop.

@@ -1,5 +1,7 @@
 #include "perception/ui/tamsel1_run_control.h"
 
+#include <array>
+
 #include "perception/model/period.h"
 #include "perception/model/run.h"
 #include "perception/ui/perception_layout.h"
@@ -19,15 +21,20 @@ void Tamsel1RunControl::SetUpJob() {
   StartRun(state_);
 }
 
-JobProgress Tamsel1RunControl::RunSlice(std::int64_t periods) {
+LessonActions Tamsel1RunControl::lessonActions() const {
+  return kTamsel1Lesson;
+}
+
+// Each slice is one period, a step of its own.
+JobProgress Tamsel1RunControl::RunSlice(SliceLimit limit) {
   if (LastPeriodOfRun(state_)) return {true, {}};
-  if (periods <= 0) return {};
+  if (limit.periods <= 0) return {};
   NextPeriod();
   SimulatePeriod(state_, random_);
   charts().ShowPeriod(state_);
   // The period must be on the screen for the whole pause that follows it.
   PresentNow();
-  return {false, kPeriodDelay};
+  return {false, kPeriodDelay, 0, true};
 }
 
 void Tamsel1RunControl::NextPeriod() {

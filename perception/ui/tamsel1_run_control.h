@@ -5,6 +5,7 @@
 // it adds the job's start and its slices.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -17,6 +18,16 @@ namespace ct::perception {
 // The pause after each period: 50,000 passes of 10,000 empty countdown steps.
 inline constexpr PauseSteps kPeriodDelay{50'000, 1, 10'000};
 
+// Beside the window: Start, a Step of one period, Hold and Continue.
+inline constexpr std::array<LessonAction, 4> kTamsel1LessonActions{{
+    {Click("BitBtn1"), "Start", "a new job, as the window's Start does"},
+    {StepPressed(), "Step", "one period, then hold"},
+    {HoldPressed(), "Hold", "hold the job after this period"},
+    {ContinuePressed(), "Continue", "go on with the job held"},
+}};
+
+inline constexpr LessonActions kTamsel1Lesson{kTamsel1LessonActions, "period"};
+
 class Tamsel1RunControl final : public PerceptionRunControl {
  public:
   Tamsel1RunControl(WindowPort& window, Pause& pause, TextRasterizer* text,
@@ -24,11 +35,12 @@ class Tamsel1RunControl final : public PerceptionRunControl {
                     JobPacing pacing = JobPacing::WholeInStart);
 
   const JobState& state() const { return state_; }
+  LessonActions lessonActions() const override;
 
  private:
   void SetUpJob() override;
   // One period and the pause after it; after the fifth period's pause, the end.
-  JobProgress RunSlice(std::int64_t periods) override;
+  JobProgress RunSlice(SliceLimit limit) override;
   void NextPeriod();
 
   JobState state_;

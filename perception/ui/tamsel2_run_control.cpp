@@ -1,5 +1,8 @@
 #include "perception/ui/tamsel2_run_control.h"
 
+#include <algorithm>
+#include <array>
+
 #include "common/ui/decimal_text.h"
 #include "perception/model/tamsel2_job.h"
 #include "perception/ui/perception_layout.h"
@@ -19,11 +22,23 @@ void Tamsel2RunControl::SetUpJob() {
   pacer_.shown();
 }
 
+LessonActions Tamsel2RunControl::lessonActions() const {
+  return kTamsel2Lesson;
+}
+
 // The screen shows at most one picture per display frame, so a period is drawn only when it
 // will be shown: when a frame is due, at the end of a slice (unless the frame just showed the
-// slice's last period), and the job's end.
-JobProgress Tamsel2RunControl::RunSlice(std::int64_t periods) {
+// slice's last period), and the job's end. A step is a run: a slice to a step's end stops at
+// the end of the run in hand.
+JobProgress Tamsel2RunControl::RunSlice(SliceLimit limit) {
   bool lastPeriodShown = false;
+  std::int64_t periods = limit.periods;
+  if (limit.toStepEnd) {
+    const std::int64_t leftInRun =
+        state_->RunNo == 0 || LastPeriodOfRun(*state_) ? kPeriodsPerRun
+                                                       : kPeriodsPerRun - state_->PeriodNo;
+    periods = std::min(periods, leftInRun);
+  }
   const bool ended = batch::AdvanceBatchJob(
       *state_, random_, periods, [this, &lastPeriodShown](const batch::BatchJobState& now) {
         lastPeriodShown = pacer_.frameDue();
@@ -36,7 +51,7 @@ JobProgress Tamsel2RunControl::RunSlice(std::int64_t periods) {
   } else if (!lastPeriodShown && state_->RunNo > 0) {  // an empty first slice shows nothing
     ShowPeriod(*state_);
   }
-  return {ended, {}};
+  return {ended, {}, 0, state_->RunNo > 0 && LastPeriodOfRun(*state_)};
 }
 
 // Tamsel2's window counts runs in Edit2 beside the periods in Edit1.

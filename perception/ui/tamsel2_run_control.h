@@ -5,6 +5,7 @@
 // (kPerceptionTransitions); it adds the job's start and its slices.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +15,16 @@
 
 namespace ct::perception {
 
+// Beside the window: Start, a Step of one run, Hold and Continue.
+inline constexpr std::array<LessonAction, 4> kTamsel2LessonActions{{
+    {Click("BitBtn1"), "Start", "a new job, as the window's Start does"},
+    {StepPressed(), "Step", "one run, then hold"},
+    {HoldPressed(), "Hold", "hold the job after this run"},
+    {ContinuePressed(), "Continue", "go on with the job held"},
+}};
+
+inline constexpr LessonActions kTamsel2Lesson{kTamsel2LessonActions, "run"};
+
 class Tamsel2RunControl final : public PerceptionRunControl {
  public:
   Tamsel2RunControl(WindowPort& window, Pause& pause, TextRasterizer* text,
@@ -21,10 +32,11 @@ class Tamsel2RunControl final : public PerceptionRunControl {
                     JobPacing pacing = JobPacing::WholeInStart);
 
   const batch::BatchJobState& state() const { return *state_; }
+  LessonActions lessonActions() const override;
 
  private:
   void SetUpJob() override;
-  JobProgress RunSlice(std::int64_t periods) override;
+  JobProgress RunSlice(SliceLimit limit) override;
   void RepaintCounters() override;
 
   void ShowPeriod(const batch::BatchJobState& state);

@@ -15,6 +15,7 @@
 
 #include "class/activities.h"
 #include "common/experiment/job_set_run.h"
+#include "common/experiment/model_figures.h"
 #include "common/job_seed.h"
 #include "common/random_source.h"
 #include "common/report/report.h"
@@ -343,7 +344,7 @@ TEST(StatisticTest, TheActivitiesStatisticsAreTheTools) {
   const Activity& predict = *FindActivity("clarvel-predict");
   SettingTexts held;
   const SettingTexts& settings = GroupSettings("clarvel-predict", 0, held);
-  const auto share = ClarvelJobSet::FindStatistic("women_share:8");
+  const auto share = ct::experiment::FindModelStatistic<ClarvelJobSet>("women_share:8");
   ASSERT_TRUE(share.has_value());
   const JobOutcome outcome = predict.model->RunJob(settings, 77);
   const auto job =
@@ -354,8 +355,8 @@ TEST(StatisticTest, TheActivitiesStatisticsAreTheTools) {
   SettingTexts small = GroupSettings("tamsel1-pool", 0, held);
   small["rate"] = "5%";  // one outgroup member a period, sometimes recalled in no period
   const SettingTexts tamsel = pool.model->ReadSettings(small).value();
-  const auto out = TamselJobSet::FindStatistic("Pd:2:5");
-  const auto in = TamselJobSet::FindStatistic("Pd:1:5");
+  const auto out = ct::experiment::FindModelStatistic<TamselJobSet>("Pd:2:5");
+  const auto in = ct::experiment::FindModelStatistic<TamselJobSet>("Pd:1:5");
   int missing = 0;
   for (std::uint64_t seed = 0; seed < 60; ++seed) {
     const JobOutcome run = pool.model->RunJob(tamsel, seed);

@@ -17,14 +17,19 @@
 
 #include "cli/common/interruption.h"
 #include "cli/common/partial_result.h"
-#include "common/report/partial_result_text.h"
+#include "common/experiment/partial_result_text.h"
 #include "tests/cli/tool_run.h"
 
 namespace {
 
 using namespace ct::cli;
 using ct::cli::testing::FreshFolder;
-using ct::report::PartialResultText;
+using ct::experiment::PartialResultText;
+namespace shard_file = ct::experiment::shard_file;
+using ct::report::JobSetResults;
+using ct::report::Record;
+using ct::report::RecordedModel;
+using ct::report::Shard;
 using nlohmann::json;
 
 struct LetterTool {
@@ -47,7 +52,7 @@ struct LetterTool {
   }
 };
 
-static_assert(RecordedTool<LetterTool>);
+static_assert(RecordedModel<LetterTool>);
 
 // Job j of combination c is worth 10 c + j; a shard's results hold only its own jobs.
 JobSetResults<char, double> Results(int jobs, const Shard& shard) {

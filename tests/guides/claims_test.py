@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The claims' check on a small report in the tools' JSON form, one case a row: an interval
 wholly below or above another holds, intervals that meet do not, a fact or a value is a
-point, and a report without the interval or the item a claim names is an error, not a pass.
+point, an interval within a margin of a value holds only wholly inside it, and a report
+without the interval or the item a claim names is an error, not a pass.
 Then the experiment's address and command line as the experiment page and the tools take
 them, and the numbers a claim may type."""
 
@@ -59,6 +60,20 @@ TAMSEL2_CASES = [
      None),
 ]
 
+# Claims of size: name, left, right, margin, holds (None: an error). The bottom level's share
+# is 0.58 with the interval [0.57, 0.59]; the top level's 0.26 with [0.21, 0.31].
+WITHIN_CASES = [
+    ("an interval inside the margin", BOTTOM, {"value": 0.55}, 0.05, True),
+    ("an interval reaching past the margin", BOTTOM, {"value": 0.56}, 0.02, False),
+    ("an interval just inside at both ends", BOTTOM, {"value": 0.58}, 0.01, True),
+    ("a mean on the value with a wide interval", TOP, {"value": 0.26}, 0.03, False),
+    ("a fact widened by the margin", BOTTOM, {"fact": "clarvel.woman_chance"}, 0.1, True),
+    ("a fact too far off", BOTTOM, {"fact": "clarvel.woman_chance"}, 0.05, False),
+    ("no margin", BOTTOM, {"value": 0.58}, None, None),
+    ("a margin of zero", BOTTOM, {"value": 0.58}, 0, None),
+    ("a margin that is no number", BOTTOM, {"value": 0.58}, "0.1", None),
+]
+
 EXPERIMENT = {"model": "clarvel", "settings": {"bias": "1%,5%", "shape": "pyramid",
                                                "turnover": "0.15"},
               "jobs": 200, "seed": 7, "compare": True}
@@ -85,6 +100,17 @@ def main():
             continue
         check(got == holds, f"{name}: {got} ({why}), expected {holds}")
 
+    for name, left, right, margin, holds in WITHIN_CASES:
+        claim = {"id": name, "check": {"left": left, "relation": "within", "right": right}}
+        if margin is not None:
+            claim["check"]["margin"] = margin
+        try:
+            got, why = evaluate(claim, REPORT, FACTS)
+        except ClaimError as error:
+            check(holds is None, f"{name}: refused ({error}), expected {holds}")
+            continue
+        check(got == holds, f"{name}: {got} ({why}), expected {holds}")
+
     check(address(EXPERIMENT, FACTS) == "experiment.html?model=clarvel&shape=pyramid"
           "&bias=1%25,5%25&turnover=0.15&jobs=200&seed=7&compare=1",
           f"the page's address: {address(EXPERIMENT, FACTS)}")
@@ -96,6 +122,11 @@ def main():
              "check": {"left": TOP, "relation": "below", "right": BOTTOM}}
     check(unchecked_numbers(claim, EXPERIMENT) == ["0.3"],
           f"a claim's own numbers: {unchecked_numbers(claim, EXPERIMENT)}")
+    claim = {"text": "Level 1 ends within 0.01 of half, not 0.02",
+             "check": {"left": BOTTOM, "relation": "within", "right": {"value": 0.5},
+                       "margin": 0.01}}
+    check(unchecked_numbers(claim, EXPERIMENT) == ["0.02"],
+          f"a claim may type its margin: {unchecked_numbers(claim, EXPERIMENT)}")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

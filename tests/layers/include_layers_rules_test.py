@@ -26,6 +26,7 @@ FILES = [
     "web/modules/page_program.h",
     "cli/common/options.h",
     "class/activities.h",
+    "registry/model_list.h",
     "tests/support/fake_window.h",
 ]
 
@@ -49,6 +50,10 @@ CASES = [
     ("class/activities.h", "cli/common/options.h", True),
     ("class/activities.h", "web/modules/page_program.h", True),
     ("web/modules/page_program.h", "class/activities.h", True),
+    ("registry/model_list.h", "organisation/model/organisation.h", False),
+    ("registry/model_list.h", "perception/model/job_state.h", False),
+    ("organisation/model/organisation.h", "registry/model_list.h", True),
+    ("cli/common/options.h", "registry/model_list.h", False),
     ("tests/support/fake_window.h", "desktop/common/desktop_window.h", False),
 ]
 

@@ -9,8 +9,9 @@ and run controls); the front ends and tools (desktop/, web/, cli/, class/ (the c
 and guides/, which prints the models' facts for the documents); and last benchmarks, fuzzers
 and tests, which may include anything. A file may include its own part and any lower layer, with two more
 rules: Clarvel's organisation and the perception programs never include each other, and a
-part shared by both subsystems never includes either one's; the front ends and tools never
-include each other.
+part shared by both subsystems never includes either one's, but for the registry, which lists
+every model (and sits above their packages); the front ends and tools never include each
+other.
 
 Every quoted include is read, relative to the project's root (as the project writes them)
 or to the including file's folder; one that names no file of the project is a fault too,
@@ -38,6 +39,7 @@ PARTS = [
     ("organisation/",                          "organisation model",   1,     "organisation"),
     ("perception/ui/",                         "perception UI",        2,     "perception"),
     ("perception/",                            "perception model",     1,     "perception"),
+    ("registry/",                              "registry",             2,     "every"),
     ("desktop/",                               "desktop",              3,     None),
     ("web/",                                   "web",                  3,     None),
     ("cli/",                                   "cli",                  3,     None),
@@ -70,6 +72,8 @@ def fault(includer, included):
         return None
     if layer == FRONT_END_LAYER and other_layer == FRONT_END_LAYER:
         return "another front end or tool"
+    if "every" in (subsystem, other_subsystem):
+        return None  # the registry lists every model; only what is above it may include it
     if subsystem and other_subsystem and subsystem != other_subsystem:
         return "the other subsystem"
     if layer < FRONT_END_LAYER and subsystem is None and other_subsystem is not None:
@@ -85,8 +89,14 @@ def sources(root):
                 yield os.path.relpath(os.path.join(folder, file), root)
 
 
+# Headers the build writes, by the source it writes them from.
+GENERATED = {"registry/models.h": "registry/CMakeLists.txt"}
+
+
 def resolve(root, includer, name):
     """The included file's path from the root, or None where it is not the project's."""
+    if name in GENERATED and os.path.isfile(os.path.join(root, GENERATED[name])):
+        return name
     candidates = [name, os.path.normpath(os.path.join(os.path.dirname(includer), name))]
     for candidate in candidates:
         for suffix in ("", ".in"):  # a header configured at build time from NAME.in

@@ -164,7 +164,8 @@ def main():
                 "width": 1366, "height": 768, "deviceScaleFactor": 1, "mobile": False})
             browser.open(f"{site.origin}/index.html")
             axe_violations(browser, axe_source, "the index", failures)
-            for guide in ("guide-clarvel", "guide-perception", "clarvel-odd", "perception-odd"):
+            for guide in ("guide-clarvel", "guide-perception", "lesson-clarvel",
+                          "lesson-perception", "clarvel-odd", "perception-odd"):
                 browser.open(f"{site.origin}/{guide}.html")
                 axe_violations(browser, axe_source, f"the guide {guide}", failures)
                 headings = browser.evaluate("[...document.querySelectorAll('h1, h2')]"

@@ -28,8 +28,8 @@
 #include "common/ui/window_event.h"
 #include "common/ui/window_port.h"
 #include "organisation/ui/clarvel_run_control.h"
-#include "perception/ui/tamsel2_run_control.h"
 #include "perception/ui/tamsel1_run_control.h"
+#include "perception/ui/tamsel2_run_control.h"
 #include "web/modules/page_programs.h"
 #include "web/modules/served_font.h"
 

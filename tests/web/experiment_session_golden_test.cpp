@@ -43,14 +43,14 @@ json RunWhole(const json& request) {
   for (json next = session.NextBlocks(); !next["done"].get<bool>(); next = session.NextBlocks()) {
     for (const json& block : next["blocks"]) {
       const int c = block["combination"];
-      const std::string inputs = plan["combinations"][c]["inputs"].dump();
+      const std::string settings = plan["combinations"][c]["settings"].dump();
       const std::string model = plan["model"];
       const std::string seed = plan["seed"];
       const int from = block["from"];
       const int below = block["below"];
       const json reply = session.ChunkBack(
-          c, ct_experiment_chunk(model.c_str(), inputs.c_str(), seed.c_str(), c, from, below - from,
-                                 plan["compare"].get<bool>() ? 1 : 0));
+          c, ct_experiment_chunk(model.c_str(), settings.c_str(), seed.c_str(), c, from,
+                                 below - from, plan["compare"].get<bool>() ? 1 : 0));
       EXPECT_FALSE(reply.contains("error")) << reply.dump();
     }
   }

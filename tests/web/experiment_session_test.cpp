@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/experiment/job_set_run.h"
+#include "common/experiment/model_figures.h"
 #include "common/job_seed.h"
 #include "common/no_observer.h"
 #include "common/report/record_reader.h"
@@ -50,7 +51,7 @@ TEST(ExperimentPlan, ReadsListsIntoTheToolsCombinationsAndCommandLine) {
   EXPECT_EQ(labels, (std::vector<std::string>{
                         "pyramid, 1%, turnover 0.15", "pyramid, 7.25 points, turnover 0.15",
                         "rectangle, 1%, turnover 0.15", "rectangle, 7.25 points, turnover 0.15"}));
-  EXPECT_EQ(plan["combinations"][1]["inputs"]["bias"], "7.25");
+  EXPECT_EQ(plan["combinations"][1]["settings"]["bias"], 7.25);  // the record the workers read
 
   const json tamsel =
       ExperimentPlan({{"model", "tamsel2"}, {"rate", "5%,40%"}, {"dist", "skew"}, {"jobs", "2"}});
@@ -93,13 +94,13 @@ TEST(ExperimentPlan, RefusesTheFirstValueNotAllowedWithOneLine) {
 void SendChunks(ExperimentSession& session, const json& plan, int combination, int perChunk,
                 const std::vector<int>& skipped = {}) {
   const std::string model = plan["model"];
-  const std::string inputs = plan["combinations"][combination]["inputs"].dump();
+  const std::string settings = plan["combinations"][combination]["settings"].dump();
   const std::string seed = plan["seed"];
   const int jobs = plan["jobs"];
   std::vector<std::string> chunks;
   for (int first = 0; first < jobs; first += perChunk) {
     if (std::find(skipped.begin(), skipped.end(), first) != skipped.end()) continue;
-    chunks.emplace_back(ct_experiment_chunk(model.c_str(), inputs.c_str(), seed.c_str(),
+    chunks.emplace_back(ct_experiment_chunk(model.c_str(), settings.c_str(), seed.c_str(),
                                             combination, first, std::min(perChunk, jobs - first),
                                             plan["compare"].get<bool>() ? 1 : 0));
   }
@@ -152,25 +153,34 @@ std::string ToolReport(const json& plan, std::uint64_t seed, OutputFormat format
   return ct::report::FormatResults<Tool>(results, format);
 }
 
+// The plan's record of a combination's settings, as the workers are given it.
+constexpr const char* kClarvelRecord =
+    R"({"shape": "pyramid", "bias": 4.58, "turnover": 0.15, "max_periods": 100000})";
+
 TEST(ExperimentChunk, RefusesAChunkNotAllowedWithOneLine) {
   const struct {
     const char* model;
-    const char* inputs;
+    const char* settings;
     const char* seed;
     int combination, first, count;
     std::string line;
   } cases[] = {
-      {"clarvel", R"({"bias": "x"})", "1", 0, 0, 1, "bias: 'x' is not allowed"},
-      {"clarvel", "{}", "-1", 0, 0, 1, "seed: '-1'"},
-      {"clarvel", "{}", "1", -1, 0, 1, "combination: counted from 0"},
-      {"clarvel", "{}", "1", 0, -2, 1, "job: counted from 0"},
-      {"clarvel", "{}", "1", 0, 0, 0, "count: '0' is not allowed"},
-      {"tamsel2", R"({"dist": "flat"})", "1", 0, 0, 1, "dist: 'flat'"},
+      {"clarvel", R"({"shape": "pyramid", "bias": "x", "turnover": 0.15, "max_periods": 9})", "1",
+       0, 0, 1, "field settings.bias is \"x\", not a number"},
+      {"clarvel", R"({"shape": "pyramid", "bias": 2, "turnover": 0.15})", "1", 0, 0, 1,
+       "field settings.max_periods is missing"},
+      {"clarvel", kClarvelRecord, "-1", 0, 0, 1, "seed: '-1'"},
+      {"clarvel", kClarvelRecord, "1", -1, 0, 1, "combination: counted from 0"},
+      {"clarvel", kClarvelRecord, "1", 0, -2, 1, "job: counted from 0"},
+      {"clarvel", kClarvelRecord, "1", 0, 0, 0, "count: '0' is not allowed"},
+      {"clarvel", "[1]", "1", 0, 0, 1, "settings: not an object of fields"},
+      {"tamsel2", R"({"rate": "10%", "dist": "flat", "runs": 5})", "1", 0, 0, 1,
+       "field settings.dist is 'flat', not bell, skew or bimodal"},
       {"tamsel9", "{}", "1", 0, 0, 1, "model: 'tamsel9' is not allowed"},
   };
-  for (const auto& [model, inputs, seed, combination, first, count, line] : cases) {
+  for (const auto& [model, settings, seed, combination, first, count, line] : cases) {
     const json reply =
-        json::parse(ct_experiment_chunk(model, inputs, seed, combination, first, count, 0));
+        json::parse(ct_experiment_chunk(model, settings, seed, combination, first, count, 0));
     ASSERT_TRUE(reply.is_object() && reply.contains("error")) << reply.dump();
     EXPECT_NE(reply["error"].get<std::string>().find(line), std::string::npos) << reply.dump();
   }
@@ -276,11 +286,11 @@ TEST(ExperimentReport, OfAPrecisionRunIsTheToolsAfterTheSameBlocks) {
     ASSERT_LT(++rounds, 20);
     for (const json& block : next["blocks"]) {
       const int c = block["combination"];
-      const std::string inputs = plan["combinations"][c]["inputs"].dump();
+      const std::string settings = plan["combinations"][c]["settings"].dump();
       const int from = block["from"];
       const int below = block["below"];
       ASSERT_FALSE(session
-                       .ChunkBack(c, ct_experiment_chunk("clarvel", inputs.c_str(), "8", c, from,
+                       .ChunkBack(c, ct_experiment_chunk("clarvel", settings.c_str(), "8", c, from,
                                                          below - from, 0))
                        .contains("error"));
     }
@@ -298,7 +308,7 @@ TEST(ExperimentReport, OfAPrecisionRunIsTheToolsAfterTheSameBlocks) {
   run.seed = 8;
   run.threads = 3;
   run.precision = ct::experiment::PrecisionTarget{"women_share:8", 0.05};
-  run.statistic = ClarvelJobSet::FindStatistic("women_share:8");
+  run.statistic = ct::experiment::FindModelStatistic<ClarvelJobSet>("women_share:8");
   ct::experiment::RunWatch watch;
   const auto results = ct::experiment::RunJobSet<ClarvelJobSet>(combinations, run, watch);
   EXPECT_EQ(report["json"], ct::report::FormatResults<ClarvelJobSet>(results, OutputFormat::Json));
@@ -336,8 +346,8 @@ TEST(ExperimentChunkBack, RefusesWhatTheToolsWouldNotHaveWritten) {
   const json plan = session.Begin(
       {{"model", "clarvel"}, {"bias", "5%"}, {"turnover", "0.3"}, {"jobs", "2"}, {"seed", "4"}});
   session.NextBlocks();
-  const std::string inputs = plan["combinations"][0]["inputs"].dump();
-  const std::string chunk = ct_experiment_chunk("clarvel", inputs.c_str(), "4", 0, 0, 1, 0);
+  const std::string settings = plan["combinations"][0]["settings"].dump();
+  const std::string chunk = ct_experiment_chunk("clarvel", settings.c_str(), "4", 0, 0, 1, 0);
   ASSERT_FALSE(session.ChunkBack(0, chunk).contains("error"));
   const struct {
     int combination;

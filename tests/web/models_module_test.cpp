@@ -16,8 +16,8 @@
 #include "common/random_source.h"
 #include "organisation/job_set/clarvel_job_set.h"
 #include "organisation/model/clarvel_job.h"
-#include "perception/model/tamsel2_job.h"
 #include "perception/job_set/tamsel_job_set.h"
+#include "perception/model/tamsel2_job.h"
 
 namespace ct::web {
 namespace {

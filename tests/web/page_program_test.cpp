@@ -1,10 +1,13 @@
 // The program pages' side in C++, natively: the layout a page builds its window from (with
 // the frame and the radio items' places it needs no arithmetic of its own for), the timer
 // that folds Clarvel's speed pause into the wait for the next tick, Enter as the page hands
-// it on, and perception jobs advanced slice by slice with the pauses they ask for.
+// it on, perception jobs advanced slice by slice with the pauses they ask for, the address
+// read in the settings' own names, the lesson's actions and paces, the tables' percentages,
+// and the presenter view's figures.
 #include "web/modules/page_program.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +22,9 @@
 #include "web/modules/page_programs.h"
 #include "web/modules/page_timer.h"
 #include "web/modules/page_timing.h"
+#include "web/modules/page_address.h"
+#include "web/modules/presenter_figures.h"
+#include "common/ui/whole_percents.h"
 
 namespace ct::web {
 namespace {
@@ -309,7 +315,7 @@ TEST(Tamsel2Page, RunsTheJobInSlicesWithoutPauses) {
   window.select("OutRate", 3);
   ASSERT_TRUE(page->click("BitBtn1"));
   int slices = 0;
-  for (JobSlice slice{false, 0.0}; !slice.ended; ++slices) {
+  for (JobSlice slice{false, false, 0.0}; !slice.ended; ++slices) {
     slice = page->advanceJob(100);
     EXPECT_EQ(slice.pauseMilliseconds, 0.0);
     ASSERT_LE(slices, 50) << "1000 runs of 5 periods in slices of 100";
@@ -423,6 +429,175 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"ABadSeedBeforeAnUnknownProgram", "tamsel3", "x", false,
                  "seed: 'x' is not allowed; allowed: a whole number from 0 to "
                  "18446744073709551615"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AddressCase {
+  const char* name;
+  const char* program;
+  std::map<std::string, std::string> given;
+  std::vector<std::pair<std::string, int>> items;  // radio group, item
+  std::optional<int> pace;
+  std::vector<std::string> refusals;
+};
+
+class PageAddressReading : public ::testing::TestWithParam<AddressCase> {};
+
+// The address names the window's settings as the model's table does; each value the window
+// has no item for is refused with the setting's own line, and the others still taken.
+TEST_P(PageAddressReading, SelectsTheItemsItNamesAndRefusesTheRest) {
+  const AddressCase& c = GetParam();
+  const PageAddress read =
+      ReadPageAddress(ProgramLayout(c.program), [&c](std::string_view key) -> std::optional<std::string> {
+        const auto found = c.given.find(std::string(key));
+        if (found == c.given.end()) return std::nullopt;
+        return found->second;
+      });
+  std::vector<std::pair<std::string, int>> items;
+  for (const ChosenItem& item : read.items)
+    items.emplace_back(std::string(item.radioGroup), item.item);
+  EXPECT_EQ(items, c.items);
+  EXPECT_EQ(read.pace, c.pace);
+  EXPECT_EQ(read.refusals, c.refusals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, PageAddressReading,
+    ::testing::Values(
+        AddressCase{"Nothing", "clarvel", {}, {}, std::nullopt, {}},
+        AddressCase{"RectangleAtOnePercent",
+                    "clarvel",
+                    {{"shape", "rectangle"}, {"bias", "1%"}, {"seed", "7"}},
+                    {{"OrgForm", 1}, {"Discrimination", 0}},
+                    std::nullopt,
+                    {}},
+        AddressCase{"SkewAtFortyPercentPaced",
+                    "tamsel2",
+                    {{"dist", "skew"}, {"rate", "40%"}, {"pace", "3s"}},
+                    {{"OutRate", 3}, {"DistPop", 1}},
+                    3000,
+                    {}},
+        AddressCase{"TheWindowsCaptionIsNoName", "tamsel1", {{"rate", " 5%"}, {"dist", "Bell"}}, {},
+                    std::nullopt,
+                    {"rate: ' 5%' is not allowed; allowed: 5%, 10%, 20% or 40%",
+                     "dist: 'Bell' is not allowed; allowed: bell, skew or bimodal"}},
+        AddressCase{"ANumberTheToolsTakeButNoItem",
+                    "clarvel",
+                    {{"bias", "3"}, {"shape", "pyramid"}, {"pace", "7s"}},
+                    {{"OrgForm", 0}},
+                    std::nullopt,
+                    {"bias: '3' is not allowed; allowed: 1% or 5%",
+                     "pace: '7s' is not allowed; allowed: own, 0.5s, 1s, 2s, 3s, 5s"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the page writes its address from: the settings in the schema's order, the seed's key,
+// the paces and the program's lesson actions.
+TEST(PageAddressJson, NamesTheSettingsPacesAndActions) {
+  const json clarvel = json::parse(PageAddressJson(ProgramLayout("clarvel"),
+                                                   PageProgramByName("clarvel")->lesson)
+                                       .dump());
+  EXPECT_EQ(clarvel.at("settings"),
+            json::parse(R"([{"radioGroup":"OrgForm","field":"shape","names":["pyramid","rectangle"]},
+                            {"radioGroup":"Discrimination","field":"bias","names":["1%","5%"]}])"));
+  EXPECT_EQ(clarvel.at("seed"), "seed");
+  EXPECT_EQ(clarvel.at("pace").at("standard"), "own");
+  EXPECT_EQ(clarvel.at("pace").at("paces").at(4).at("milliseconds"), 3000);
+  EXPECT_EQ(clarvel.at("lesson").at("actions").size(), 4u);
+  EXPECT_EQ(clarvel.at("lesson").at("paceUnit"), "period");
+  const json tamsel2 = json::parse(PageAddressJson(ProgramLayout("tamsel2"),
+                                                   PageProgramByName("tamsel2")->lesson)
+                                       .dump());
+  EXPECT_EQ(tamsel2.at("settings").at(0).at("names"), json::parse(R"(["5%","10%","20%","40%"])"));
+  EXPECT_EQ(tamsel2.at("lesson").at("paceUnit"), "run");
+}
+
+// Tamsel1 on a page: a Step runs one period and holds the job, which then takes no slice; a
+// Continue goes on at the pace picked, each period followed by the pace's wait.
+TEST(Tamsel1Page, StepsHoldsAndGoesOnAtThePacePicked) {
+  FakeWindow window(ProgramLayout("tamsel1"));
+  RecordedWakeUps wakeUps;
+  const auto page = Make("tamsel1", window, wakeUps, 5);
+  page->formCreate();
+  const LessonActions& lesson = PageProgramByName("tamsel1")->lesson;
+  const auto index = [&lesson](WindowEvent event) {
+    for (std::size_t i = 0; i < lesson.actions.size(); ++i) {
+      if (lesson.actions[i].event == event) return i;
+    }
+    return lesson.actions.size();
+  };
+  EXPECT_EQ(page->lessonActionsTaken(), (std::vector<bool>{true, true, false, false}));
+  ASSERT_TRUE(page->lessonAction(index(StepPressed())));
+  JobSlice slice = page->advanceJob(100);
+  EXPECT_TRUE(slice.held);
+  EXPECT_EQ(window.text("Edit1"), "1");
+  slice = page->advanceJob(100);
+  EXPECT_TRUE(slice.held) << "a held job takes no slice";
+  EXPECT_EQ(window.text("Edit1"), "1");
+  EXPECT_EQ(page->lessonActionsTaken(), (std::vector<bool>{false, true, false, true}));
+  EXPECT_FALSE(page->pacePicked(3000)) << "still held";
+  ASSERT_TRUE(page->lessonAction(index(ContinuePressed())));
+  slice = page->advanceJob(100);
+  EXPECT_FALSE(slice.held);
+  EXPECT_DOUBLE_EQ(slice.pauseMilliseconds, 3000.0);
+  EXPECT_EQ(window.text("Edit1"), "2");
+  ASSERT_FALSE(page->lessonAction(index(HoldPressed())));
+  EXPECT_TRUE(page->advanceJob(100).held);
+  EXPECT_EQ(window.text("Edit1"), "2");
+  page->lessonAction(index(ContinuePressed()));
+  for (int period = 3; period <= 5; ++period)
+    EXPECT_DOUBLE_EQ(page->advanceJob(100).pauseMilliseconds, 3000.0);
+  EXPECT_TRUE(page->advanceJob(100).ended);
+  EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
+}
+
+// Tamsel2 at a teaching pace: one run a slice, each followed by the pace's wait, the averages
+// over the runs ended so far in the presenter's figures.
+TEST(Tamsel2Page, AtATeachingPaceRunsARunASliceAndAveragesTheRunsSoFar) {
+  FakeWindow window(ProgramLayout("tamsel2"));
+  RecordedWakeUps wakeUps;
+  const auto page = Make("tamsel2", window, wakeUps, 5);
+  page->formCreate();
+  page->pacePicked(1000);
+  ASSERT_TRUE(page->click("BitBtn1"));
+  for (int run = 1; run <= 3; ++run) {
+    const JobSlice slice = page->advanceJob(100);
+    EXPECT_DOUBLE_EQ(slice.pauseMilliseconds, 1000.0);
+    EXPECT_EQ(window.text("Edit2"), std::to_string(run));
+    EXPECT_EQ(window.text("Edit1"), "5");
+  }
+  const std::vector<PresenterFigure> figures = page->presenterFigures();
+  ASSERT_EQ(figures.size(), 5u);
+  EXPECT_EQ(figures[2].note, "mean of 3 runs");
+  ASSERT_EQ(figures[2].series.size(), 4u) << "the run in hand and the averages, each group";
+  EXPECT_TRUE(figures[2].series[0].faint);
+  EXPECT_FALSE(figures[2].series[2].faint);
+}
+
+struct PercentCase {
+  const char* name;
+  std::vector<double> shares;
+  std::vector<int> percents;
+};
+
+class WholePercentsOf : public ::testing::TestWithParam<PercentCase> {};
+
+// Shares of a whole add up to 100 as whole percentages, the points left over going to the
+// largest remainders; anything else is rounded share by share.
+TEST_P(WholePercentsOf, AddUpToAHundred) {
+  const PercentCase& c = GetParam();
+  EXPECT_EQ(WholePercents(c.shares), c.percents);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, WholePercentsOf,
+    ::testing::Values(PercentCase{"Thirds", {1.0 / 3, 1.0 / 3, 1.0 / 3}, {34, 33, 33}},
+                      PercentCase{"SevenCategories",
+                                  {0.125, 0.125, 0.125, 0.125, 0.125, 0.125, 0.25},
+                                  {13, 13, 13, 12, 12, 12, 25}},
+                      PercentCase{"AlreadyWhole", {0.05, 0.1, 0.2, 0.3, 0.2, 0.1, 0.05},
+                                  {5, 10, 20, 30, 20, 10, 5}},
+                      PercentCase{"TwoHalves", {0.505, 0.495}, {51, 49}},
+                      PercentCase{"NothingRecalled", {0, 0, 0}, {0, 0, 0}},
+                      PercentCase{"OutsideAWhole", {1.2, -0.2}, {120, -20}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -144,15 +144,21 @@ class Page:
     def value(self, name):
         return self.js(f"document.getElementById({json.dumps(name)}).value")
 
-    def canvas(self, name):
+    def canvas(self, name, whole=False):
+        """The chart's picture on its canvas (where the canvas stands out of it onto the device
+        pixels, without the window's colour around it), or the whole canvas."""
         picture = self.js(f"""(() => {{
             const canvas = document.getElementById({json.dumps(name)});
-            const data = canvas.getContext('2d').getImageData(0, 0, canvas.width,
-                                                              canvas.height).data;
+            const own = {json.dumps(not whole)} && canvas.dataset.pictureWidth !== undefined;
+            const [left, top, width, height] = own
+              ? ['pictureLeft', 'pictureTop', 'pictureWidth', 'pictureHeight'].map(
+                  (key) => Number(canvas.dataset[key]))
+              : [0, 0, canvas.width, canvas.height];
+            const data = canvas.getContext('2d').getImageData(left, top, width, height).data;
             let text = '';
             for (let i = 0; i < data.length; i += 0x8000)
               text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-            return {{ width: canvas.width, height: canvas.height, rgba: btoa(text) }};
+            return {{ width, height, rgba: btoa(text) }};
           }})()""")
         picture["rgba"] = base64.b64decode(picture["rgba"])
         return picture

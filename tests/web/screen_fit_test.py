@@ -4,7 +4,8 @@ webkit): on phones, laptops and desktops (360 x 740, 390 x 844, 412 x 915, 1280 
 1366 x 640, 1366 x 768, 1920 x 1080) at 1, 1.25, 1.5, 2 and 3 device pixels per CSS pixel,
 each program page has nothing to scroll sideways, at "fit" the whole window lies inside the
 viewport, and every chart's canvas stands on whole device pixels and holds exactly the
-device pixels it covers. On phones at 3 and 1 and on laptops at 1.25 and 1.5 (each program
+device pixels it covers, exactly whole at 1366 x 640 and 1536 x 730 at 1.25, where the
+engine cannot place a box on every device pixel. On phones at 3 and 1 and on laptops at 1.25 and 1.5 (each program
 on one of them, Clarvel on the 1366 x 640 page it once blended on) its pixels outside the
 text cells also equal those the same run control draws natively at that scale, and the
 screen shows them unblended. A resized viewport draws the charts anew at the new size; "100 %" is
@@ -93,6 +94,36 @@ def check_canvases(failures, page, layout, what):
                        f"{width:.2f}x{height:.2f} device pixels")
 
 
+# Where Chromium cannot put a box on the device pixel a chart's picture stands on (its 64ths
+# of a CSS pixel meet a device pixel's edge only every 4 CSS px at 1.25): the canvas must
+# still stand on whole device pixels, exactly, as getBoundingClientRect gives its place.
+EXACT_SCREENS = [(1366, 640, 1.25), (1536, 730, 1.25)]
+
+
+def check_whole_device_pixels(failures, engine, origin):
+    page = Page(engine, failures)
+    for width, height, ratio in EXACT_SCREENS:
+        try:
+            engine.viewport(width, height, ratio)
+        except engines.Unsupported as why:
+            failures.skip(f"{engine.name}: charts on whole device pixels at {ratio}", str(why))
+            return
+        for program in PROGRAMS:
+            open_program(engine, origin, program)
+            layout = page.js("programPage.page.layout")
+            for control in layout["controls"]:
+                if control["kind"] != "PaintBox":
+                    continue
+                edges = page.js(f"""(() => {{ const box = document.getElementById(
+                    '{control['name']}').getBoundingClientRect();
+                    return [box.x, box.y, box.right, box.bottom].map(
+                      (value) => value * devicePixelRatio); }})()""")
+                off = max(abs(value - round(value)) for value in edges)
+                failures.check(off < 0.001, f"{program} at {width}x{height} @{ratio}: "
+                               f"{control['name']}'s edges at {[round(e, 4) for e in edges]} "
+                               "device pixels, not whole")
+
+
 def check_charts_on_screen(failures, engine, page, layout, what):
     """The screen shows each canvas's own colours only: no pixel blends two."""
     for control in layout["controls"]:
@@ -100,7 +131,7 @@ def check_charts_on_screen(failures, engine, page, layout, what):
             continue
         name = control["name"]
         box = page.js(f"{BOX}(document.getElementById('{name}'))")
-        own = page.canvas(name)
+        own = page.canvas(name, whole=True)
         colours = {own["rgba"][i:i + 3] for i in range(0, len(own["rgba"]), 4)}
         shot_width, shot_height, channels, shown = engine.screenshot(*box)
         # The clip's edge rows may catch the neighbouring pixels: only the inner ones count.
@@ -158,7 +189,7 @@ def check_resize_and_choice(failures, engine, origin, tool):
     before = page.js("[programPage.page.scale, document.getElementById('OrgMap').width]")
     engine.viewport(800, 600, ratio)
     page.await_condition(f"programPage.page.scale !== {before[0]!r}", "the scale follows")
-    page.await_condition("document.getElementById('OrgMap').width === "
+    page.await_condition("Number(document.getElementById('OrgMap').dataset.pictureWidth) === "
                          "Math.ceil(250 * programPage.page.scale - 0.5)", "OrgMap drawn anew")
     scale = page.js("programPage.page.scale")
     failures.check(scale < before[0], f"a smaller viewport, a smaller scale ({before[0]} to {scale})")
@@ -172,7 +203,8 @@ def check_resize_and_choice(failures, engine, origin, tool):
     page.await_condition(f"programPage.page.scale === {ratio}", f"100 % at {ratio}")
     open_program(engine, origin, "clarvel")
     failures.check(page.js("programPage.page.size") == "100", "100 % is remembered")
-    failures.check(page.js("document.getElementById('OrgMap').width") == round(250 * ratio),
+    failures.check(page.js("Number(document.getElementById('OrgMap').dataset.pictureWidth)") ==
+                   round(250 * ratio),
                    f"OrgMap at 100 % and {ratio}: {round(250 * ratio)} device pixels wide")
     check_no_sideways_scroll(failures, page, "clarvel at 100 % on 800 px")
     engine.evaluate("localStorage.clear(), true")
@@ -202,6 +234,7 @@ def main():
                 for ratio in RATIOS:
                     check_screen(failures, engine, site.origin, viewport, ratio,
                                  args.expected_charts)
+            check_whole_device_pixels(failures, engine, site.origin)
             check_resize_and_choice(failures, engine, site.origin, args.expected_charts)
             if engine.name == "chromium":
                 check_requests(failures, engine.browser, site.origin)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The site's scripts checked as the C++ is, one check per run:
 
-  typecheck  tsc --noEmit over their JSDoc types, strict (web/site/tsconfig.json);
+  typecheck  tsc --noEmit over their JSDoc types, strict (web/site/tsconfig.json), with the
+             types the build makes (--types: what the windows module calls on its page);
   eslint     ESLint with the project's small config (eslint.config.cjs);
   node       the unit tests of the modules that need no browser, by node's own test runner
              (tests/web/modules/*.test.mjs).
@@ -13,9 +14,11 @@ TypeScript and ESLint come from npm, pinned, installed by the set-up into build/
 
 import argparse
 import glob
+import json
 import os
 import subprocess
 import sys
+import tempfile
 
 
 def main():
@@ -24,14 +27,33 @@ def main():
     parser.add_argument("--source", required=True, help="the source tree")
     parser.add_argument("--tools", required=True, help="the checks' node_modules")
     parser.add_argument("--node", required=True, help="node")
+    parser.add_argument("--types", action="append", default=[],
+                        help="a declaration file the build made, checked with the scripts")
     args = parser.parse_args()
 
     source = os.path.abspath(args.source)
     modules = os.path.abspath(args.tools)
+    made = [os.path.abspath(path) for path in args.types]
+    for path in made:
+        if not os.path.isfile(path):
+            print(f"FAIL: {path} is missing: the build makes it", flush=True)
+            return 1
+    with tempfile.TemporaryDirectory() as folder:
+        return run(args, source, modules, made, folder)
+
+
+def run(args, source, modules, made, folder):
     if args.check == "typecheck":
         tool = os.path.join(modules, "typescript", "bin", "tsc")
-        command = [args.node, tool, "--project", os.path.join(source, "web", "site",
-                                                              "tsconfig.json")]
+        project = os.path.join(source, "web", "site", "tsconfig.json")
+        if made:
+            # The site's own project with the build's declarations added; its include list,
+            # relative to it, is kept.
+            project = os.path.join(folder, "tsconfig.json")
+            with open(project, "w", encoding="utf-8") as config:
+                json.dump({"extends": os.path.join(source, "web", "site", "tsconfig.json"),
+                           "files": made}, config)
+        command = [args.node, tool, "--project", project]
     elif args.check == "eslint":
         tool = os.path.join(modules, "eslint", "bin", "eslint.js")
         command = [args.node, tool, "--config", os.path.join(source, "eslint.config.cjs"),

@@ -211,7 +211,8 @@ def check_offline_file(failures, site, engine_name):
             links = engine.evaluate("[...document.querySelectorAll('a')]"
                                     ".map((a) => a.getAttribute('href'))")
             failures.check(links == ["#clarvel", "#tamsel2", "#tamsel1", "#guide-clarvel",
-                                     "#guide-perception", "#clarvel-odd", "#perception-odd"],
+                                     "#guide-perception", "#lesson-clarvel",
+                                     "#lesson-perception", "#clarvel-odd", "#perception-odd"],
                            f"the offline file's index links its pages: {links}")
             failures.check(engine.evaluate("document.querySelector('[data-program]')") is None,
                            "the offline file's index holds no program")

@@ -1,6 +1,7 @@
 #include "web/modules/clarvel_page.h"
 
 #include "organisation/ui/clarvel_layout.h"
+#include "organisation/ui/organisation_chart_descriptions.h"
 
 namespace ct::web {
 
@@ -15,7 +16,11 @@ void ClarvelPage::wokenUp() {
 }
 
 std::vector<ChartDescription> ClarvelPage::describeCharts() const {
-  return DescribeClarvelCharts(control_.model(), control_.selectedShape());
+  return organisation::DescribeClarvelCharts(control_.model(), control_.selectedShape());
+}
+
+std::vector<PresenterFigure> ClarvelPage::presenterFigures() const {
+  return ClarvelFigures(control_.model(), control_.selectedShape());
 }
 
 }  // namespace ct::web

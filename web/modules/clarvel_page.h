@@ -10,7 +10,6 @@
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
 #include "organisation/ui/clarvel_run_control.h"
-#include "web/modules/chart_descriptions.h"
 #include "web/modules/page_program.h"
 #include "web/modules/page_timer.h"
 
@@ -23,6 +22,7 @@ class ClarvelPage final : public PageProgram {
 
   void wokenUp() override;
   std::vector<ChartDescription> describeCharts() const override;
+  std::vector<PresenterFigure> presenterFigures() const override;
 
  private:
   RunControl& control() override { return control_; }

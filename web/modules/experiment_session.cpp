@@ -10,14 +10,16 @@
 
 #include "common/experiment/experiment_run.h"
 #include "common/experiment/model_description.h"
+#include "common/experiment/model_figures.h"
 #include "common/experiment/plan_json.h"
 #include "common/report/record_reader.h"
-#include "web/modules/experiment_models.h"
+#include "registry/models.h"
 
 namespace ct::web {
 
 namespace {
 
+using ct::registry::Models;
 using ct::report::Record;
 using ct::report::RecordError;
 using nlohmann::json;
@@ -42,9 +44,13 @@ struct RequestTexts {
   }
 };
 
+// The model a request names; the registry's first where it names none.
 std::string ModelOf(const json& request) {
-  return RequestTexts{request}("model").value_or(
-      std::string(std::tuple_element_t<0, ExperimentModels>::kModel));
+  std::string first;
+  Models::ForEach([&](auto model) {
+    if (first.empty()) first = decltype(model)::kName;
+  });
+  return RequestTexts{request}("model").value_or(first);
 }
 
 bool CompareOf(const json& request) {
@@ -59,19 +65,59 @@ Reading<ct::experiment::ExperimentPlan<JobSet>> PlanOf(const json& request) {
 
 }  // namespace
 
-// The experiment on the page, of one model or the other.
+// The experiment on the page, of whichever model it is of.
 struct ExperimentSession::Run {
-  std::variant<ct::experiment::ExperimentRun<ct::organisation::ClarvelJobSet>,
-               ct::experiment::ExperimentRun<ct::perception::batch::TamselJobSet>>
-      experiment;
+  virtual ~Run() = default;
+  virtual json ChunkBack(std::size_t combination, std::string_view records) = 0;
+  virtual json NextBlocks() = 0;
+  virtual json Figures() const = 0;
+  virtual json Report() const = 0;
 };
+
+namespace {
+
+template <class JobSet>
+class ModelRun final : public ExperimentSession::Run {
+ public:
+  explicit ModelRun(ct::experiment::ExperimentPlan<JobSet> plan) : experiment_(std::move(plan)) {}
+
+  json ChunkBack(std::size_t combination, std::string_view records) override {
+    experiment_.AddChunk(combination, records);
+    return {{"held", experiment_.Held()}};
+  }
+  json NextBlocks() override {
+    json blocks = json::array();
+    for (const ct::experiment::Block& block : experiment_.NextBlocks())
+      blocks.push_back(
+          {{"combination", block.combination}, {"from", block.from}, {"below", block.below}});
+    return json{{"blocks", std::move(blocks)}, {"done", experiment_.Done()}};
+  }
+  json Figures() const override {
+    const auto results = experiment_.ResultsSoFar();
+    std::vector<ct::experiment::Figure> figures = ct::experiment::ModelFiguresOf<JobSet>(results);
+    if (const auto& precision = experiment_.plan().precision) {
+      figures.push_back(ct::experiment::PrecisionFigure(experiment_.schedule(), results,
+                                                        JobSet::kSchema, precision->halfWidth));
+    }
+    return ct::experiment::FiguresJson(figures);
+  }
+  json Report() const override {
+    const ct::experiment::ReportFiles files = experiment_.Report();
+    return json{{"csv", files.csv}, {"json", files.json}, {"stopped", files.stopped}};
+  }
+
+ private:
+  ct::experiment::ExperimentRun<JobSet> experiment_;
+};
+
+}  // namespace
 
 ExperimentSession::ExperimentSession() = default;
 ExperimentSession::~ExperimentSession() = default;
 
 json ExperimentSession::Description() {
   json models = json::array();
-  ForEachExperimentModel(
+  Models::ForEach(
       [&](auto model) { models.push_back(ct::experiment::ModelDescription<decltype(model)>()); });
   // The seed is the job set's, one for whichever model runs.
   return {{"models", std::move(models)},
@@ -86,11 +132,11 @@ json ExperimentSession::Plan(const json& request) {
   if (!request.is_object()) return Error("the request is not an object of fields");
   json reply;
   const std::string model = ModelOf(request);
-  if (!WithExperimentModel(model, [&](auto jobSet) {
+  if (!Models::WithName(model, [&](auto jobSet) {
         const auto plan = PlanOf<decltype(jobSet)>(request);
         reply = plan.ok() ? ct::experiment::PlanJson(plan.value()) : Error(plan.refusal());
       }))
-    return Error(UnknownModel(model));
+    return Error(Models::UnknownName("model", model));
   return reply;
 }
 
@@ -99,7 +145,7 @@ json ExperimentSession::Begin(const json& request) {
   if (!request.is_object()) return Error("the request is not an object of fields");
   json reply;
   const std::string model = ModelOf(request);
-  if (!WithExperimentModel(model, [&](auto jobSet) {
+  if (!Models::WithName(model, [&](auto jobSet) {
         using JobSet = decltype(jobSet);
         auto plan = PlanOf<JobSet>(request);
         if (!plan.ok()) {
@@ -109,24 +155,18 @@ json ExperimentSession::Begin(const json& request) {
                         ": an experiment needs its seed");
         } else {
           reply = ct::experiment::PlanJson(plan.value());
-          run_ = std::make_unique<Run>(
-              Run{ct::experiment::ExperimentRun<JobSet>(std::move(plan.value()))});
+          run_ = std::make_unique<ModelRun<JobSet>>(std::move(plan.value()));
         }
       }))
-    return Error(UnknownModel(model));
+    return Error(Models::UnknownName("model", model));
   return reply;
 }
 
 json ExperimentSession::ChunkBack(int combination, std::string_view records) {
   if (!run_) return Error("no experiment has begun");
+  if (combination < 0) return Error("combination: counted from 0");
   try {
-    return std::visit(
-        [&](auto& experiment) -> json {
-          if (combination < 0) return Error("combination: counted from 0");
-          experiment.AddChunk(static_cast<std::size_t>(combination), records);
-          return {{"held", experiment.Held()}};
-        },
-        run_->experiment);
+    return run_->ChunkBack(static_cast<std::size_t>(combination), records);
   } catch (const RecordError& error) {
     return Error(std::string("the jobs sent back: ") + error.what());
   }
@@ -134,49 +174,26 @@ json ExperimentSession::ChunkBack(int combination, std::string_view records) {
 
 json ExperimentSession::NextBlocks() {
   if (!run_) return Error("no experiment has begun");
-  return std::visit(
-      [](auto& experiment) {
-        json blocks = json::array();
-        for (const ct::experiment::Block& block : experiment.NextBlocks())
-          blocks.push_back(
-              {{"combination", block.combination}, {"from", block.from}, {"below", block.below}});
-        return json{{"blocks", std::move(blocks)}, {"done", experiment.Done()}};
-      },
-      run_->experiment);
+  return run_->NextBlocks();
 }
 
 json ExperimentSession::Figures() const {
   if (!run_) return Error("no experiment has begun");
-  return std::visit(
-      [](const auto& experiment) {
-        using JobSet = typename std::decay_t<decltype(experiment)>::Tool;
-        const auto results = experiment.ResultsSoFar();
-        std::vector<ct::experiment::Figure> figures = JobSet::Figures(results);
-        if (const auto& precision = experiment.plan().precision) {
-          figures.push_back(ct::experiment::PrecisionFigure(experiment.schedule(), results,
-                                                            JobSet::kSchema, precision->halfWidth));
-        }
-        return ct::experiment::FiguresJson(figures);
-      },
-      run_->experiment);
+  return run_->Figures();
 }
 
 json ExperimentSession::Report() const {
   if (!run_) return Error("no experiment has begun");
-  return std::visit(
-      [](const auto& experiment) {
-        const ct::experiment::ReportFiles files = experiment.Report();
-        return json{{"csv", files.csv}, {"json", files.json}, {"stopped", files.stopped}};
-      },
-      run_->experiment);
+  return run_->Report();
 }
 
 json ExperimentSession::ReadToolReport(std::string_view name, std::string_view text) {
   std::string file(1, '\'');
   file.append(name).push_back('\'');
   const std::string allowed =
-      "; allowed: the JSON report of clarvel-cli or tamsel-cli (--format json, of a run or of "
-      "merge)";
+      "; allowed: the JSON report of " +
+      Models::NamesInWords([](auto model) { return std::string(decltype(model)::kProgram); }) +
+      " (--format json, of a run or of merge)";
   try {
     const json parsed = json::parse(text, nullptr, false);
     if (parsed.is_discarded()) throw RecordError("", "is not JSON");
@@ -188,20 +205,12 @@ json ExperimentSession::ReadToolReport(std::string_view name, std::string_view t
           "and open what it writes");
     const Record results = root.Field("results");
     if (results.Length() == 0) results.Refuse("is empty");
-    // Each tool's results list their own rows (Clarvel's levels); the last model takes what
-    // no other does.
-    std::size_t chosen = std::tuple_size_v<ExperimentModels> - 1;
-    std::size_t index = 0;
-    ForEachExperimentModel([&](auto model) {
-      if (index < chosen && results.Item(0).json().contains(decltype(model)::kReportRows))
-        chosen = index;
-      ++index;
-    });
+    // The report names the tool that wrote it, and so its model.
+    const Record program = root.Field("program");
+    const std::string tool = program.Text();
     json reply;
-    index = 0;
-    ForEachExperimentModel([&](auto model) {
+    const bool known = Models::WithTool(tool, [&](auto model) {
       using JobSet = decltype(model);
-      if (index++ != chosen) return;
       json entries = json::array();
       for (std::size_t i = 0; i < results.Length(); ++i) {
         const Record entry = results.Item(i);
@@ -210,7 +219,7 @@ json ExperimentSession::ReadToolReport(std::string_view name, std::string_view t
              {"jobs", entry.Field(kJobsSetting.field).Count(kJobsSetting)}});
       }
       std::vector<int> finished;
-      const auto figures = JobSet::ReportFigures(results, finished);
+      const auto figures = ct::experiment::ModelReportFigures<JobSet>(results, finished);
       for (std::size_t i = 0; i < results.Length(); ++i) {
         const auto settings = JobSet::SettingsFromJson(results.Item(i).Field("settings"));
         entries[i]["label"] = CombinationLabel(JobSet::kSchema, settings);
@@ -221,12 +230,16 @@ json ExperimentSession::ReadToolReport(std::string_view name, std::string_view t
         mark->Field("jobs_asked").Count(kJobsSetting);
         stopped = true;
       }
-      reply = {{"model", JobSet::kModel},
+      reply = {{"model", JobSet::kName},
                {"program", JobSet::kProgram},
                {"stopped", stopped},
                {"entries", std::move(entries)},
                {"figures", ct::experiment::FiguresJson(figures)["figures"]}};
     });
+    if (!known)
+      program.Refuse("is '" + tool + "', not " + Models::NamesInWords([](auto model) {
+                       return std::string(decltype(model)::kProgram);
+                     }));
     return reply;
   } catch (const RecordError& error) {
     return Error(file + ": " + error.what() + allowed);

@@ -49,8 +49,10 @@ class ExperimentSession {
   // merge), every field checked; a refusal names the file.
   static nlohmann::json ReadToolReport(std::string_view name, std::string_view text);
 
- private:
+  // The experiment begun, of whichever model it is of.
   struct Run;
+
+ private:
   std::unique_ptr<Run> run_;
 };
 

@@ -10,19 +10,30 @@
 #include "common/job_seed.h"
 #include "common/job_set_settings.h"
 #include "common/no_observer.h"
+#include "common/report/record_reader.h"
+#include "registry/models.h"
 #include "web/modules/entry_text.h"
-#include "web/modules/experiment_models.h"
 #include "web/modules/module_texts.h"
 
 namespace {
 
 using nlohmann::json;
 
-// Everything a call touches, made once: the scratch state of one job of each model, which a
-// job overwrites without allocating, and the reply, which grows between jobs, never while
-// one runs.
+using ct::registry::Models;
+
+// The scratch state of one job of each model of the registry, which a job overwrites without
+// allocating.
+template <class List>
+struct ScratchOfEach;
+template <class... Each>
+struct ScratchOfEach<ct::registry::ModelList<Each...>> {
+  using Type = std::tuple<typename Each::Scratch...>;
+};
+
+// Everything a call touches, made once: the scratch states, and the reply, which grows
+// between jobs, never while one runs.
 struct ModuleState {
-  std::tuple<ct::organisation::Organisation, ct::perception::batch::BatchJobState> scratch;
+  ScratchOfEach<Models>::Type scratch;
   std::string reply;
 };
 
@@ -46,7 +57,22 @@ const char* Refused(const std::string& line) {
 
 template <class JobSet>
 typename JobSet::Scratch& ScratchOf() {
-  return std::get<typename JobSet::Scratch>(State().scratch);
+  return std::get<Models::kIndexOf<JobSet>>(State().scratch);
+}
+
+// A combination's settings as the plan's record of them (the tools' record), read through the
+// model's schema, or the line that refuses them.
+template <class JobSet>
+ct::Reading<typename JobSet::Settings> RecordedSettingsOf(const char* record) {
+  using Result = ct::Reading<typename JobSet::Settings>;
+  const json parsed = json::parse(ct::web::EntryText(record), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object())
+    return Result::Refused("settings: not an object of fields");
+  try {
+    return Result::Of(JobSet::SettingsFromJson(ct::report::Record(parsed, "settings")));
+  } catch (const ct::report::RecordError& error) {
+    return Result::Refused(error.what());
+  }
 }
 
 // A job's settings from the page's texts, or the line that refuses them.
@@ -74,14 +100,16 @@ std::optional<std::string> RefuseRange(int combination, int firstJob, int count)
 }
 
 // The reply of an entry point that runs jobs of a model: the model found by its name, its
-// settings and the seed read, each refused in its own words in that order, then run's reply.
-template <class Run>
+// settings (as texts, or as the plan's record) and the seed read, each refused in its own
+// words in that order, then run's reply.
+template <bool kRecorded = false, class Run>
 const char* WithSettingsAndSeed(const char* model, const char* settings, const char* seed,
                                 Run run) {
   const char* reply = nullptr;
-  const bool known = ct::web::WithExperimentModel(ct::web::EntryText(model), [&](auto jobSet) {
+  const bool known = Models::WithName(ct::web::EntryText(model), [&](auto jobSet) {
     using JobSet = decltype(jobSet);
-    const auto read = SettingsOf<JobSet>(settings);
+    const auto read =
+        kRecorded ? RecordedSettingsOf<JobSet>(settings) : SettingsOf<JobSet>(settings);
     const auto readSeed = SeedOf(seed);
     if (!read.ok()) {
       reply = Refused(read.refusal());
@@ -91,7 +119,7 @@ const char* WithSettingsAndSeed(const char* model, const char* settings, const c
       reply = run(jobSet, read.value(), readSeed.value());
     }
   });
-  return known ? reply : Refused(ct::web::UnknownModel(ct::web::EntryText(model)));
+  return known ? reply : Refused(Models::UnknownName("model", ct::web::EntryText(model)));
 }
 
 }  // namespace
@@ -119,21 +147,21 @@ const char* ct_job_seed(const char* batchSeed, int combination, int job) {
 
 const char* ct_standard_settings() {
   json standard = json::object();
-  ct::web::ForEachExperimentModel([&](auto jobSet) {
+  Models::ForEach([&](auto jobSet) {
     using JobSet = decltype(jobSet);
     json settings = json::object();
     ct::ForEachField(JobSet::kSchema, [&](const auto& row) {
       settings[std::string(row.table->field)] = row.table->StandardText();
     });
-    standard[std::string(JobSet::kModel)] = std::move(settings);
+    standard[std::string(JobSet::kName)] = std::move(settings);
   });
   return Reply(standard);
 }
 
-const char* ct_experiment_chunk(const char* model, const char* inputs, const char* batchSeed,
+const char* ct_experiment_chunk(const char* model, const char* settings, const char* batchSeed,
                                 int combination, int firstJob, int count, int compare) {
-  return WithSettingsAndSeed(
-      model, inputs, batchSeed,
+  return WithSettingsAndSeed<true>(
+      model, settings, batchSeed,
       [&](auto jobSet, const auto& settings, std::uint64_t seed) -> const char* {
         using JobSet = decltype(jobSet);
         if (const auto refusal = RefuseRange(combination, firstJob, count))

@@ -22,7 +22,8 @@ const char* ct_standard_settings();
 
 // The jobs firstJob .. firstJob + count - 1 of combination `combination` of an experiment of
 // batch seed batchSeed, each with its twin where compare is 1 and the model runs twins:
-// [{"job": j, ...}, ...] in job order, each record as a shard's partial result holds it.
-const char* ct_experiment_chunk(const char* model, const char* inputs, const char* batchSeed,
+// [{"job": j, ...}, ...] in job order, each record as a shard's partial result holds it. The
+// combination's settings are the plan's record of them, as the tools' files hold them.
+const char* ct_experiment_chunk(const char* model, const char* settings, const char* batchSeed,
                                 int combination, int firstJob, int count, int compare);
 }

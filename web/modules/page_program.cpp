@@ -7,10 +7,22 @@ EnterPressed PageProgram::enter(std::string_view focused) {
   return {pressedAButton, hand(EnterKey(focused))};
 }
 
+bool PageProgram::lessonAction(std::size_t index) {
+  const LessonActions lesson = control().lessonActions();
+  if (index >= lesson.actions.size()) return false;
+  return hand(lesson.actions[index].event);
+}
+
+std::vector<bool> PageProgram::lessonActionsTaken() const {
+  std::vector<bool> taken;
+  for (const LessonAction& action : control().lessonActions().actions)
+    taken.push_back(control().takes(action.event));
+  return taken;
+}
+
 bool PageProgram::hand(const WindowEvent& event) {
-  const bool before = jobInSlices();
   control().handle(event);
-  return !before && jobInSlices();
+  return jobToAdvance();
 }
 
 }  // namespace ct::web

@@ -7,21 +7,25 @@
 // (perception_page.h). The programs are found by name in page_programs.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "common/ui/canvas.h"
+#include "common/ui/chart_description.h"
 #include "common/ui/run_control.h"
 #include "common/ui/window_event.h"
 #include "common/ui/window_layout.h"
-#include "web/modules/chart_descriptions.h"
+#include "web/modules/presenter_figures.h"
 
 namespace ct::web {
 
-// Where a perception job stands after a slice: ended, or going on after a pause.
+// Where a perception job stands after a slice: ended, held (until a Continue or a Step), or
+// going on after a pause.
 struct JobSlice {
   bool ended = true;
+  bool held = false;
   double pauseMilliseconds = 0.0;  // 0: the next slice may follow at once
 };
 
@@ -38,11 +42,19 @@ class PageProgram {
 
   const WindowLayout& layout() const { return control().layout(); }
   void formCreate() { control().FormCreate(); }
-  // A click on a button or on an item of a radio group. True when it began a job that the
-  // page must advance with advanceJob until it ends.
+  // A click on a button or on an item of a radio group. True when it left a job that the
+  // page must advance with advanceJob (one begun, or gone on with), until it ends or holds.
   bool click(std::string_view controlName) { return hand(Click(controlName)); }
   // Enter with the focus on a control (empty: on none).
   EnterPressed enter(std::string_view focused);
+  // An action beside the window, by its place among the program's lesson actions; true as a
+  // click's. An action the state does not take does nothing.
+  bool lessonAction(std::size_t index);
+  // Whether the state now takes each lesson action, in their order.
+  std::vector<bool> lessonActionsTaken() const;
+  // A pace picked beside the window (lesson.h), as a click's.
+  bool pacePicked(int milliseconds) { return hand(PacePicked(milliseconds)); }
+  int pace() const { return control().pace(); }
   // The wake-up a timer asked for has come.
   virtual void wokenUp() {}
   // The next slice of the job begun by a click, at most `periods` periods, handed to the run
@@ -54,15 +66,17 @@ class PageProgram {
   void setScale(double scale) { control().setScale(scale); }
   // What each chart shows now, in the order of the window's paint boxes.
   virtual std::vector<ChartDescription> describeCharts() const = 0;
+  // The job's numbers as a presenter view plots them.
+  virtual std::vector<PresenterFigure> presenterFigures() const = 0;
 
  protected:
   virtual RunControl& control() = 0;
   virtual const RunControl& control() const = 0;
-  // A job begun by Start that the page advances in slices is in progress.
-  virtual bool jobInSlices() const { return false; }
+  // A job that the page advances in slices is to be advanced now: begun, and not held.
+  virtual bool jobToAdvance() const { return false; }
 
  private:
-  // True when the event began a job in slices.
+  // True when the event left a job in slices to advance.
   bool hand(const WindowEvent& event);
 };
 

@@ -27,9 +27,11 @@ std::unique_ptr<PageProgram> MakePerceptionPage(WindowPort& window, WakeUps&, Te
 }
 
 constexpr std::array<PageProgramInfo, 3> kPagePrograms{{
-    {"clarvel", &organisation::ClarvelLayout, &MakeClarvelPage},
-    {"tamsel2", &perception::Tamsel2Layout, &MakePerceptionPage<Tamsel2Page>},
-    {"tamsel1", &perception::Tamsel1Layout, &MakePerceptionPage<Tamsel1Page>},
+    {"clarvel", &organisation::ClarvelLayout, organisation::kClarvelLesson, &MakeClarvelPage},
+    {"tamsel2", &perception::Tamsel2Layout, perception::kTamsel2Lesson,
+     &MakePerceptionPage<Tamsel2Page>},
+    {"tamsel1", &perception::Tamsel1Layout, perception::kTamsel1Lesson,
+     &MakePerceptionPage<Tamsel1Page>},
 }};
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/ui/lesson.h"
 #include "common/ui/text_rasterizer.h"
 #include "common/ui/window_layout.h"
 #include "common/ui/window_port.h"
@@ -21,6 +22,7 @@ namespace ct::web {
 struct PageProgramInfo {
   std::string_view name;  // as its page is named: "clarvel" for clarvel.html
   const WindowLayout& (*layout)();
+  const LessonActions& lesson;  // what the controls beside the window offer
   // The program's window on the page's side of the interfaces. Without a seed every job
   // reseeds from the clock.
   std::unique_ptr<PageProgram> (*make)(WindowPort& window, WakeUps& wakeUps, TextRasterizer* text,

@@ -1,7 +1,8 @@
 // A perception window in a page, Tamsel2's or Tamsel1's: Start begins the job, which the page
 // then advances a slice at a time, each slice an Advance event through the run control's one
 // entry point, so it too passes the state's guard. A slice never waits inside the job: the
-// pause it asks for is returned to the page, which waits it out before the next slice.
+// pause it asks for is returned to the page, which waits it out before the next slice. A job
+// held beside the window takes no slice until a Continue or a Step goes on with it.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,10 @@
 #include "common/ui/busy_pause.h"
 #include "common/ui/text_rasterizer.h"
 #include "common/ui/window_port.h"
-#include "perception/ui/tamsel2_run_control.h"
-#include "perception/ui/tamsel1_run_control.h"
+#include "perception/ui/perception_chart_descriptions.h"
 #include "perception/ui/perception_run_control.h"
-#include "web/modules/chart_descriptions.h"
+#include "perception/ui/tamsel1_run_control.h"
+#include "perception/ui/tamsel2_run_control.h"
 #include "web/modules/page_program.h"
 #include "web/modules/page_timing.h"
 
@@ -30,15 +31,28 @@ class PerceptionPage final : public PageProgram {
   JobSlice advanceJob(std::int64_t periods) override {
     control_.handle(Advance(periods));
     const perception::JobProgress& progress = control_.jobProgress();
-    return {progress.ended, PauseMilliseconds(progress.pause)};
+    const bool ended = !control_.jobInProgress();
+    const bool held = !ended && !control_.jobToAdvance();
+    const double wait = progress.pacedWait > 0 ? progress.pacedWait
+                                               : PauseMilliseconds(progress.pause);
+    return {ended, held, ended || held ? 0.0 : wait};
+  }
+
+  std::vector<PresenterFigure> presenterFigures() const override {
+    const perception::PopulationDistribution shown = control_.settings().distribution;
+    if constexpr (std::is_same_v<Control, perception::Tamsel2RunControl>) {
+      return Tamsel2Figures(control_.state(), shown);
+    } else {
+      return Tamsel1Figures(control_.state(), shown);
+    }
   }
 
   std::vector<ChartDescription> describeCharts() const override {
     const perception::PopulationDistribution shown = control_.settings().distribution;
     if constexpr (std::is_same_v<Control, perception::Tamsel2RunControl>) {
-      return DescribeTamsel2Charts(control_.state(), shown);
+      return perception::DescribeTamsel2Charts(control_.state(), shown);
     } else {
-      return DescribePerceptionCharts(control_.state(), shown);
+      return perception::DescribePerceptionCharts(control_.state(), shown);
     }
   }
 
@@ -51,10 +65,7 @@ class PerceptionPage final : public PageProgram {
 
   RunControl& control() override { return control_; }
   const RunControl& control() const override { return control_; }
-  bool jobInSlices() const override {
-    return control_.perception::PerceptionRunControl::state() ==
-           perception::PerceptionState::Running;
-  }
+  bool jobToAdvance() const override { return control_.jobToAdvance(); }
 
   NoPause pause_;
   Control control_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,20 +14,21 @@
 
 #include "common/job_set_settings.h"
 #include "common/ui/button_pictures.h"
+#include "common/ui/chart_description.h"
 #include "common/ui/image.h"
 #include "common/ui/picture_drawing.h"
 #include "web/modules/canvas_text_rasterizer.h"
-#include "web/modules/chart_descriptions.h"
-#include "web/modules/dom_window.h"
 #include "web/modules/entry_text.h"
 #include "web/modules/layout_json.h"
+#include "web/modules/page_address.h"
+#include "web/modules/page_port.h"
 #include "web/modules/page_program.h"
 #include "web/modules/page_programs.h"
 
 namespace {
 
 struct PageState {
-  ct::web::DomWindow window;
+  ct::web::PageWindow& window = ct::web::ThePageWindow();
   ct::web::CanvasTextRasterizer text;
   std::unique_ptr<ct::web::PageProgram> program;
   std::string reply;
@@ -58,7 +60,9 @@ extern "C" {
 const char* ct_page_layout(const char* program) {
   const ct::web::PageProgramInfo* info = ct::web::PageProgramByName(Text(program));
   if (info == nullptr) return Reply({{"error", ct::web::UnknownProgramRefusal()}});
-  return Reply(ct::web::LayoutJson(info->layout()));
+  nlohmann::json layout = ct::web::LayoutJson(info->layout());
+  layout["page"] = ct::web::PageAddressJson(info->layout(), info->lesson);
+  return Reply(layout);
 }
 
 const char* ct_page_open(const char* program, const char* seed, double scale) {
@@ -96,7 +100,50 @@ void ct_page_wake_up() {
 double ct_page_advance(int periods) {
   if (!State().program) return -1.0;
   const ct::web::JobSlice slice = State().program->advanceJob(periods);
-  return slice.ended ? -1.0 : slice.pauseMilliseconds;
+  if (slice.ended) return -1.0;
+  return slice.held ? -2.0 : slice.pauseMilliseconds;
+}
+
+const char* ct_page_read_address(const char* keysAndValues) {
+  const nlohmann::json given = nlohmann::json::parse(Text(keysAndValues), nullptr, false);
+  if (!State().program || !given.is_object()) return Reply({{"items", nlohmann::json::array()},
+                                                           {"pace", nullptr},
+                                                           {"refusals", nlohmann::json::array()}});
+  const ct::web::PageAddress address = ct::web::ReadPageAddress(
+      State().program->layout(), [&given](std::string_view key) -> std::optional<std::string> {
+        const auto found = given.find(std::string(key));
+        if (found == given.end() || !found->is_string()) return std::nullopt;
+        return found->get<std::string>();
+      });
+  nlohmann::json items = nlohmann::json::array();
+  for (const ct::web::ChosenItem& item : address.items)
+    items.push_back({{"radioGroup", item.radioGroup}, {"item", item.item}});
+  return Reply({{"items", items},
+                {"pace", address.pace ? nlohmann::json(*address.pace) : nlohmann::json(nullptr)},
+                {"refusals", address.refusals}});
+}
+
+int ct_page_lesson_action(int index) {
+  if (!State().program || index < 0) return 0;
+  return State().program->lessonAction(static_cast<std::size_t>(index)) ? 1 : 0;
+}
+
+const char* ct_page_lesson_taken() {
+  State().reply.clear();
+  if (State().program) {
+    for (const bool taken : State().program->lessonActionsTaken())
+      State().reply += taken ? '1' : '0';
+  }
+  return State().reply.c_str();
+}
+
+int ct_page_pick_pace(int milliseconds) {
+  if (!State().program) return 0;
+  return State().program->pacePicked(milliseconds) ? 1 : 0;
+}
+
+int ct_page_pace() {
+  return State().program ? State().program->pace() : 0;
 }
 
 const std::uint32_t* ct_page_picture(const char* paintBox) {
@@ -114,7 +161,7 @@ const std::uint32_t* ct_page_picture(const char* paintBox) {
 const char* ct_page_chart_descriptions() {
   nlohmann::json charts = nlohmann::json::array();
   if (State().program) {
-    for (const ct::web::ChartDescription& chart : State().program->describeCharts()) {
+    for (const ct::ChartDescription& chart : State().program->describeCharts()) {
       charts.push_back({{"paintBox", chart.paintBox},
                         {"summary", chart.summary},
                         {"columns", chart.columns},
@@ -122,6 +169,11 @@ const char* ct_page_chart_descriptions() {
     }
   }
   return Reply(charts);
+}
+
+const char* ct_page_presenter_figures() {
+  if (!State().program) return Reply(nlohmann::json::array());
+  return Reply(ct::web::FiguresJson(State().program->presenterFigures()));
 }
 
 void ct_page_set_scale(double scale) {

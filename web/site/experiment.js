@@ -5,7 +5,7 @@
 // elsewhere (experiment/report_file.js). The page paints before the module and the plotting
 // library load. window.experimentPage is for the browser test and the Share control.
 
-import { clockSeed, addressOf, runsAtOnce, workersOfAddress } from "./experiment/address.js";
+import { clockSeed, addressOf, kRunKey, runsAtOnce, workersOfAddress } from "./experiment/address.js";
 import { Figures } from "./experiment/figures.js";
 import { ExperimentForm } from "./experiment/form.js";
 import { ReportFiles } from "./experiment/report_file.js";
@@ -126,13 +126,13 @@ window.experimentPage = {
   intervalFactorsDigest: (lowest, highest) =>
     reports ? reports.intervalFactorsDigest(lowest, highest) : "",
   // The address of the experiment the form holds now, for the Share control: with a seed, so
-  // that everyone who opens it runs the same jobs.
+  // that everyone who opens it runs the same jobs, and run at once where it opens.
   address() {
     if (!reports || !experimentForm) return null;
     if (!experimentForm.seedInput().value.trim()) experimentForm.seedInput().value = clockSeed();
     const plan = reports.plan(experimentForm.request());
     const model = experimentForm.described(plan.model);
     return plan.error || !model ? null
-      : location.pathname + addressOf(plan, model, experimentForm.seedField);
+      : location.pathname + addressOf(plan, model, experimentForm.seedField) + `&${kRunKey}`;
   },
 };

@@ -22,10 +22,10 @@ const runChunk = (models, chunk) =>
   models.ccall(
     "ct_experiment_chunk", "string",
     ["string", "string", "string", "number", "number", "number", "number"],
-    [chunk.model, JSON.stringify(chunk.inputs), chunk.seed, chunk.combination, chunk.firstJob,
+    [chunk.model, JSON.stringify(chunk.settings), chunk.seed, chunk.combination, chunk.firstJob,
      chunk.count, chunk.compare ? 1 : 0]);
 
-// A job of each model at its standard settings, its records dropped, as soon as the module is
+// A job of each model at its standard settings, its record dropped, as soon as the module is
 // in: the engine compiles a function's code when it is first called, so the worker's first
 // chunk would otherwise wait for that, and a worker is started well before its first chunk.
 // The job is run twice, the second time timed, and the times go to the page ({warmedUp:
@@ -33,12 +33,13 @@ const runChunk = (models, chunk) =>
 const warmUp = (models) => {
   const standard = JSON.parse(models.ccall("ct_standard_settings", "string", [], []));
   const jobMs = {};
-  for (const [model, inputs] of Object.entries(standard)) {
-    const chunk = { model, inputs, seed: "1", combination: 0, firstJob: 0, count: 1,
-                    compare: false };
-    runChunk(models, chunk);
+  const runJob = (model, texts) =>
+    models.ccall("ct_job", "string", ["string", "string", "string"],
+                 [model, JSON.stringify(texts), "1"]);
+  for (const [model, texts] of Object.entries(standard)) {
+    runJob(model, texts);
     const start = performance.now();
-    runChunk(models, chunk);
+    runJob(model, texts);
     jobMs[model] = performance.now() - start;
   }
   postMessage({ warmedUp: jobMs });

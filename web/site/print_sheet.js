@@ -1,7 +1,9 @@
 // What a printed program page or experiment page carries besides the window's picture or
-// the plots (print.css lays it out on one A4 page): the page's address, its settings and
-// seed, and the questions for a class from the model's guide. Made on the screen hidden,
-// and brought up to date just before printing.
+// the plots (print.css lays it out on A4): the page's address, its settings and seed, and the
+// questions for a class from the model's guide. On a program page it is a worksheet: a line
+// for a name and a date, room for a prediction, the numbers at the end of the job as tables,
+// and room under each question for an answer. Made on the screen hidden, and brought up to date just before
+// printing.
 
 /**
  * The model's guide of a page: a program's, or the experiment page's model's.
@@ -32,11 +34,48 @@ export function settingsText(page = document) {
   return command ? (command.textContent ?? "").trim() : "";
 }
 
-/** @param {{search: string}} [place] @param {Document} [page] */
-export function seedText(place = window.location, page = document) {
-  const seed = new URLSearchParams(place.search).get("seed") ||
-    /** @type {HTMLInputElement | null} */ (page.getElementById("seed"))?.value.trim();
+// The address of the run: a program page's from its window (its settings, pace and seed),
+// else the page's own.
+export function addressText() {
+  const program = window.programPage?.page;
+  return program && program.module ? new URL(program.address(), window.location.href).href
+    : window.location.href;
+}
+
+/** @param {Document} [page] */
+export function seedText(page = document) {
+  const program = window.programPage?.page;
+  const seed = program ? program.seed
+    : /** @type {HTMLInputElement | null} */ (page.getElementById("seed"))?.value.trim();
   return seed ? seed : "none: every job draws from the clock";
+}
+
+// The charts whose numbers a job ends with: Clarvel's shares and mean scores per level, the
+// perception programs' measures per period (their perceived distributions are one period's
+// alone, and Tamsel2's one run's).
+export const kResultCharts = ["MFMap", "ScoreMap", "GraphProcess"];
+
+/**
+ * The result charts' tables as the page's "The charts' data as tables" holds them now, each
+ * captioned by its chart's summary up to its numbers ("Mean Scores in period 48, per level
+ * from the top, on a scale of 0 to 100"); none before a job's first period, when the period
+ * counter is still empty.
+ * @param {Document} [page]
+ * @returns {HTMLTableElement[]}
+ */
+export function endTables(page = document) {
+  const period = /** @type {HTMLInputElement | null} */ (page.getElementById("Edit1"));
+  if (!period || !period.value.trim()) return [];
+  const tables = [];
+  for (const name of kResultCharts) {
+    const table = page.querySelector(`.chart-data [data-paint-box="${name}"] table`);
+    if (!(table instanceof HTMLTableElement) || !table.tBodies[0]?.rows.length) continue;
+    const copy = /** @type {HTMLTableElement} */ (table.cloneNode(true));
+    const summary = page.getElementById(name)?.getAttribute("aria-label");
+    if (summary && copy.caption) copy.caption.textContent = summary.split(":")[0];
+    tables.push(copy);
+  }
+  return tables;
 }
 
 /** @param {HTMLElement} list @param {string} term @param {string} value */
@@ -63,23 +102,71 @@ async function questionsOf(guide) {
   return /** @type {Promise<Element | null>} */ (questions.get(guide));
 }
 
+/** Who fills the worksheet in, and when. */
+function nameLine() {
+  const line = document.createElement("p");
+  line.className = "sheet-name";
+  for (const label of ["Name", "Date"]) {
+    const part = document.createElement("span");
+    part.textContent = `${label}:`;
+    line.append(part);
+  }
+  return line;
+}
+
+/** Room for what a student expects before the job runs, to set beside its end. */
+function predictionBox() {
+  const box = document.createElement("div");
+  box.className = "sheet-prediction";
+  box.append(Object.assign(document.createElement("h2"),
+                           { textContent: "My prediction, before the job runs" }));
+  return box;
+}
+
+/** The numbers at the end, or what to do to have them. */
+function endNumbers() {
+  const part = document.createElement("div");
+  part.className = "sheet-numbers";
+  const tables = endTables();
+  const heading = Object.assign(document.createElement("h2"),
+                                { textContent: "The numbers at the end" });
+  if (!tables.length) {
+    // A sheet printed before the job, for the class to fill in from the screen.
+    const room = Object.assign(document.createElement("p"), {
+      className: "sheet-room",
+      textContent: "No period has run yet: copy the numbers from the screen when the job has " +
+        "ended (printed then, the page puts them here).",
+    });
+    part.append(heading, room);
+    return part;
+  }
+  const beside = document.createElement("div");
+  beside.className = "sheet-tables";
+  beside.append(...tables);
+  part.append(heading, beside);
+  return part;
+}
+
 export function installPrintSheet() {
   const sheet = document.createElement("section");
   sheet.className = "print-sheet";
   sheet.setAttribute("aria-label", "For printing");
   document.body.append(sheet);
+  const worksheet = document.querySelector("[data-program]") !== null;
+  sheet.classList.toggle("worksheet", worksheet);
   // Only the latest update adds its questions: an earlier one's guide may answer later.
   let latest = 0;
   const update = async () => {
     const mine = ++latest;
     const details = document.createElement("dl");
-    row(details, "Address", window.location.href);
+    row(details, "Address", addressText());
     row(details, "Settings", settingsText());
     row(details, "Seed", seedText());
     const guide = guideOf();
     const heading = Object.assign(document.createElement("h2"),
                                   { textContent: "Questions for a class" });
-    sheet.replaceChildren(details);
+    if (worksheet) sheet.replaceChildren(nameLine(), details, predictionBox(), endNumbers());
+    else sheet.replaceChildren(details);
     const list = guide ? await questionsOf(guide) : null;
     if (list && mine === latest) sheet.append(heading, list.cloneNode(true));
   };

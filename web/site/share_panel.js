@@ -1,11 +1,13 @@
 // The Share control of the program pages and the experiment page: a button beside the page's
-// navigation that shows the page's address, seed and settings included, as a link to copy
-// and as a QR code large enough to scan from the back of a room when projected. The code is
+// navigation that shows the address of the run, its settings, pace and seed included, as a
+// link to copy and as a QR code large enough to scan from the back of a room when projected,
+// with a sentence that says what the address reproduces and nothing it does not. The code is
 // drawn by the pinned qrcode-generator library, a bundle of its own loaded when the panel is
-// first opened (qr_library.js); nothing comes from another site. A program page without a seed offers its address with one, so that
-// everyone who opens it draws the same numbers.
+// first opened (qr_library.js); nothing comes from another site. A program page without a
+// seed offers its address with one, so that everyone who opens it draws the same numbers.
 
 import { qrPicture } from "./qr_picture.js";
+import { reproducedBy } from "./window/page_address.js";
 
 /** @typedef {import("./qr_picture.js").QrCodeLibrary} QrCodeLibrary */
 
@@ -22,13 +24,15 @@ function qrLibrary() {
 }
 
 // The address to share: the experiment page's from its form (window.experimentPage), a
-// program page's as it stands.
+// program page's from its window (its settings, pace and seed), else the page's as it stands.
 export function addressToShare(place = window.location) {
   const experiment = window.experimentPage;
   if (experiment && typeof experiment.address === "function") {
     const address = experiment.address();
     if (address) return new URL(address, place.href).href;
   }
+  const program = window.programPage?.page;
+  if (program && program.module) return new URL(program.address(), place.href).href;
   return place.href;
 }
 
@@ -39,10 +43,26 @@ export function addressToShare(place = window.location) {
  * @param {number} seed
  */
 export function seededAddress(address, seed) {
+  const layout = window.programPage?.page?.layout;
+  if (!layout) return null;
   const url = new URL(address);
-  if (url.searchParams.has("seed") || !document.querySelector("[data-program]")) return null;
-  url.searchParams.set("seed", String(seed));
+  if (url.searchParams.has(layout.page.seed)) return null;
+  url.searchParams.set(layout.page.seed, String(seed));
   return url.href;
+}
+
+/**
+ * What the address reproduces, in a sentence: an experiment, or a program page's run.
+ * @param {string} address
+ */
+export function sharedText(address) {
+  const layout = window.programPage?.page?.layout;
+  if (layout) return reproducedBy(layout.page, new URL(address).search);
+  if (window.experimentPage) {
+    return "This address runs the same experiment as soon as it opens, for everyone who opens " +
+           "it: the same model, settings, jobs and seed, so the same results.";
+  }
+  return "This address opens this page.";
 }
 
 /**
@@ -87,8 +107,8 @@ function showAddress(dialog, address) {
     figure.prepend(element("p", { textContent: `The QR code could not be drawn: ${error}` }));
   });
   const parts = [
-    element("p", {}, "Everyone who opens this address sees the same page, with its settings and "
-            + "seed: ", element("a", { href: address, textContent: address, id: "share-link" })),
+    element("p", { className: "share-what" }, sharedText(address)),
+    element("p", {}, element("a", { href: address, textContent: address, id: "share-link" })),
     element("p", {}, element("label", { htmlFor: "share-address", textContent: "Address " }),
             input, " ", copyButton),
     said,
@@ -97,9 +117,8 @@ function showAddress(dialog, address) {
   const seeded = seededAddress(address, Date.now() % 1000000);
   if (seeded) {
     parts.unshift(element("p", { className: "share-note" },
-      "This page has no seed, so each job draws new numbers. ",
-      element("a", { href: seeded, textContent: "Open it with a seed" }),
-      " to share a job that everyone can draw the same."));
+      element("a", { href: seeded, textContent: "Open it with a seed", id: "share-seeded" }),
+      " to share a job that everyone draws the same."));
   }
   body.replaceChildren(...parts);
 }

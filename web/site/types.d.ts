@@ -2,7 +2,9 @@
 // (windows.js, models.js, reports.js, loaded by script elements of their own), the npm
 // packages the bundles hold, the window layouts the windows module gives as JSON
 // (web/modules/layout_json.cpp), and what a page
-// offers on `window` to the browser tests and to its other scripts.
+// offers on `window` to the browser tests and to its other scripts. What the windows module
+// calls on its page, PagePort, is made at build time from web/modules/page_port.h
+// (page_port.d.ts in the build tree, which the type check reads too).
 
 interface EmscriptenModule {
   ccall(name: string, returns: "string", types: string[], values: unknown[]): string;
@@ -17,27 +19,25 @@ interface WindowsModule extends EmscriptenModule {
   _ct_page_wake_up(): void;
   _ct_page_advance(periods: number): number;
   _ct_page_set_scale(scale: number): void;
+  _ct_page_lesson_action(index: number): number;
+  _ct_page_pick_pace(milliseconds: number): number;
+  _ct_page_pace(): number;
+}
+
+// A presenter view's figure (web/modules/presenter_figures.h).
+interface PresenterFigure {
+  title: string;
+  kind: "levelBars" | "levelStack" | "levelDots" | "categoryBars" | "periodLines";
+  placesLabel: string;
+  places: string[];
+  valueLabel: string;
+  low: number | null;
+  high: number | null;
+  series: { label: string; colour: string; values: (number | null)[]; faint: boolean }[];
+  note: string;
 }
 
 type ModelsModule = EmscriptenModule;
-
-// What the module calls on the page (web/modules/dom_window.h, web/modules/canvas_text_rasterizer.h).
-interface PagePort {
-  itemIndex(name: string): number;
-  position(name: string): number;
-  setEnabled(name: string, enabled: boolean): void;
-  setText(name: string, value: string): void;
-  repaint(name: string): void;
-  appendLine(name: string, line: string): void;
-  close(): void;
-  wakeAfter(milliseconds: number): void;
-  cancelWakeUp(): void;
-  textSize(value: string, family: string, pixelHeight: number, weight: number,
-           italic: boolean): TextCell;
-  drawText(value: string, family: string, pixelHeight: number, weight: number, italic: boolean,
-           ink: number, background: number, pixels: number, width: number,
-           height: number): void;
-}
 
 interface ModuleOptions {
   wasmBinary?: Uint8Array;
@@ -80,8 +80,16 @@ interface HistogramBar {
   count: number;
 }
 
+// A plot as the service makes it: its words (title, axes, the x and facets' names in its data
+// table) with its numbers.
 interface ServiceFigure {
   name: string;
+  title: string;
+  x_label: string;
+  y_label: string;
+  x_name: string;
+  facet_name: string;
+  note?: string;
   means?: MeanPoint[];
   histogram?: HistogramBar[];
   target?: number;
@@ -139,13 +147,13 @@ interface PlotPicture extends SVGSVGElement {
 }
 
 // An experiment's plan as the service reads it from a request: each setting's values as
-// given, the combinations' inputs, the jobs, seed, comparison and precision; or a refusal.
+// given, the combinations' records of their settings, the jobs, seed, comparison and precision; or a refusal.
 interface ExperimentPlan {
   error?: string;
   model: string;
   command: string;
   texts: Record<string, string>;
-  combinations: { inputs: unknown }[];
+  combinations: { settings: unknown }[];
   jobs: number;
   seed: string | null;
   compare: boolean;
@@ -213,7 +221,18 @@ interface ControlLayout extends Rectangle {
   chart: string;
 }
 
+// What a program page's address and the controls beside its window are made from (the
+// layout's "page", web/modules/page_address.h).
+interface PageLayout {
+  settings: { radioGroup: string; field: string; names: string[] }[];
+  seed: string;
+  pace: { field: string; paces: { name: string; caption: string; milliseconds: number }[];
+          standard: string };
+  lesson: { actions: { caption: string; does: string }[]; paceUnit: string };
+}
+
 interface WindowLayout {
+  page: PageLayout;
   program: string;
   name: string;
   title: string;
@@ -249,7 +268,7 @@ interface TextCell {
   height: number;
 }
 
-// What a chart shows in words (web/modules/chart_descriptions.h).
+// What a chart shows in words (common/ui/chart_description.h).
 interface ChartDescription {
   paintBox: string;
   summary: string;
@@ -260,7 +279,13 @@ interface ChartDescription {
 // What a program page offers: its window once shown, and the start's promise.
 interface ProgramPage {
   page: import("./window/program_window.js").ProgramWindow | null;
+  presenter?: import("./window/presenter.js").PresenterView | null;
   ready: Promise<unknown> | null;
+}
+
+// Focus options not yet in TypeScript's DOM types: the ring shown as after a key.
+interface FocusOptions {
+  focusVisible?: boolean;
 }
 
 interface Window {

@@ -5,14 +5,20 @@
 // (web/modules/windows_module.h).
 //
 // The page's element with data-program names the program and with data-faces the faces its
-// window draws; `?seed=N` in the address makes every job draw the same numbers, and
-// `?size=fit|100` chooses the window's size. window.programPage.ready resolves once the
-// window is shown, for the browser test. A page that holds the module's code itself (the
-// offline file) gives it in window.programPageModuleOptions.wasmBinary.
+// window draws. The address carries the run: the window's settings in the model's own names
+// (selected as a user selects them, once the window is made), the pace beside the window, and
+// the seed, which makes every job draw the same numbers; `?size=fit|100` chooses the window's
+// size. The address follows the window's settings from then on. Beside the window stand a
+// lesson's controls (window/lesson_bar.js) and the presenter view (window/presenter.js).
+// window.programPage.ready resolves once the window is shown, for the browser test. A page
+// that holds the module's code itself (the offline file) gives it in
+// window.programPageModuleOptions.wasmBinary.
 
 import { loadFaces, stylesheetsIn } from "./window/faces.js";
 import { offerKeys } from "./window/keys.js";
-import { addressSettings, refusedNote } from "./window/page_address.js";
+import { LessonBar } from "./window/lesson_bar.js";
+import { addressSettings, addressValues, refusedNote } from "./window/page_address.js";
+import { PresenterView } from "./window/presenter.js";
 import { ProgramWindow } from "./window/program_window.js";
 import { sizeChoice } from "./window/window_size.js";
 
@@ -52,7 +58,18 @@ async function open(host, programPage) {
   const layout = JSON.parse(heldLayout ? heldLayout.textContent || "" : (await modulePromise)
     .ccall("ct_page_layout", "string", ["string"], [program]));
   if (layout.error) throw new Error(layout.error);
+  // The lesson's controls take their room beside the window before it is sized.
+  const bar = /** @type {HTMLElement} */ (document.getElementById("lesson-bar"));
+  /** @type {PresenterView | null} */
+  let presenter = null;
+  const lesson = new LessonBar(bar, layout.page, {
+    action: (index) => page.lessonAction(index),
+    pace: (milliseconds) => page.pickPace(milliseconds),
+    present: () => presenter?.show(),
+  });
   const page = new ProgramWindow(layout, host, sizeChoice(asked.size));
+  presenter = new PresenterView(page, bar);
+  page.listeners.push(() => lesson.show(page.closed ? "" : page.lessonTaken(), page.pace()));
   page.setBusy(true);
   const module = await modulePromise;
   Object.assign(port, page.port(standIns));
@@ -60,6 +77,7 @@ async function open(host, programPage) {
   await nextTask();
   const seedRefusal = module.ccall("ct_page_seed_refusal", "string", ["string"], [asked.seed]);
   const seed = seedRefusal ? "" : asked.seed;
+  page.seed = seed;
   const failure = module.ccall("ct_page_open", "string", ["string", "string", "number"],
                                [program, seed, page.scale]);
   if (failure) throw new Error(failure);
@@ -74,17 +92,30 @@ async function open(host, programPage) {
     page.dirty.delete(name);
   }
   page.setBusy(false);
+  // What the address asks of the window, picked as a user picks it.
+  const read = JSON.parse(module.ccall("ct_page_read_address", "string", ["string"],
+                                       [JSON.stringify(addressValues(location.search))]));
+  for (const { radioGroup, item } of read.items) page.pick(radioGroup, item);
+  if (read.pace !== null) page.pickPace(read.pace);
   page.describeCharts();
+  page.changed();
   const focus = page.controls.get(layout.initialFocus);
-  if (focus) focus.focus();
+  // Focused at load as after a key, so that its ring shows without a Tab (where an engine
+  // shows none for a focus a script gives, the page draws the same ring until the focus moves).
+  if (focus) {
+    focus.classList.add("focus-ring");
+    focus.addEventListener("blur", () => focus.classList.remove("focus-ring"), { once: true });
+    focus.focus({ focusVisible: true });
+  }
   const notes = missingFaces.map((family) =>
     `The font ${family} could not be loaded: a stand-in shows its texts.`);
-  for (const refusal of [seedRefusal, asked.sizeRefusal]) {
+  for (const refusal of [...read.refusals, seedRefusal, asked.sizeRefusal]) {
     if (refusal) notes.push(refusedNote(refusal));
   }
   if (seed) notes.push(`Seed ${seed}: every job draws the same numbers.`);
   say(notes.join(" "));
   programPage.page = page;
+  programPage.presenter = presenter;
   return page;
 }
 

@@ -38,10 +38,12 @@ def body_of(path):
 
 
 def linked(text, pages):
-    """Links between the site's pages as addresses inside the offline file."""
+    """Links between the site's pages as addresses inside the offline file; a link's query
+    (a program's seed) stays with it, before the page's name."""
     text = text.replace('href="index.html"', 'href="#"')
     for page in pages:
-        text = re.sub(f'href="{page}\\.html(#[^"]*)?"', f'href="#{page}"', text)
+        text = re.sub(f'href="{page}\\.html(\\?[^"#]*)?(#[^"]*)?"',
+                      lambda match, page=page: f'href="{match.group(1) or ""}#{page}"', text)
     return text
 
 

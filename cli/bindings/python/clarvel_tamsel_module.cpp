@@ -1,6 +1,7 @@
 // The Python module clarvel_tamsel: the tools' reports as text and each job's records as a
 // pandas DataFrame, for keyword arguments, each a value or a list. The jobs run with the GIL
 // released, on every core unless threads= says otherwise; Ctrl-C stops them.
+#include <pybind11/eval.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 using ct::bindings::Argument;
 using ct::bindings::Arguments;
-using ct::bindings::Program;
+using ct::bindings::ModelHelp;
 
 // One value as the tools' option takes it.
 std::string ItemText(const std::string& keyword, py::handle value) {
@@ -72,19 +73,19 @@ auto Released(F&& f) {
   }
 }
 
-py::str Report(Program program, const py::kwargs& kwargs) {
+py::str Report(const std::string& model, const py::kwargs& kwargs) {
   const Arguments arguments = ArgumentsOf(kwargs);
   const std::string text = Released([&](const ct::bindings::InterruptCheck& check) {
-    return ct::bindings::ReportText(program, arguments, check);
+    return ct::bindings::ReportText(model, arguments, check);
   });
   return py::str(text);
 }
 
-py::object Jobs(Program program, const py::kwargs& kwargs) {
+py::object Jobs(const std::string& model, const py::kwargs& kwargs) {
   const Arguments arguments = ArgumentsOf(kwargs);
   py::module_ pandas = py::module_::import("pandas");  // before any job runs
   const ct::bindings::JobTable table = Released([&](const ct::bindings::InterruptCheck& check) {
-    return ct::bindings::JobRecords(program, arguments, check);
+    return ct::bindings::JobRecords(model, arguments, check);
   });
   py::dict columns;
   py::array_t<std::uint64_t> seeds(static_cast<py::ssize_t>(table.rows));
@@ -109,46 +110,70 @@ py::object Jobs(Program program, const py::kwargs& kwargs) {
   return pandas.attr("DataFrame")(columns);
 }
 
-std::string KeywordList(Program program) {
+// Each keyword with what it is and allows, as the tool's --help says it.
+std::string KeywordList(const ModelHelp& model) {
   std::string text;
-  for (const std::string& keyword : ct::bindings::Keywords(program))
-    text += (text.empty() ? "" : ", ") + keyword;
+  for (const ct::bindings::KeywordHelp& keyword : model.keywords) {
+    text += "\n  " + keyword.keyword + ": " + keyword.help;
+    if (!keyword.standard.empty()) text += " (standard: " + keyword.standard + ")";
+  }
   return text;
 }
 
-std::string ReportDoc(Program program, const char* tool) {
-  return std::string("The report ") + tool +
+std::string ReportDoc(const ModelHelp& model) {
+  return "The report " + model.tool +
          " writes for the same options, as text (format csv, json or table; table when not "
-         "given).\n\n"
-         "Each keyword is the tool's option without its dashes (max_periods for "
-         "--max-periods), a value or a list: " +
-         KeywordList(program) +
-         ".\nA refused value raises ValueError with the tool's message; Ctrl-C stops the run.";
+         "given). " +
+         model.description +
+         "\n\nEach keyword is the tool's option without its dashes (max_periods for "
+         "--max-periods), a value or a list:" +
+         KeywordList(model) +
+         "\nA refused value raises ValueError with the tool's message; Ctrl-C stops the run.";
 }
 
-std::string JobsDoc(Program program) {
-  return "Each job's records as a pandas DataFrame in long form: one row per job and recorded "
-         "value, with the seed, the combination, its settings, the job (from 0), the record "
-         "and its value.\n\nKeywords as for the report: " +
-         KeywordList(program) + ".";
+std::string JobsDoc(const ModelHelp& model) {
+  return "Each job's records of " + model.title +
+         " as a pandas DataFrame in long form: one row per job and recorded value, with the "
+         "seed, the combination, its settings, the job (from 0), the record and its value.\n\n"
+         "Keywords as for the report:" +
+         KeywordList(model);
+}
+
+// A model's public function, as Python source: its settings and the run options as keyword
+// arguments (each None unless given, so that a notebook completes them), and any other keyword
+// passed on for the tool to refuse with its message.
+std::string PublicFunction(const ModelHelp& model, const std::string& kind) {
+  std::string parameters = "*";
+  std::string passed;
+  for (const ct::bindings::KeywordHelp& keyword : model.keywords) {
+    parameters += ", " + keyword.keyword + "=None";
+    passed += keyword.keyword + "=" + keyword.keyword + ", ";
+  }
+  const std::string name = model.name + "_" + kind;
+  return "def " + name + "(" + parameters + ", **others):\n" + "    return _" + kind + "(\"" +
+         model.name + "\", " + passed + "**others)\n" + name + ".__doc__ = _docs[\"" + name +
+         "\"]\n";
 }
 
 }  // namespace
 
 PYBIND11_MODULE(clarvel_tamsel, module) {
   module.doc() =
-      "Clarvel and Tamsel2 job sets on the tools' own core: the same reports, byte for byte, "
-      "and the same numbers for the same seed.";
-  module.def(
-      "clarvel_report", [](const py::kwargs& kwargs) { return Report(Program::Clarvel, kwargs); },
-      ReportDoc(Program::Clarvel, "clarvel-cli").c_str());
-  module.def(
-      "tamsel_report", [](const py::kwargs& kwargs) { return Report(Program::Tamsel, kwargs); },
-      ReportDoc(Program::Tamsel, "tamsel-cli").c_str());
-  module.def(
-      "clarvel_jobs", [](const py::kwargs& kwargs) { return Jobs(Program::Clarvel, kwargs); },
-      JobsDoc(Program::Clarvel).c_str());
-  module.def(
-      "tamsel_jobs", [](const py::kwargs& kwargs) { return Jobs(Program::Tamsel, kwargs); },
-      JobsDoc(Program::Tamsel).c_str());
+      "Job sets of every model on the tools' own core: the same reports, byte for byte, and the "
+      "same numbers for the same seed.";
+  module.def("_report", [](const std::string& model, const py::kwargs& kwargs) {
+    return Report(model, kwargs);
+  });
+  module.def("_jobs", [](const std::string& model, const py::kwargs& kwargs) {
+    return Jobs(model, kwargs);
+  });
+  py::dict docs;
+  std::string source;
+  for (const ModelHelp& model : ct::bindings::Models()) {
+    docs[py::str(model.name + "_report")] = ReportDoc(model);
+    docs[py::str(model.name + "_jobs")] = JobsDoc(model);
+    source += PublicFunction(model, "report") + PublicFunction(model, "jobs");
+  }
+  module.attr("_docs") = docs;
+  py::exec(source, module.attr("__dict__"));
 }

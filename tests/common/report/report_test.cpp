@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ TEST(StatisticJson, IntervalBesideMeanAndSdNullWhereThereIsNone) {
 }
 
 struct LetterReport {
+  static constexpr std::string_view kProgram = "letter-cli";
   using Settings = char;
   using JobResult = double;
   using Combination = CombinationResults<char, double>;
@@ -82,6 +84,7 @@ TEST(FormatResults, FramesEveryCombinationInEachForm) {
 
   const std::string text = FormatResults<LetterReport>(results, OutputFormat::Json);
   EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(nlohmann::json::parse(text).at("program"), "letter-cli");
   const auto entries = nlohmann::json::parse(text).at("results");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1]["first"]["mean"], 4.0);

@@ -27,9 +27,9 @@
 #include "desktop/common/paint_box.h"
 #include "desktop/organisation/clarvel_window.h"
 #include "desktop/perception/ui/perception_window.h"
-#include "perception/ui/tamsel2_run_control.h"
-#include "perception/ui/tamsel1_run_control.h"
 #include "perception/ui/perception_layout.h"
+#include "perception/ui/tamsel1_run_control.h"
+#include "perception/ui/tamsel2_run_control.h"
 
 namespace ct {
 namespace {

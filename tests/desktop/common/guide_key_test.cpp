@@ -20,9 +20,9 @@
 #include "desktop/common/guide_location.h"
 #include "desktop/organisation/clarvel_window.h"
 #include "desktop/perception/ui/perception_window.h"
-#include "perception/ui/tamsel2_run_control.h"
-#include "perception/ui/tamsel1_run_control.h"
 #include "perception/ui/perception_layout.h"
+#include "perception/ui/tamsel1_run_control.h"
+#include "perception/ui/tamsel2_run_control.h"
 #include "tests/desktop/common/opened_addresses.h"
 
 namespace ct {

@@ -25,9 +25,9 @@
 #include "desktop/common/paint_box.h"
 #include "desktop/common/window_controls.h"
 #include "desktop/perception/ui/perception_window.h"
-#include "perception/ui/tamsel2_run_control.h"
-#include "perception/ui/tamsel1_run_control.h"
 #include "perception/ui/perception_layout.h"
+#include "perception/ui/tamsel1_run_control.h"
+#include "perception/ui/tamsel2_run_control.h"
 #include "tests/support/window_closings.h"
 
 namespace ct::perception {
@@ -41,7 +41,8 @@ class CountingJob final : public PerceptionRunControl {
   CountingJob(const WindowLayout& layout, WindowPort& window, Pause& pause, TextRasterizer* text)
       : PerceptionRunControl(layout, window, pause, text, std::nullopt) {}
   void SetUpJob() override { ++runs; }
-  JobProgress RunSlice(std::int64_t) override { return {true, {}}; }
+  JobProgress RunSlice(SliceLimit) override { return {true, {}}; }
+  LessonActions lessonActions() const override { return {}; }
   int runs = 0;
 };
 

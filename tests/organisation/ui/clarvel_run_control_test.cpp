@@ -143,6 +143,21 @@ const RunControlState kRunControlStates[] = {
        t.control.handle(ct::Click("StopButton"));
      },
      ClarvelState::Stopped, false, true, true, true, "stop"},
+    {"StepFromIdleRunsAsStartDoes",
+     [](ClarvelRunControlTest& t) { t.control.handle(ct::StepPressed()); },
+     ClarvelState::Stepping, true, false, false, false, "simulating"},
+    {"StepHoldsAfterItsPeriodAsStopDoes",
+     [](ClarvelRunControlTest& t) {
+       t.control.handle(ct::StepPressed());
+       t.Tick();
+     },
+     ClarvelState::Stopped, false, true, true, true, "stop"},
+    {"StepWhenStoppedKeepsGo",
+     [](ClarvelRunControlTest& t) {
+       StartAndStopAfterAPeriod(t);
+       t.control.handle(ct::StepPressed());
+     },
+     ClarvelState::SteppingAfterGo, true, false, false, true, "simulating"},
 };
 
 void PrintTo(const RunControlState& state, std::ostream* out) {
@@ -295,6 +310,20 @@ const WalkedState kWalkedStates[] = {
        t.control.handle(ct::Click("GoButton"));
        ASSERT_TRUE(t.RunWhileTimerOn());
      }},
+    {"Stepping", [](ClarvelRunControlTest& t) { t.control.handle(ct::StepPressed()); }},
+    {"SteppingAPeriodBeforeCompletion",
+     [](ClarvelRunControlTest& t) {
+       static const int periods = PeriodsOfTheSeededJob();
+       t.window.slide("ScrollBar1", 100);
+       Started(t);
+       ASSERT_TRUE(t.RunToPeriod(periods - 1));
+       t.control.handle(ct::StepPressed());
+     }},
+    {"SteppingAfterGo",
+     [](ClarvelRunControlTest& t) {
+       StartAndStopAfterAPeriod(t);
+       t.control.handle(ct::StepPressed());
+     }},
 };
 
 struct WalkedEvent {
@@ -311,6 +340,10 @@ const WalkedEvent kWalkedEvents[] = {
     {"Tick", ct::Tick("Timer1")},
     {"BiasPick", ct::Click("Discrimination")},
     {"Slice", ct::Advance(10)},
+    {"Step", ct::StepPressed()},
+    {"Hold", ct::HoldPressed()},
+    {"Continue", ct::ContinuePressed()},
+    {"Pace", ct::PacePicked(2000)},
 };
 
 void PrintTo(const WalkedEvent& event, std::ostream* out) {
@@ -371,6 +404,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<WalkedState, WalkedEvent>>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// A Step runs one period of the job in hand, then stops as Stop does; where there is no job to
+// go on with, it begins a new one as Start does (one more "Start of Job" line).
+TEST_F(ClarvelRunControlTest, AStepRunsOnePeriodOfTheJobInHandThenStops) {
+  control.handle(ct::StepPressed());
+  EXPECT_EQ(LogLines("Start of Job"), 1);
+  Tick();
+  EXPECT_EQ(control.model().PeriodNo, 1);
+  EXPECT_FALSE(timer.enabled);
+  Tick();  // a stopped timer gives none
+  EXPECT_EQ(control.model().PeriodNo, 1);
+  control.handle(ct::StepPressed());
+  Tick();
+  EXPECT_EQ(control.model().PeriodNo, 2) << "the same job goes on";
+  EXPECT_EQ(LogLines("Start of Job"), 1);
+  control.handle(ct::Click("GoButton"));
+  EXPECT_EQ(control.state(), ClarvelState::Resumed);
+  control.handle(ct::StepPressed());
+  Tick();
+  EXPECT_EQ(control.state(), ClarvelState::Stopped) << "a running job stops after its next period";
+  EXPECT_EQ(control.model().PeriodNo, 3);
+}
+
+TEST_F(ClarvelRunControlTest, AStepAfterCompletionBeginsANewJob) {
+  RunToCompletion(*this);
+  control.handle(ct::StepPressed());
+  EXPECT_EQ(LogLines("Start of Job"), 2);
+  Tick();
+  EXPECT_EQ(control.model().PeriodNo, 1);
+  EXPECT_EQ(window.text("Edit3"), "stop");
+}
+
+// A teaching pace is the timer's interval, with no speed pause; the program's own pace is the
+// 50 ms interval and the speed bar's pause again. It acts in every state, during a job too.
+TEST_F(ClarvelRunControlTest, APacePickedIsTheTimersIntervalWithoutTheSpeedPause) {
+  control.handle(ct::Click("BitBtn1"));
+  timer.calls.clear();
+  control.handle(ct::PacePicked(3000));
+  EXPECT_EQ(control.pace(), 3000);
+  EXPECT_EQ(timer.calls, (std::vector<std::string>{"interval 3000"}));
+  pause.pauses.clear();
+  Tick();
+  EXPECT_TRUE(pause.pauses.empty()) << "no speed pause at a teaching pace";
+  EXPECT_EQ(control.state(), ClarvelState::Running);
+  control.handle(ct::PacePicked(0));
+  EXPECT_EQ(timer.calls.back(), "interval 50");
+  Tick();
+  ASSERT_EQ(pause.pauses.size(), 1u);
+  EXPECT_EQ(pause.pauses[0], (ct::PauseSteps{50, 1000, 5000}));
+}
 
 TEST_F(ClarvelRunControlTest, APickedShapeReachesItsHandlerInEveryState) {
   control.handle(ct::Click("BitBtn1"));

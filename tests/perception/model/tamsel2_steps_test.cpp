@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "common/random_source.h"
+#include "perception/model/run.h"
 #include "perception/model/tamsel2_job.h"
 #include "perception/model/tamsel2_steps.h"
-#include "perception/model/run.h"
 
 namespace ct::perception::batch {
 namespace {

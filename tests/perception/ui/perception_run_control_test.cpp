@@ -1,8 +1,9 @@
 // What the run control of both perception windows does on its own, without any widget:
 // the charts as the window is made, the population chart following DistPop, End, the log
 // line, the settings as the radio items stand, how a whole job is run from its slices with
-// the pauses they ask for, and the window's events through the one entry point, which takes
-// none while a job begun by Start runs in slices.
+// the pauses they ask for, the window's events through the one entry point, which takes
+// none while a job begun by Start runs in slices, and the lesson's Step, Hold, Continue and
+// pace beside the window.
 #include <memory>
 #include <ostream>
 #include <string>
@@ -35,9 +36,12 @@ class ScriptedJob final : public PerceptionRunControl {
               JobPacing pacing = JobPacing::WholeInStart)
       : PerceptionRunControl(Tamsel2Layout(), window, pause, text, std::nullopt, pacing) {}
 
+  LessonActions lessonActions() const override { return {}; }
+
   void SetUpJob() override { calls.push_back("start"); }
-  JobProgress RunSlice(std::int64_t periods) override {
-    calls.push_back(periods == kAllPeriods ? "advance all" : "advance some");
+  JobProgress RunSlice(SliceLimit limit) override {
+    calls.push_back(std::string(limit.periods == kAllPeriods ? "advance all" : "advance some") +
+                    (limit.toStepEnd ? " to the step's end" : ""));
     const JobProgress next = script.at(step++);
     return next;
   }
@@ -180,20 +184,78 @@ TEST_F(PerceptionRunControlTest, ASlicedJobTakesNoInputUntilItsLastSlice) {
   EXPECT_EQ(window.closed, 1) << "Enter on a radio group presses End";
 }
 
-// Both states, as a page's job reaches them, met by every event: the state that follows is
-// the one the transitions table gives for how the slice left the job, and an event the state
-// does not take changes nothing at all.
+// At a teaching pace Start only begins the job, even on the desktop: each slice goes to the end
+// of its step (a period of Tamsel1, a run of Tamsel2) and is followed by the pace's wait by
+// the clock instead of the counted pause, so that the window can take a Hold meanwhile.
+TEST_F(PerceptionRunControlTest, AtATeachingPaceEachStepWaitsThePaceByTheClock) {
+  job.handle(PacePicked(3000));
+  EXPECT_EQ(job.pace(), 3000);
+  job.script = {{false, {3, 1, 7}, 0, true}, {true, {}, 0, true}};
+  job.handle(Click("BitBtn1"));
+  EXPECT_EQ(job.calls, (std::vector<std::string>{"start"}));
+  EXPECT_TRUE(job.jobToAdvance());
+  job.handle(Advance(kAllPeriods));
+  EXPECT_EQ(job.calls.back(), "advance all to the step's end");
+  EXPECT_TRUE(job.jobProgress().pause.empty()) << "no counted pause at a teaching pace";
+  EXPECT_EQ(job.jobProgress().pacedWait, 3000);
+  EXPECT_TRUE(pause.pauses.empty());
+  job.handle(HoldPressed());
+  EXPECT_EQ(job.state(), PerceptionState::Held);
+  EXPECT_FALSE(job.jobToAdvance());
+  EXPECT_TRUE(job.jobInProgress());
+  job.handle(Advance(kAllPeriods));
+  EXPECT_EQ(job.calls.size(), 2u) << "a held job takes no slice";
+  job.handle(PacePicked(0));
+  job.handle(ContinuePressed());
+  EXPECT_EQ(job.state(), PerceptionState::Idle) << "at its own pace again, the rest runs whole";
+  EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
+}
+
+// A Step with no job begins one as Start does and holds it where its first step ends; a Step
+// from the held job runs one more step; the job's last step ends it with its end line.
+TEST_F(PerceptionRunControlTest, AStepRunsOneStepAndHolds) {
+  job.script = {{false, {}, 0, false}, {false, {3, 1, 7}, 0, true}, {true, {}, 0, true}};
+  job.handle(StepPressed());
+  EXPECT_EQ(job.state(), PerceptionState::Stepping);
+  EXPECT_EQ(job.calls, (std::vector<std::string>{"start"})) << "a step is never run whole";
+  job.handle(Advance(kAllPeriods));
+  EXPECT_EQ(job.state(), PerceptionState::Stepping) << "the step has not ended";
+  job.handle(Advance(kAllPeriods));
+  EXPECT_EQ(job.state(), PerceptionState::Held);
+  EXPECT_EQ(job.calls, (std::vector<std::string>{"start", "advance all to the step's end",
+                                                 "advance all to the step's end"}));
+  job.handle(Click("BitBtn1"));
+  job.handle(Click("BitBtn2"));
+  EXPECT_EQ(window.closed, 0) << "a held job is a job in progress: the window takes no click";
+  job.handle(StepPressed());
+  job.handle(Advance(kAllPeriods));
+  EXPECT_EQ(job.state(), PerceptionState::Idle);
+  EXPECT_EQ(window.lines, (std::vector<std::string>{"Normal End of Job"}));
+}
+
+// Every state, as a page's job and a lesson's controls reach it, met by every event: the
+// state that follows is the one the transitions table gives for how the slice left the job,
+// and an event the state does not take changes nothing at all.
 struct WalkedState {
   const char* name;
   std::vector<JobProgress> script;  // what the job's slices report, in turn
-  int steps;                        // Start, then steps - 1 slices
+  std::vector<WindowEvent> reach;   // the events that reach the state
 };
 
+constexpr JobProgress kGoingOn{false, {}, 0, false};
+constexpr JobProgress kStepEnded{false, {}, 0, true};
+constexpr JobProgress kEnded{true, {}, 0, true};
+
 const WalkedState kWalkedStates[] = {
-    {"Idle", {}, 0},
-    {"IdleAfterAJob", {{true, {}}}, 2},
-    {"RunningBeforeItsLastSlice", {{false, {}}, {false, {}}}, 2},
-    {"RunningAtItsLastSlice", {{false, {}}, {true, {}}}, 2},
+    {"Idle", {}, {}},
+    {"IdleAfterAJob", {kEnded}, {Click("BitBtn1"), Advance(5)}},
+    {"RunningBeforeItsLastSlice", {kGoingOn, kGoingOn}, {Click("BitBtn1"), Advance(5)}},
+    {"RunningAtItsLastSlice", {kGoingOn, kEnded}, {Click("BitBtn1"), Advance(5)}},
+    {"SteppingBeforeTheStepsEnd", {kGoingOn, kStepEnded}, {Click("BitBtn1"), StepPressed()}},
+    {"SteppingAtTheStepsEnd", {kStepEnded}, {StepPressed()}},
+    {"SteppingAtTheJobsEnd", {kEnded}, {StepPressed()}},
+    {"HeldByHold", {kGoingOn}, {Click("BitBtn1"), HoldPressed()}},
+    {"HeldAfterAStep", {kStepEnded, kGoingOn}, {StepPressed(), Advance(5)}},
 };
 
 struct WalkedEvent {
@@ -202,12 +264,11 @@ struct WalkedEvent {
 };
 
 const WalkedEvent kWalkedEvents[] = {
-    {"Start", Click("BitBtn1")},
-    {"End", Click("BitBtn2")},
-    {"DistributionPick", Click("DistPop")},
-    {"RatePick", Click("OutRate")},
-    {"Slice", Advance(5)},
-    {"Tick", Tick("Timer1")},
+    {"Start", Click("BitBtn1")},       {"End", Click("BitBtn2")},
+    {"DistributionPick", Click("DistPop")}, {"RatePick", Click("OutRate")},
+    {"Slice", Advance(5)},             {"Tick", Tick("Timer1")},
+    {"Step", StepPressed()},           {"Hold", HoldPressed()},
+    {"Continue", ContinuePressed()},   {"Pace", PacePicked(3000)},
 };
 
 void PrintTo(const WalkedState& state, std::ostream* out) {
@@ -229,8 +290,9 @@ TEST_P(TransitionsWalk, LeadsWhereTheTransitionsTableSays) {
   const auto& [walked, walkedEvent] = GetParam();
   job.FormCreate();
   job.script = walked.script;
-  for (int step = 0; step < walked.steps; ++step)
-    job.handle(step == 0 ? Click("BitBtn1") : Advance(5));
+  job.script.push_back(kGoingOn);  // a slice the walked event may run
+  for (const WindowEvent& event : walked.reach)
+    job.handle(event);
   const PerceptionState before = job.state();
   const std::size_t logBefore = window.log.size();
   const std::size_t callsBefore = job.calls.size();
@@ -246,13 +308,25 @@ TEST_P(TransitionsWalk, LeadsWhereTheTransitionsTableSays) {
   }
   const PerceptionTransition* row =
       Chosen(kPerceptionTransitions, before, walkedEvent.event, [this](PerceptionGuard guard) {
-        return guard == PerceptionGuard::Always || job.jobProgress().ended;
+        switch (guard) {
+          case PerceptionGuard::Always:
+            return true;
+          case PerceptionGuard::JobEnded:
+            return job.jobProgress().ended;
+          case PerceptionGuard::StepEnded:
+            return job.jobProgress().stepEnded;
+        }
+        return false;
       });
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(job.state(), row->to.value_or(before));
   EXPECT_EQ(window.lines.size(), linesBefore + (row->endsJob ? 1u : 0u));
   EXPECT_EQ(job.jobProgress().ended, job.state() == PerceptionState::Idle);
   EXPECT_EQ(window.closed, walkedEvent.event == Click("BitBtn2") ? 1 : 0);
+  // Only a Start, or a Step with no job in progress, begins one.
+  const bool begins = before == PerceptionState::Idle &&
+                      (walkedEvent.event == Click("BitBtn1") || walkedEvent.event == StepPressed());
+  EXPECT_EQ(job.calls.size() > callsBefore && job.calls[callsBefore] == "start", begins);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,8 +17,8 @@
 #include "common/ui/window_event.h"
 #include "perception/model/period.h"
 #include "perception/model/run.h"
-#include "perception/ui/tamsel1_run_control.h"
 #include "perception/ui/perception_layout.h"
+#include "perception/ui/tamsel1_run_control.h"
 #include "tests/perception/run_control_sequence.h"
 
 namespace ct::perception {

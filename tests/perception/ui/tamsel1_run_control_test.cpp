@@ -12,9 +12,9 @@
 #include "perception/model/period.h"
 #include "perception/model/run.h"
 #include "perception/model/settings.h"
-#include "perception/ui/tamsel1_run_control.h"
 #include "perception/ui/perception_charts.h"
 #include "perception/ui/perception_layout.h"
+#include "perception/ui/tamsel1_run_control.h"
 #include "tests/support/block_text_rasterizer.h"
 #include "tests/support/fake_window.h"
 

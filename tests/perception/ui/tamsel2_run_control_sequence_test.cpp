@@ -19,8 +19,8 @@
 #include "common/random_source.h"
 #include "common/ui/window_event.h"
 #include "perception/model/tamsel2_job.h"
-#include "perception/ui/tamsel2_run_control.h"
 #include "perception/ui/perception_layout.h"
+#include "perception/ui/tamsel2_run_control.h"
 #include "tests/perception/run_control_sequence.h"
 #include "tests/support/fake_window.h"
 

@@ -14,9 +14,9 @@
 #include "common/ui/colours.h"
 #include "common/ui/window_event.h"
 #include "perception/model/tamsel2_job.h"
-#include "perception/ui/tamsel2_run_control.h"
 #include "perception/ui/perception_charts.h"
 #include "perception/ui/perception_layout.h"
+#include "perception/ui/tamsel2_run_control.h"
 #include "tests/support/block_text_rasterizer.h"
 #include "tests/support/fake_window.h"
 

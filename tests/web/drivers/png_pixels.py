@@ -1,4 +1,5 @@
-"""The pixels of a PNG a browser's screenshot gives, read with the standard library alone."""
+"""The pixels of a PNG a browser's screenshot gives, read and written with the standard
+library alone."""
 
 import struct
 import zlib
@@ -50,3 +51,18 @@ def png_pixels(data):
         out[row * stride:(row + 1) * stride] = line
         previous = line
     return width, height, channels, bytes(out)
+
+
+def write_png(path, width, height, channels, pixels):
+    """Writes rows of RGB(A) bytes, as png_pixels gives them, as an 8-bit PNG."""
+    stride = width * channels
+    raw = b"".join(b"\x00" + pixels[y * stride:(y + 1) * stride] for y in range(height))
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if channels == 4 else 2, 0, 0, 0)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                  chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))

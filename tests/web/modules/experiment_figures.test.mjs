@@ -1,5 +1,5 @@
-// What the experiment page's plots show of the service's figures: titles and axes by name,
-// the data tables' rows, and a note where there is nothing to draw.
+// What the experiment page's plots show of the service's figures: the service's titles and
+// axes, the data tables' rows, and a note where there is nothing to draw.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -8,9 +8,14 @@ import { offsets } from "../../../web/site/experiment/plot_marks.js";
 import { shown } from "../../../web/site/experiment/plots.js";
 
 const point = (label, x, mean, ci95, n) => ({ label, x, mean, ci95, n });
+// A figure with the words the service gives it.
+const byLevel = { title: "Women's share at the end of a job, by level", x_label: "Level",
+                  y_label: "Women's share", x_name: "Level", facet_name: "" };
+const periods = { name: "periods", title: "Periods a job took", x_label: "Periods",
+                  y_label: "Jobs", x_name: "Periods", facet_name: "" };
 
 test("means by level with their intervals, and a row for each in the table", () => {
-  const content = contentOf({ name: "women-share", means: [
+  const content = contentOf({ name: "women-share", ...byLevel, means: [
     point("pyramid", 2, 0.4, 0.05, 10), point("pyramid", 1, 0.5, 0.04, 10),
     point("rectangle", 1, 0.45, null, 1)] });
   assert.equal(content.kind, "means");
@@ -24,26 +29,39 @@ test("means by level with their intervals, and a row for each in the table", () 
 });
 
 test("the precision's half-widths against the jobs run, on a free axis", () => {
-  const content = contentOf({ name: "precision", target: 0.03,
-                              means: [point("a", 50, 0.1, null, 50)] });
+  const content = contentOf({ name: "precision", title: "Half-width", x_label: "Jobs run",
+                              y_label: "Half-width", x_name: "Jobs", facet_name: "",
+                              target: 0.03, means: [point("a", 50, 0.1, null, 50)] });
   assert.equal(content.xTicks, undefined);
   assert.equal(content.target, 0.03);
   assert.deepEqual(content.table.rows, [["a", 50, 0.1]]);
 });
 
 test("nothing to draw yet, or nothing a report holds, is said", () => {
-  assert.equal(contentOf({ name: "mean-score", means: [point("a", 1, null, null, 0)] }).note,
+  assert.equal(contentOf({ name: "mean-score", ...byLevel,
+                           means: [point("a", 1, null, null, 0)] }).note,
                "No job has finished yet.");
-  assert.deepEqual(contentOf({ name: "periods", histogram: [] }),
+  assert.deepEqual(contentOf({ ...periods, histogram: [] }),
                    { title: "Periods a job took", note: "No job has finished yet." });
-  assert.match(contentOf({ name: "periods", unavailable: true }).note, /^A report holds/);
+  assert.equal(contentOf({ ...periods, unavailable: true, note: "A report holds ..." }).note,
+               "A report holds ...");
 });
 
 test("a histogram's bars, each a row", () => {
-  const content = contentOf({ name: "periods", histogram: [
+  const content = contentOf({ ...periods, histogram: [
     { label: "a", from: 10, below: 20, count: 3 }] });
   assert.equal(content.kind, "histogram");
+  assert.deepEqual(content.table.columns, ["Combination", "Periods (from, below)", "Jobs"]);
   assert.deepEqual(content.table.rows, [["a", "10 to 20", 3]]);
+});
+
+test("facets by group, named in the data table as the service names them", () => {
+  const content = contentOf({ name: "M", title: "M by period", x_label: "Period", y_label: "M",
+                              x_name: "Period", facet_name: "Group",
+                              means: [{ ...point("a", 1, 4, 0.1, 3), facet: "ingroup" }] });
+  assert.deepEqual(content.table.columns,
+                   ["Combination", "Group", "Period", "Mean", "± 95 % CI", "Jobs"]);
+  assert.deepEqual(content.facets, ["ingroup"]);
 });
 
 test("numbers to four significant digits, series side by side", () => {

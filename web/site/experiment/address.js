@@ -34,9 +34,12 @@ export function workersFor(wanted, cores, jobs) {
   return Math.max(1, Math.min(wanted ?? cores ?? 1, jobs));
 }
 
+// The key of an address that runs its experiment as soon as the page opens.
+export const kRunKey = "run";
+
 /** @param {string} search Whether the address runs its experiment at once (`run`). */
 export function runsAtOnce(search) {
-  return new URLSearchParams(search).has("run");
+  return new URLSearchParams(search).has(kRunKey);
 }
 
 /**

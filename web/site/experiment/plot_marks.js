@@ -11,6 +11,11 @@ let Plot = null;
 /** @type {Promise<void> | null} */
 let loading = null;
 
+/** Observable Plot once plotLibrary() has loaded it, else null. @returns {any} */
+export function loadedPlot() {
+  return Plot;
+}
+
 /** Loads the plotting library once; every plot after it draws at once. */
 export function plotLibrary() {
   loading ??= import("./plot_library.js").then((library) => {

@@ -12,9 +12,9 @@
 // are lost. The records pass through as the module wrote them: no number is read here.
 
 /**
- * @typedef {{model: string, inputs: unknown, combination: number, compare: boolean,
+ * @typedef {{model: string, settings: unknown, combination: number, compare: boolean,
  *            from: number, below: number}} Run
- * @typedef {{id: number, runIndex: number, model: string, inputs: unknown, seed: string,
+ * @typedef {{id: number, runIndex: number, model: string, settings: unknown, seed: string,
  *            combination: number, compare: boolean, firstJob: number, count: number}} Chunk
  * @typedef {{id: number, records: string, error: string | null, ms: number,
  *            failed?: string, warmedUp?: Record<string, number>}} ChunkReply
@@ -145,7 +145,7 @@ export class ExperimentRunner {
     }
     const run = this.runs[runIndex];
     const count = this.chunkSize(run.below - run.next, everyones);
-    const chunk = { id: this.nextId++, runIndex, model: run.model, inputs: run.inputs,
+    const chunk = { id: this.nextId++, runIndex, model: run.model, settings: run.settings,
                     seed: this.seed, combination: run.combination, compare: run.compare,
                     firstJob: run.next, count };
     run.next += count;

@@ -139,7 +139,7 @@ export class ExperimentSession {
       return;
     }
     const runs = next.blocks.map((block) => ({
-      model: plan.model, inputs: plan.combinations[block.combination].inputs,
+      model: plan.model, settings: plan.combinations[block.combination].settings,
       combination: block.combination, compare: plan.compare, from: block.from,
       below: block.below }));
     const jobs = runs.reduce((sum, run) => sum + run.below - run.from, 0);

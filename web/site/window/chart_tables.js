@@ -1,7 +1,7 @@
-// What the charts show in words, from the module's descriptions (web/modules/chart_descriptions.h):
+// What the charts show in words, from the module's descriptions (common/ui/chart_description.h):
 // each chart's canvas named by its summary, and its numbers as a table in the page's
-// "The charts' data as tables" section; made anew at once when no job runs, else at most
-// every second.
+// "The charts' data as tables" section; made anew at once when no job runs (so that they are
+// current when a job's end line is), else at most every second.
 
 // The charts' descriptions are made anew at most this often while a job runs.
 const kDescribeEveryMs = 1000;
@@ -13,6 +13,7 @@ const kDescribeEveryMs = 1000;
 export function chartTable(chart) {
   const view = document.createElement("div");
   view.className = "chart-table-view";
+  view.dataset.paintBox = chart.paintBox;
   const table = document.createElement("table");
   const caption = document.createElement("caption");
   caption.textContent = chart.summary.split(/[:,]/)[0];
@@ -70,22 +71,33 @@ export class ChartDescriptions {
    * @param {boolean} busy  a job runs: at most every second
    */
   describe(module, busy) {
+    if (!busy) {
+      if (this.timer) clearTimeout(this.timer);
+      this.timer = null;
+      this.describeNow(module);
+      return;
+    }
     if (this.timer) return;
     const wait = Math.max(0, this.last + kDescribeEveryMs - performance.now());
     this.timer = setTimeout(() => {
       this.timer = null;
-      this.last = performance.now();
-      if (this.stopped) return;
-      /** @type {ChartDescription[]} */
-      const charts = JSON.parse(module.ccall("ct_page_chart_descriptions", "string", [], []));
-      const tables = [];
-      for (const chart of charts) {
-        const canvas = this.controls.get(chart.paintBox);
-        if (canvas) canvas.setAttribute("aria-label", chart.summary);
-        tables.push(chartTable(chart));
-      }
-      const summary = /** @type {HTMLElement} */ (this.section.querySelector("summary"));
-      this.section.replaceChildren(summary, ...tables);
-    }, busy ? wait : 0);
+      this.describeNow(module);
+    }, wait);
+  }
+
+  /** @param {WindowsModule} module */
+  describeNow(module) {
+    this.last = performance.now();
+    if (this.stopped) return;
+    /** @type {ChartDescription[]} */
+    const charts = JSON.parse(module.ccall("ct_page_chart_descriptions", "string", [], []));
+    const tables = [];
+    for (const chart of charts) {
+      const canvas = this.controls.get(chart.paintBox);
+      if (canvas) canvas.setAttribute("aria-label", chart.summary);
+      tables.push(chartTable(chart));
+    }
+    const summary = /** @type {HTMLElement} */ (this.section.querySelector("summary"));
+    this.section.replaceChildren(summary, ...tables);
   }
 }

@@ -1,6 +1,6 @@
 // The keys the window takes besides the browser's own (Tab, Space, the arrows): Page Up and
-// Page Down on the speed bar, Enter to the run control, none at all while a job runs, and
-// `?` for the list of keys.
+// Page Down on the speed bar, Enter to the run control, none at all while a job runs (the
+// controls beside the window still take theirs), and `?` for the list of keys.
 
 /**
  * Page Up and Page Down move the bar by the large step, as a scroll bar's page does.
@@ -17,13 +17,19 @@ export function pageKeysMoveScrollBar(bar, largeStep) {
 }
 
 /**
- * While `busy()` holds, no key reaches the page (the desktop window takes none during a job).
+ * While `busy()` holds, no key reaches the window (the desktop window takes none during a
+ * job), nor the page where the focus is on none of its controls; the controls beside the
+ * window take theirs.
  * @param {() => boolean} busy
+ * @param {HTMLElement} windowFrame
  */
-export function holdKeysWhile(busy) {
+export function holdKeysWhile(busy, windowFrame) {
   for (const type of ["keydown", "keypress", "keyup"]) {
     window.addEventListener(type, (event) => {
-      if (busy()) {
+      const target = event.target;
+      const beside = target instanceof Element && !windowFrame.contains(target) &&
+                     target !== document.body && target !== document.documentElement;
+      if (busy() && !beside) {
         event.preventDefault();
         event.stopImmediatePropagation();
       }

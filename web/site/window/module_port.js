@@ -1,7 +1,7 @@
 // What the run control asks of the window, done on the page's elements: the calls the module
-// makes through Module.page (web/modules/dom_window.h: radio items, the speed bar, enabling, edit
-// fields, repaints, log lines, closing, the timer's wake-ups; web/modules/canvas_text_rasterizer.h:
-// a text's cell and its pixels, in the page's faces or their stand-ins).
+// makes through Module.page, declared in web/modules/page_port.h (radio items, the speed bar,
+// enabling, edit fields, repaints, log lines, closing, the timer's wake-ups; a text's cell and
+// its pixels, in the page's faces or their stand-ins).
 
 import { canvasToOpaqueWords } from "./pixel_words.js";
 
@@ -53,7 +53,7 @@ export function pagePort(window, standIns) {
       element.value = value;
       if (element.dataset.counter) window.countersChanged(name);
     },
-    repaint: (name) => window.repaint(name),
+    repaintNow: (name) => window.repaint(name),
     appendLine: (name, line) => {
       const memo = field(name);
       memo.value = memo.value ? `${memo.value}\n${line}` : line;

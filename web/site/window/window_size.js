@@ -103,6 +103,9 @@ export function followViewport(resized, choice) {
     });
   };
   window.addEventListener("resize", ask);
+  // The bar above the window may take another line (its faces loaded, a control shown).
+  const bar = document.querySelector(".page-bar");
+  if (bar && typeof ResizeObserver === "function") new ResizeObserver(ask).observe(bar);
   const followRatio = () => {
     window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`)
       .addEventListener("change", () => {

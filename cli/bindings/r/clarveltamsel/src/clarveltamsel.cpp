@@ -13,10 +13,10 @@ namespace {
 
 using ct::bindings::Argument;
 using ct::bindings::Arguments;
-using ct::bindings::Program;
 
-Program ProgramOf(SEXP name) {
-  return Rcpp::as<std::string>(name) == "clarvel" ? Program::Clarvel : Program::Tamsel;
+// The model as the package's functions name it (clarvel_report: "clarvel").
+std::string ModelOf(SEXP name) {
+  return Rcpp::as<std::string>(name);
 }
 
 // One element of a vector as the tools' option takes it.
@@ -81,19 +81,19 @@ auto Checked(F&& f) {
   }
 }
 
-SEXP Report(SEXP program, SEXP list) {
+SEXP Report(SEXP model, SEXP list) {
   BEGIN_RCPP
   const std::string text = Checked([&] {
-    return ct::bindings::ReportText(ProgramOf(program), ArgumentsOf(list), InterruptPending);
+    return ct::bindings::ReportText(ModelOf(model), ArgumentsOf(list), InterruptPending);
   });
   return Rcpp::wrap(text);
   END_RCPP
 }
 
-SEXP Jobs(SEXP program, SEXP list) {
+SEXP Jobs(SEXP model, SEXP list) {
   BEGIN_RCPP
   const ct::bindings::JobTable table = Checked([&] {
-    return ct::bindings::JobRecords(ProgramOf(program), ArgumentsOf(list), InterruptPending);
+    return ct::bindings::JobRecords(ModelOf(model), ArgumentsOf(list), InterruptPending);
   });
   const auto rows = static_cast<R_xlen_t>(table.rows);
   Rcpp::List columns(static_cast<R_xlen_t>(table.columns.size() + 1));
