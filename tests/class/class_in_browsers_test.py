@@ -125,6 +125,17 @@ def student_session(browser, origin, code, index, run_program, failures):
         status = await_true(browser, f"{text_of('page-status')}.includes('Seed {seed}')",
                             f"{nickname}: the program page at the class's seed")
         failures.check(status, f"{nickname}: the program page opened with the seed {seed}")
+        # The window stands at the class's settings: the run's address it gives names them.
+        asked = browser.evaluate(f"Object.fromEntries(new URL({json.dumps(link)}).searchParams)")
+        stands = browser.evaluate(
+            "Object.fromEntries(new URL(window.programPage.page.address(), location.href)"
+            ".searchParams)")
+        failures.check(all(stands.get(key) == value for key, value in asked.items()),
+                       f"{nickname}: the window stands at the class's settings and seed "
+                       f"({stands}, asked {asked})")
+        said = browser.evaluate(text_of("page-status"))
+        failures.check("not allowed" not in said and "started without" not in said,
+                       f"{nickname}: the program page took the class's settings ({said})")
         # Back on the student's page, which finds the student's place again.
         browser.open(f"{origin}/join.html?code={code}")
         browser.evaluate("window.classPage.ready")
