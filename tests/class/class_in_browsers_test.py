@@ -53,13 +53,19 @@ def await_true(engine, expression, what, timeout=60.0):
         time.sleep(0.1)
 
 
+def page_ready(engine, what):
+    """The class page's start awaited; a module script may run a moment after the load event."""
+    await_true(engine, "!!window.classPage", f"{what}: the page's script")
+    engine.evaluate("window.classPage.ready")
+
+
 def text_of(element_id):
     return f"(document.getElementById('{element_id}')?.textContent ?? '')"
 
 
 def start_class(teacher, origin, failures):
     teacher.open(f"{origin}/class.html")
-    teacher.evaluate("window.classPage.ready")
+    page_ready(teacher, "the teacher's page")
     teacher.evaluate("""(() => {
       const select = document.getElementById('activity');
       select.value = 'clarvel-split';
@@ -87,7 +93,7 @@ def open_projector(projector, origin, code, key):
       localStorage.setItem('clarvel-tamsel-class-keys', JSON.stringify({{'{code}': '{key}'}}));
       return true; }})()""")
     projector.open(f"{origin}/class.html?projector={code}")
-    projector.evaluate("window.classPage.ready")
+    page_ready(projector, "the projector")
     await_true(projector, "window.classPage.state() === 'live'", "the projector live")
 
 
@@ -102,7 +108,7 @@ def student_session(browser, origin, code, index, run_program, failures):
     browser.open(f"{origin}/join.html?code={code}")
     browser.evaluate("(() => { localStorage.clear(); return true; })()")
     browser.open(f"{origin}/join.html?code={code}")
-    browser.evaluate("window.classPage.ready")
+    page_ready(browser, nickname)
     failures.check(browser.evaluate("document.getElementById('code').value") == code,
                    f"{nickname}: the code from the address fills the form")
     browser.evaluate(f"""(() => {{
@@ -138,7 +144,7 @@ def student_session(browser, origin, code, index, run_program, failures):
                        f"{nickname}: the program page took the class's settings ({said})")
         # Back on the student's page, which finds the student's place again.
         browser.open(f"{origin}/join.html?code={code}")
-        browser.evaluate("window.classPage.ready")
+        page_ready(browser, nickname)
         await_true(browser, "!document.getElementById('joined').hidden",
                    f"{nickname}: the place found again")
     browser.evaluate("(() => { document.getElementById('send-run').click(); return true; })()")
