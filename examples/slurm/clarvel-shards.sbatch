@@ -7,7 +7,7 @@
 # By hand: export them, then sbatch --array=1-SHARDS clarvel-shards.sbatch
 #SBATCH --job-name=clarvel-shard
 #SBATCH --cpus-per-task=1
-# A shard needs about 0.5 KB a job of its own (README: Memory).
+# A shard needs about 0.5 KB a job of its own (docs/cluster.md: Memory).
 #SBATCH --mem=1G
 #SBATCH --time=04:00:00
 set -euo pipefail

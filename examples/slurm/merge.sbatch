@@ -8,7 +8,8 @@
 # CLARVEL_CLI and TAMSEL_CLI in the environment.
 #SBATCH --job-name=merge
 #SBATCH --cpus-per-task=1
-# A merge needs up to 0.25 KB (Clarvel) or 1 KB (Tamsel2) a job of the batch (README: Memory).
+# A merge needs up to 0.25 KB (Clarvel) or 1 KB (Tamsel2) a job of the batch
+# (docs/cluster.md: Memory).
 #SBATCH --mem=2G
 #SBATCH --time=01:00:00
 set -euo pipefail

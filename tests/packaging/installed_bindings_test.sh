@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Python module's and the R package's Debian packages as a user would
-# (apt-get install ./x.deb), runs the README's Python and R examples as written against them
+# (apt-get install ./x.deb), runs the documents' Python and R examples as written against them
 # (Debian's python3 and R with no path of the build tree), and removes them again. Where a
 # real install must not happen (not root and no password-less sudo, or a package installed
 # already), they are unpacked into a throw-away root whose folders are put on the paths.
-#   installed_bindings_test.sh README CLARVEL_CLI TAMSEL_CLI EXAMPLES_TEST DEB...
+#   installed_bindings_test.sh DOCS_DIR CLARVEL_CLI TAMSEL_CLI EXAMPLES_TEST DEB...
 set -euo pipefail
-readme=$1 clarvel_cli=$2 tamsel_cli=$3 examples=$4
+docs=$1 clarvel_cli=$2 tamsel_cli=$3 examples=$4
 shift 4
 debs=()
 for deb in "$@"; do debs+=("$(realpath "$deb")"); done
@@ -48,4 +48,4 @@ else
   module_dir= r_library=
   echo "installed ${packages[*]} with apt-get"
 fi
-/usr/bin/python3 "$examples" "$readme" "$clarvel_cli" "$tamsel_cli" "$module_dir" "$r_library"
+/usr/bin/python3 "$examples" "$docs" "$clarvel_cli" "$tamsel_cli" "$module_dir" "$r_library"

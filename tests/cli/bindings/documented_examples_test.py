@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""The README's examples run as written: the Python and R blocks of "From Python and R"
+"""The documents' examples run as written: the Python and R blocks of docs/bindings.md
 (against the built module and R package), and each command of "Runs that stop at a chosen
-precision" writes exactly the report shown below it (with the built tools on PATH).
+precision" in docs/tools.md writes exactly the report shown below it (with the built tools on
+PATH).
 
-Usage: readme_examples_test.py README CLARVEL_CLI TAMSEL_CLI PYTHON_MODULE_DIR R_LIBRARY
+Usage: documented_examples_test.py DOCS_DIR CLARVEL_CLI TAMSEL_CLI PYTHON_MODULE_DIR R_LIBRARY
 """
 
 import os
@@ -11,7 +12,7 @@ import re
 import subprocess
 import sys
 
-readme, clarvel_cli, tamsel_cli, module_dir, r_library = sys.argv[1:6]
+docs, clarvel_cli, tamsel_cli, module_dir, r_library = sys.argv[1:6]
 
 BLOCK = re.compile(r"^```(\w*)\n(.*?)^```\n", re.MULTILINE | re.DOTALL)
 
@@ -28,9 +29,12 @@ def blocks(text):
     return [(match.group(1), match.group(2)) for match in BLOCK.finditer(text)]
 
 
+def read(name):
+    with open(os.path.join(docs, name), encoding="utf-8") as file:
+        return file.read()
+
+
 def main():
-    with open(readme) as file:
-        text = file.read()
     environment = dict(os.environ, PYTHONPATH=module_dir, R_LIBS=r_library,
                        PATH=os.pathsep.join([os.path.dirname(clarvel_cli),
                                              os.path.dirname(tamsel_cli), os.environ["PATH"]]),
@@ -38,7 +42,7 @@ def main():
     failures = []
     ran = {"python": 0, "r": 0, "sh": 0}
 
-    for language, code in blocks(section(text, "## From Python and R")):
+    for language, code in blocks(read("bindings.md")):
         if language == "python":
             command = ["/usr/bin/python3", "-c", code]
         elif language == "r":
@@ -52,7 +56,7 @@ def main():
             failures.append("the %s example failed (%d): %s" % (language, done.returncode,
                                                                   done.stderr[-2000:]))
 
-    shown = blocks(section(text, "### Runs that stop at a chosen precision"))
+    shown = blocks(section(read("tools.md"), "## Runs that stop at a chosen precision"))
     for (language, code), (next_language, output) in zip(shown, shown[1:]):
         if language != "sh" or next_language != "text":
             continue
@@ -60,7 +64,7 @@ def main():
         done = subprocess.run(["bash", "-c", code], env=environment, capture_output=True,
                               text=True, timeout=600)
         if done.stdout != output:
-            failures.append("%s\nwrites\n%s\nnot the README's\n%s" % (code, done.stdout, output))
+            failures.append("%s\nwrites\n%s\nnot the document's\n%s" % (code, done.stdout, output))
 
     if ran != {"python": 1, "r": 1, "sh": 2}:
         failures.append("examples found: %s" % ran)
