@@ -5,9 +5,9 @@ The layers, lowest first: the helpers every model shares (common/: the random so
 rounding, the settings' tables); the models and their job sets (each model's model/ and
 job_set/ folders: the job loops, their records and the reports, with common/report and
 common/experiment); the UI core (common/ui and each model's ui/ folder: the charts, layouts
-and run controls); the front ends and tools (desktop/, web/, cli/, and guides/, which prints
-the models' facts for the documents); and last benchmarks, fuzzers and tests, which may
-include anything. A file may include its own part and any lower layer, with two more
+and run controls); the front ends and tools (desktop/, web/, cli/, class/ (the class server),
+and guides/, which prints the models' facts for the documents); and last benchmarks, fuzzers
+and tests, which may include anything. A file may include its own part and any lower layer, with two more
 rules: Clarvel's organisation and the perception programs never include each other, and a
 part shared by both subsystems never includes either one's, but for the registry, which lists
 every model (and sits above their packages); the front ends and tools never include each
@@ -43,6 +43,7 @@ PARTS = [
     ("desktop/",                               "desktop",              3,     None),
     ("web/",                                   "web",                  3,     None),
     ("cli/",                                   "cli",                  3,     None),
+    ("class/",                                 "class server",         3,     None),
     ("guides/",                                "guides",               3,     None),
     ("bench/",                                 "benchmarks",           4,     None),
     ("fuzz/",                                  "fuzzers",              4,     None),

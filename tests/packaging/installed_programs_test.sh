@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs the suite's Debian package as a user would (apt-get install ./x.deb), checks
 # what that gives, and removes it again:
-#   - the five programs in /usr/bin and on the default PATH, the tools' --version naming
-#     the project's version, and a small batch from each tool;
+#   - the five programs and the class server in /usr/bin and on the default PATH, the tools'
+#     and the server's --version naming the project's version, and a small batch from each
+#     tool;
+#   - the class server started from its installed path on its installed site, answering the
+#     student's page, the teacher's and the activities, stopped by its pid with status 0;
+#     its systemd unit installed and not enabled;
 #   - the manual pages found by man, each tool's OPTIONS listing every option of its --help;
 #   - the menu entries and icons in place;
 #   - each window started from its installed path, found on a real X server, closed with
@@ -55,7 +59,7 @@ else
   echo "installed $package $version with apt-get"
 fi
 bin=$root/usr/bin
-programs=(clarvel tamsel2 tamsel1 clarvel-cli tamsel-cli)
+programs=(clarvel tamsel2 tamsel1 clarvel-cli tamsel-cli clarvel-tamsel-class)
 
 for program in "${programs[@]}"; do
   [ -x "$bin/$program" ] || fail "$bin/$program is not installed"
@@ -66,7 +70,7 @@ for program in "${programs[@]}"; do
   fi
 done
 
-for tool in clarvel-cli tamsel-cli; do
+for tool in clarvel-cli tamsel-cli clarvel-tamsel-class; do
   said=$("$bin/$tool" --version) || fail "$tool --version failed"
   [ "$said" = "$tool $version" ] || fail "$tool --version says '$said', the package is $version"
 done
@@ -77,6 +81,38 @@ done
 for result in clarvel tamsel; do
   [ "$(wc -l <"$scratch/$result.csv")" -gt 1 ] || fail "$result-cli wrote no result rows"
 done
+
+# The class server on loopback, a free port and a data folder of the test's own.
+port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+"$bin/clarvel-tamsel-class" --port "$port" --bind 127.0.0.1 --data "$scratch/class-data" \
+  >"$scratch/class.log" 2>&1 &
+server=$!
+for _ in $(seq 300); do
+  grep -q ': listening on ' "$scratch/class.log" && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.1
+done
+if grep -q ': listening on ' "$scratch/class.log"; then
+  /usr/bin/python3 - "$port" <<'EOF_PAGES' || fail "the installed class server's pages (above)"
+import json, sys, urllib.request
+origin = f"http://127.0.0.1:{sys.argv[1]}"
+for path, holds in (("/", "Join the class"), ("/class.html", "A class together"),
+                    ("/api/activities", "clarvel-predict")):
+    with urllib.request.urlopen(origin + path, timeout=30) as reply:
+        body = reply.read().decode()
+        policy = reply.headers.get("Content-Security-Policy", "")
+    if holds not in body or "default-src 'self'" not in policy:
+        sys.exit(f"{path}: no '{holds}', or no content security policy: {policy!r}")
+EOF_PAGES
+else
+  fail "the installed class server did not listen: $(cat "$scratch/class.log")"
+fi
+kill -TERM "$server" 2>/dev/null || true
+wait "$server" || fail "the class server stopped with status $?: $(cat "$scratch/class.log")"
+[ -f "$root/usr/lib/systemd/system/clarvel-tamsel-class.service" ] ||
+  fail "the class server's systemd unit is not installed"
+[ ! -e /etc/systemd/system/multi-user.target.wants/clarvel-tamsel-class.service ] ||
+  fail "the class server's systemd unit is enabled"
 
 # The page as `man` shows it, plain text on one line per paragraph.
 page() { LC_ALL=C MANWIDTH=1000 man "${man_path[@]}" -P cat "$1" 2>/dev/null; }
@@ -102,6 +138,12 @@ for id in org.clarveltamsel.Clarvel org.clarveltamsel.Tamsel2 org.clarveltamsel.
   done
 done
 
+options=$(page clarvel-tamsel-class | awk '/^OPTIONS$/ { inside = 1; next } /^[A-Z]/ { inside = 0 } inside') ||
+  true
+for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$("$bin/clarvel-tamsel-class" --help)" | sort -u); do
+  grep -qF -- "$option" <<<"$options" || fail "man clarvel-tamsel-class: OPTIONS lacks $option"
+done
+
 CT_INSTALLED_BIN=$bin "$window_check" || fail "the installed windows (above)"
 
 if [ "$mode" = apt ]; then
@@ -114,4 +156,4 @@ if [ "$mode" = apt ]; then
 fi
 
 [ "$failures" -eq 0 ] || exit 1
-echo "$package $version: programs, manual pages, menu entries, icons and windows as installed"
+echo "$package $version: programs, class server, manual pages, menu entries, icons and windows as installed"

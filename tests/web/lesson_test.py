@@ -120,13 +120,20 @@ def check_shared_run(failures, engine_name, origin, program, first_address, pick
             screenshot(engine, "shared-address-reopened.png")
 
 
+# The page's script, awaited in the page: WebKit may end a load before a module script has run.
+PAGE_SCRIPT = ("new Promise((done) => { const look = () => (window.experimentPage || "
+               "window.programPage) ? done() : setTimeout(look, 20); look(); })")
+
+
 def check_experiment_runs_as_it_opens(failures, engine, origin):
     engine.open(f"{origin}/experiment.html?model=clarvel&jobs=2&seed=5&workers=1")
-    address = engine.evaluate("experimentPage.ready.then(() => experimentPage.address())")
+    address = engine.evaluate(
+        f"{PAGE_SCRIPT}.then(() => experimentPage.ready).then(() => experimentPage.address())")
     failures.check(address is not None and "run" in address.split("?", 1)[1].split("&"),
                    f"the experiment's shared address runs as it opens ({address})")
     engine.open(f"{origin}{address}")
-    facts = engine.evaluate("experimentPage.ready.then(() => experimentPage.whenEnded())"
+    facts = engine.evaluate(f"{PAGE_SCRIPT}.then(() => experimentPage.ready)"
+                            ".then(() => experimentPage.whenEnded())"
                             ".then(() => experimentPage.facts())", timeout=300)
     failures.check(facts is not None and facts["done"] == facts["total"] > 0,
                    f"the shared experiment ran without a click ({facts})")
@@ -279,8 +286,8 @@ def check_smaller_points(failures, engine, origin):
     for program in ("clarvel", "experiment"):
         address = f"{origin}/{program}.html" + ("?seed=9" if program == "clarvel" else "")
         engine.open(address)
-        engine.evaluate("(window.programPage ? programPage.ready : experimentPage.ready)"
-                        ".then(() => true)")
+        engine.evaluate(f"{PAGE_SCRIPT}.then(() => window.programPage ? programPage.ready "
+                        ": experimentPage.ready).then(() => true)")
         page.click("share-button")
         page.await_condition("document.querySelector('#share-panel svg') !== null",
                              "the Share panel's code")

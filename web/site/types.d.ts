@@ -296,3 +296,121 @@ interface Window {
   experimentPage?: ExperimentPage;
   printSheet?: { sheet: HTMLElement; update(): Promise<void> };
 }
+
+// The class server's views of a class (class/class_views.cpp): the activity, each group's
+// pooled runs with the tools' large run, and the teacher's rows of students.
+interface ClassSummary {
+  n: number;
+  mean: number | null;
+  sd: number | null;
+  ci95: number | null;
+  min: number | null;
+  max: number | null;
+}
+
+// A cell of Tamsel's averages: the observer's group and the period, each measure's value
+// (null where no run recalled anything), and the runs that contributed.
+interface RunAverageCell {
+  group: number;
+  period: number;
+  runs: number;
+  [measure: string]: number | null;
+}
+
+interface RunAverages {
+  cells: RunAverageCell[];
+}
+
+interface LargeRunView {
+  jobs: number;
+  seed: number;
+  counted: number;
+  mean: number | null;
+  ci95: number | null;
+  command: string;
+  figure: { kind: string; groups: RunAverages[] } | null;
+}
+
+interface ClassGroupView {
+  name: string;
+  settings: Record<string, string>;
+  joined: number;
+  submitted: number;
+  values: number[];
+  results: ClassSummary;
+  predictions: ClassSummary;
+  largeRun: LargeRunView | null;
+  figure?: RunAverages;
+}
+
+interface ClassStudentRow {
+  id: number;
+  nickname: string;
+  hidden: boolean;
+  group: number;
+  job: number;
+  seed: string;
+  prediction: number | null;
+  submitted: boolean;
+  removed: boolean;
+  value: number | null;
+}
+
+interface StudentOwnView {
+  student: number;
+  code: string;
+  activity: string;
+  nickname: string;
+  group: number;
+  groupName: string;
+  settings: Record<string, string>;
+  seed: string;
+  address: string;
+  prediction: number | null;
+  submitted: boolean;
+  removed: boolean;
+  value: number | null;
+  token?: string;
+}
+
+interface ClassView {
+  type: "class";
+  version: number;
+  code: string;
+  state: "open" | "closed";
+  expires: number;
+  activity: { id: string; title: string; program: string; programTitle: string;
+              statistic: string; unit: string; question: string };
+  groups: ClassGroupView[];
+  figure: string | null;
+  figureNames: { measures: string[]; observed: string[] } | null;
+  command: string | null;
+  seed?: string;
+  students?: ClassStudentRow[];
+  you?: StudentOwnView | null;
+}
+
+interface ActivityOffer {
+  id: string;
+  title: string;
+  about: string;
+  program: string;
+  programTitle: string;
+  statistic: string;
+  unit: string;
+  fields: { field: string; values: string[] }[];
+  groups: { name: string; settings: Record<string, string> }[];
+  prediction: { question: string; allowed: string; low: number; high: number } | null;
+  days: { standard: number; low: number; high: number };
+}
+
+// What the class pages offer the browser tests.
+interface ClassPage {
+  ready: Promise<unknown>;
+  view(): ClassView | null;
+  state(): string;
+}
+
+interface Window {
+  classPage?: ClassPage;
+}

@@ -44,7 +44,10 @@ async function open(host, programPage) {
   const faces = JSON.parse(host.dataset.faces || "[]");
   // The generic family that stands in for a face that could not be loaded.
   const standIns = new Map(faces.map((face) => [face.family, face.generic]));
-  const asked = addressSettings(location.search);
+  // The address as it was opened: the window writes its run's address into it as soon as it
+  // changes, which may be before the address's settings are picked below.
+  const search = location.search;
+  const asked = addressSettings(search);
   /** @type {Partial<PagePort>} */
   const port = {};
   // The module is fetched and compiled while the faces load and the window is built from
@@ -94,7 +97,7 @@ async function open(host, programPage) {
   page.setBusy(false);
   // What the address asks of the window, picked as a user picks it.
   const read = JSON.parse(module.ccall("ct_page_read_address", "string", ["string"],
-                                       [JSON.stringify(addressValues(location.search))]));
+                                       [JSON.stringify(addressValues(search))]));
   for (const { radioGroup, item } of read.items) page.pick(radioGroup, item);
   if (read.pace !== null) page.pickPace(read.pace);
   page.describeCharts();
