@@ -58,7 +58,7 @@ class JobSetModel final : public ClassModel {
     thread_local std::unique_ptr<typename Tool::Scratch> scratch;
     if (!scratch) scratch = std::make_unique<typename Tool::Scratch>();
     const auto job = ct::experiment::RunComparedJob<Tool>(*scratch, read, seed, false);
-    return JobOutcome{Tool::ResultToJson(job.result).dump(), statistic_(job.result, read)};
+    return JobOutcome{Tool::ResultToJson(job.result, read).dump(), statistic_(job.result, read)};
   }
 
   std::string Report(const std::vector<GroupJobs>& groups, std::uint64_t seed,
@@ -172,7 +172,8 @@ class JobSetModel final : public ClassModel {
       jobs.reserve(group.records.size());
       // Records the server wrote itself, read through the tools' own reader.
       for (const std::string& record : group.records)
-        jobs.push_back(Tool::JobFromJson(ct::report::Record(nlohmann::json::parse(record))));
+        jobs.push_back(
+            Tool::JobFromJson(ct::report::Record(nlohmann::json::parse(record)), settings));
     }
     return results;
   }

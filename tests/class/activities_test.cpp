@@ -59,8 +59,8 @@ typename Tool::Settings SettingsOf(const SettingTexts& texts) {
 }
 
 // The radio item of a window that stands for a setting's value: item i is names[i].
-template <class Value>
-int ItemOf(const Setting<Value>& setting, const Value& value) {
+template <class Table, class Value>
+int ItemOf(const Table& setting, const Value& value) {
   for (std::size_t i = 0; i < setting.names.size(); ++i) {
     if (setting.names[i].value == value) return static_cast<int>(i);
   }
@@ -112,15 +112,15 @@ TEST_P(ClarvelWindowTest, TheWindowsJobIsTheJobTheServerRuns) {
   ASSERT_TRUE(control.model().Finished);
 
   const JobOutcome outcome = activity.model->RunJob(read.value(), GetParam().seed);
-  const auto job =
-      ClarvelJobSet::JobFromJson(ct::report::Record(nlohmann::json::parse(outcome.record)));
+  const auto job = ClarvelJobSet::JobFromJson(
+      ct::report::Record(nlohmann::json::parse(outcome.record)), settings);
   EXPECT_EQ(job.periods, control.model().PeriodNo);
   EXPECT_EQ(job.women, control.model().FemaleCount);
   EXPECT_EQ(job.meanScore, control.model().MeanScore);
   // The statistic the class pools: the window's women at the top over the level's size.
   ASSERT_TRUE(outcome.value.has_value());
-  EXPECT_EQ(*outcome.value, static_cast<double>(control.model().FemaleCount[8]) /
-                                ct::organisation::LevelSizesOf(settings.shape)[8]);
+  EXPECT_EQ(*outcome.value,
+            static_cast<double>(control.model().FemaleCount[8]) / settings.shape[8]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ClarvelWindowTest,
@@ -165,8 +165,10 @@ TEST_P(Tamsel1RunTest, ARunIsTheJobSetsJobOfOneRun) {
     control.handle(Click("BitBtn1"));
     ASSERT_EQ(window.text("Edit1"), "5");
 
-    const auto job = TamselJobSet::JobFromJson(ct::report::Record(
-        nlohmann::json::parse(activity.model->RunJob(read.value(), seed).record)));
+    const auto job = TamselJobSet::JobFromJson(
+        ct::report::Record(
+            nlohmann::json::parse(activity.model->RunJob(read.value(), seed).record)),
+        settings);
     const auto& run = control.state();
     for (std::size_t g = 1; g <= ct::perception::kGroups; ++g) {
       for (std::size_t p = 1; p <= ct::perception::kPeriodsPerRun; ++p) {
@@ -293,7 +295,7 @@ TEST(RunAveragesTest, SingleRunsAverageAsTamsel2AveragesItsRuns) {
               one.ValidRuns[g][p] = missing ? 0 : 1;
             }
           }
-          runs.push_back(TamselJobSet::ResultToJson(one).dump());
+          runs.push_back(TamselJobSet::ResultToJson(one, TamselJobSet::Settings{}).dump());
         });
     ASSERT_EQ(runs.size(), 40u);
     const nlohmann::json figure = pool.model->Figure({GroupJobs{texts, runs}});
@@ -327,7 +329,7 @@ TEST(RunAveragesTest, ACellAveragesTheRunsThatRecalledSomethingAlone) {
       one.M[1][1] = run == 0 ? 2.0 : 4.0;
       one.ValidRuns[1][1] = 1;
     }
-    runs.push_back(TamselJobSet::ResultToJson(one).dump());
+    runs.push_back(TamselJobSet::ResultToJson(one, TamselJobSet::Settings{}).dump());
   }
   SettingTexts held;
   const nlohmann::json cells = pool.model->Figure(
@@ -348,7 +350,8 @@ TEST(StatisticTest, TheActivitiesStatisticsAreTheTools) {
   ASSERT_TRUE(share.has_value());
   const JobOutcome outcome = predict.model->RunJob(settings, 77);
   const auto job =
-      ClarvelJobSet::JobFromJson(ct::report::Record(nlohmann::json::parse(outcome.record)));
+      ClarvelJobSet::JobFromJson(ct::report::Record(nlohmann::json::parse(outcome.record)),
+                                 SettingsOf<ClarvelJobSet>(settings));
   EXPECT_EQ(outcome.value, share->value(job, SettingsOf<ClarvelJobSet>(settings)));
 
   const Activity& pool = *FindActivity("tamsel1-pool");
@@ -360,9 +363,9 @@ TEST(StatisticTest, TheActivitiesStatisticsAreTheTools) {
   int missing = 0;
   for (std::uint64_t seed = 0; seed < 60; ++seed) {
     const JobOutcome run = pool.model->RunJob(tamsel, seed);
-    const auto result =
-        TamselJobSet::JobFromJson(ct::report::Record(nlohmann::json::parse(run.record)));
     const auto read = SettingsOf<TamselJobSet>(tamsel);
+    const auto result =
+        TamselJobSet::JobFromJson(ct::report::Record(nlohmann::json::parse(run.record)), read);
     if (result.ValidRuns[2][5] == 0 || result.ValidRuns[1][5] == 0) {
       EXPECT_FALSE(run.value.has_value());
       ++missing;
