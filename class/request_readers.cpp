@@ -135,7 +135,22 @@ Reading<SettingTexts> ReadGroupSettings(const json& given, const Activity& activ
       return Refuse<SettingTexts>(item.key() + ": is not a text; allowed: the setting's value");
     texts[item.key()] = item.value().get<std::string>();
   }
-  return activity.model->ReadSettings(texts);
+  auto read = activity.model->ReadSettings(texts);
+  if (!read.ok()) return read;
+  // The program page shows a setting as its window's radio items: a value the schema takes
+  // but the window does not offer could not be run there.
+  for (const auto& item : given.items()) {
+    const std::string text = item.value().get<std::string>();
+    const std::vector<std::string> offered = activity.model->NamedValues(item.key());
+    if (!offered.empty() && std::find(offered.begin(), offered.end(), text) == offered.end()) {
+      std::string allowed;
+      for (std::size_t i = 0; i < offered.size(); ++i)
+        allowed += (i == 0 ? "" : i + 1 == offered.size() ? " or " : ", ") + offered[i];
+      return Refuse<SettingTexts>(setting_text::Refusal(
+          item.key(), Echoed(text), "is not one the program's window offers", allowed));
+    }
+  }
+  return read;
 }
 
 Reading<std::string> ReadNickname(const std::string& text) {

@@ -40,8 +40,14 @@ const std::vector<RefusedCase> kRefusedStarts = {
      organisation::kBiasSetting.Refusal("bias", "7%")},
     {"AShapeTheSchemaRefuses", R"({"activity":"clarvel-split","groups":[{},{"shape":"circle"}]})",
      organisation::kShapeSetting.Refusal("shape", "circle")},
-    {"ARateTheSchemaRefuses", R"({"activity":"tamsel1-pool","groups":[{"rate":"30%"}]})",
-     perception::kOutgroupRateSetting.Refusal("rate", "30%")},
+    // The schema takes head-counts, the window only its two shapes.
+    {"AShapeTheWindowDoesNotOffer",
+     R"({"activity":"clarvel-split","groups":[{},{"shape":"178/178/178/178/178/178/178/178"}]})",
+     "shape: '178/178/178/178/178/178/178/178' is not one the program's window offers; allowed: "
+     "pyramid or rectangle"},
+    // The schema takes any percentage, the window only its four.
+    {"ARateTheWindowDoesNotOffer", R"({"activity":"tamsel1-pool","groups":[{"rate":"30%"}]})",
+     "rate: '30%' is not one the program's window offers; allowed: 5%, 10%, 20% or 40%"},
     {"ASettingThePageDoesNotShow",
      R"({"activity":"clarvel-predict","groups":[{"turnover":"0.5"}]})",
      "groups: 'turnover' is not a setting of this activity's page; allowed: shape, bias"},
