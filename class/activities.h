@@ -2,8 +2,8 @@
 // program page the students run, the statistic the class pools (taken from each job's result),
 // the prediction asked before the run, the settings the teacher chooses (and the page's
 // address carries), the settings fixed for the activity, the groups the class is split into,
-// and the tools' large run the class is set against. This table is the only part of the class
-// server that knows the models; everything else reads its rows.
+// and the tools' large run the class is set against. The rows are what the registry's models
+// offer in their packages (common/experiment/class_activities.h); the server knows no model.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-// A model's job set (the tools' traits: ClarvelJobSet, TamselJobSet) as the class server uses
+// A model's job set (a model package of the registry) as the class server uses
 // it: settings read through the model's schema, one job through the experiment service's
 // RunComparedJob, kept as the tool's record, a class's jobs reported by the tools' own
 // FormatResults, the large run by the service's RunJobSet, and the command line from the

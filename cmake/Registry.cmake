@@ -94,6 +94,43 @@ using Models = ModelList<@types@>;
 }  // namespace ct::registry
 
 @checks@]] @ONLY)
+  ct_registry_list(programs PROGRAM)
+  set(program_rows "")
+  foreach(program IN LISTS programs)
+    ct_registry_field(title PROGRAM ${program} TITLE)
+    ct_registry_field(guide PROGRAM ${program} GUIDE)
+    string(APPEND program_rows "    {\"${program}\", \"${title}\", \"${guide}\"},\n")
+  endforeach()
+  list(LENGTH programs program_count)
+  file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/generated-registry/registry/programs.h" CONTENT [[
+// The programs, in the registry's order: made by the build from registry/CMakeLists.txt, one
+// line there per program.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace ct::registry {
+
+struct Program {
+  std::string_view name;   // its executable and its page: "clarvel"
+  std::string_view title;  // "Clarvel"
+  std::string_view guide;  // "guide-clarvel"
+};
+
+inline constexpr std::array<Program, @program_count@> kPrograms{{
+@program_rows@}};
+
+// The program of that name; null for any other.
+constexpr const Program* ProgramNamed(std::string_view name) {
+  for (const Program& program : kPrograms) {
+    if (program.name == name) return &program;
+  }
+  return nullptr;
+}
+
+}  // namespace ct::registry
+]] @ONLY)
   add_library(ct_registry INTERFACE model_list.h)
   target_include_directories(ct_registry INTERFACE "${CMAKE_BINARY_DIR}/generated-registry")
   target_link_libraries(ct_registry INTERFACE ${libraries})

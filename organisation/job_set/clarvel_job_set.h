@@ -15,6 +15,7 @@
 #include "common/random_source.h"
 #include "common/report/job_records.h"
 #include "common/report/model_package.h"
+#include "organisation/job_set/clarvel_class_activities.h"
 #include "organisation/job_set/clarvel_job_result.h"
 #include "organisation/job_set/clarvel_measures.h"
 #include "organisation/job_set/clarvel_series.h"
@@ -42,6 +43,7 @@ struct ClarvelJobSet : ct::report::ModelPackage<ClarvelJobSet> {
   static constexpr const auto& kMeasures = kClarvelMeasures;
   static constexpr const auto& kRecords = kClarvelRecords;
   static constexpr WholeSetting<int> kJobs = kJobsSetting.WithStandard(100);
+  static constexpr const auto& kClassActivities = kClarvelActivities;  // a class's
 
   // The comparison: every job again without the bias, on the same job seed, so that the
   // difference is the bias's alone. A shard's record of a job holds its twin's as no_bias.

@@ -11,6 +11,7 @@
 #include "common/job_set_settings.h"
 #include "common/random_source.h"
 #include "common/report/model_package.h"
+#include "perception/job_set/tamsel_class_activities.h"
 #include "perception/job_set/tamsel_job_result.h"
 #include "perception/job_set/tamsel_measures.h"
 #include "perception/model/settings.h"
@@ -37,6 +38,12 @@ struct TamselJobSet : ct::report::ModelPackage<TamselJobSet> {
   static constexpr const auto& kMeasures = kTamselMeasures;
   static constexpr const auto& kRecords = kTamselRecords;
   static constexpr WholeSetting<int> kJobs = kJobsSetting.WithStandard(20);
+  // A class's activities, and its runs drawn as Tamsel2 averages its own.
+  static constexpr const auto& kClassActivities = kTamselActivities;
+  static nlohmann::json ClassFigure(
+      const std::vector<std::pair<Settings, std::vector<JobResult>>>& groups) {
+    return RunAverages(groups);
+  }
 
   // The comparison runs no job again: within each job, the outgroup's measures less the
   // ingroup's (no setting is zero for the ingroup alone, so there is no job without to run).

@@ -29,12 +29,12 @@ const std::vector<RefusedCase> kRefusedStarts = {
     {"AFieldOfNoStart", R"({"activity":"clarvel-predict","teacher":"me"})",
      "request: 'teacher' is not a field of a class's start; allowed: activity, groups, days"},
     {"NoActivity", "{}",
-     "activity: is missing; allowed: clarvel-predict, tamsel1-pool, clarvel-split, tamsel1-split"},
+     "activity: is missing; allowed: clarvel-predict, clarvel-split, tamsel1-pool, tamsel1-split"},
     {"AnActivityOfNone", R"({"activity":"chess"})",
-     "activity: 'chess' is not allowed; allowed: clarvel-predict, tamsel1-pool, clarvel-split, "
+     "activity: 'chess' is not allowed; allowed: clarvel-predict, clarvel-split, tamsel1-pool, "
      "tamsel1-split"},
     {"AnActivityAsANumber", R"({"activity":3})",
-     "activity: is not a text; allowed: clarvel-predict, tamsel1-pool, clarvel-split, "
+     "activity: is not a text; allowed: clarvel-predict, clarvel-split, tamsel1-pool, "
      "tamsel1-split"},
     {"ABiasTheSchemaRefuses", R"({"activity":"clarvel-predict","groups":[{"bias":"7%"}]})",
      organisation::kBiasSetting.Refusal("bias", "7%")},

@@ -90,7 +90,8 @@ def sources(root):
 
 
 # Headers the build writes, by the source it writes them from.
-GENERATED = {"registry/models.h": "registry/CMakeLists.txt"}
+GENERATED = {"registry/models.h": "registry/CMakeLists.txt",
+             "registry/programs.h": "registry/CMakeLists.txt"}
 
 
 def resolve(root, includer, name):
