@@ -222,6 +222,54 @@ def check_presenter(failures, engine, origin):
     screenshot(engine, "presenter-clarvel-1920x1080.png")
 
 
+def check_experiment_presenter(failures, engine, origin):
+    """The experiment page's presenter view at 1024 x 768: the whole screen, its plots with a
+    legend and numbered axes each, text of at least 24 CSS px, drawn anew as the jobs come
+    back."""
+    engine.viewport(1024, 768)
+    engine.open(f"{origin}/experiment.html?model=clarvel&bias=1%25,5%25&jobs=2500&seed=5"
+                "&workers=1")
+    engine.evaluate(f"{PAGE_SCRIPT}.then(() => experimentPage.ready).then(() => true)")
+    page = Page(engine, failures)
+    page.js("(() => { document.getElementById('present-button').scrollIntoView(); return true; })()")
+    page.click("present-button")
+    page.await_condition("document.getElementById('presenter').hidden === false",
+                         "the experiment's presenter view shown")
+    page.js("(() => { scrollTo(0, 0); return true; })()")  # the view stands on the screen
+    engine.evaluate("(() => { document.getElementById('experiment-form').requestSubmit();"
+                    " return true; })()")
+    page.await_condition("experimentPage.presenter.figuresDrawn > 2",
+                         "the experiment's presenter view drawn anew as its jobs come back", 120000)
+    facts = page.js("""(() => {
+        const view = document.getElementById('presenter').getBoundingClientRect();
+        const texts = [...document.querySelectorAll('#presenter svg text, #presenter p,'
+                                                  + ' #presenter figcaption, #presenter button')]
+          .filter((text) => text.textContent.trim());
+        const sizes = texts.map((text) => parseFloat(getComputedStyle(text).fontSize));
+        const figures = [...document.querySelectorAll('#presenter .presenter-figure')];
+        const drawn = figures.filter((f) => f.querySelector('svg[role=img]'));
+        return {
+          fills: [view.left, view.top, view.width - innerWidth, view.height - innerHeight],
+          smallest: Math.min(...sizes),
+          figures: drawn.length,
+          legends: drawn.filter((f) => f.querySelector('.presenter-key')).length,
+          numbered: drawn.filter((f) => [...f.querySelectorAll('svg[role=img] text')]
+            .filter((t) => /^-?[0-9.]+$/.test(t.textContent.trim())).length >= 2).length,
+        }; })()""")
+    what = "the experiment's presenter view at 1024x768"
+    failures.check(all(abs(v) < 1 for v in facts["fills"]),
+                   f"{what} fills the screen ({facts['fills']})")
+    failures.check(facts["smallest"] >= 24, f"{what}: text of {facts['smallest']} px at least")
+    failures.check(facts["figures"] >= 2 and facts["legends"] == facts["figures"] and
+                   facts["numbered"] == facts["figures"],
+                   f"{what}: every plot has a legend and numbered axes ({facts})")
+    engine.evaluate("experimentPage.whenEnded().then(() => true)", timeout=300)
+    screenshot(engine, "presenter-experiment-1024x768.png")
+    page.click("presenter-leave")
+    failures.check(page.js("document.getElementById('presenter').hidden"),
+                   f"{what}: back to the page")
+
+
 def check_smaller_points(failures, engine, origin):
     page = Page(engine, failures)
     engine.viewport(1366, 768)
@@ -335,6 +383,7 @@ def main():
                 check_step_hold_and_pace(failures, engine, site.origin)
                 check_smaller_points(failures, engine, site.origin)
                 check_presenter(failures, engine, site.origin)
+                check_experiment_presenter(failures, engine, site.origin)
     except engines.BrowserErrors as error:
         print(f"FAIL: {error}", flush=True)
         return 1

@@ -12,11 +12,14 @@ import { ReportFiles } from "./experiment/report_file.js";
 import { afterFirstPaint, loadReports } from "./experiment/reports_port.js";
 import { ExperimentRunner } from "./experiment/runner.js";
 import { RunView } from "./experiment/run_view.js";
+import { ExperimentPresenter } from "./experiment/presenter_view.js";
 import { ExperimentSession } from "./experiment/session.js";
 
 const form = /** @type {HTMLFormElement} */ (document.getElementById("experiment-form"));
 const view = new RunView();
 const figures = new Figures(/** @type {HTMLElement} */ (document.getElementById("plots")));
+const presenter = new ExperimentPresenter(figures, view.statusLine);
+document.getElementById("present-button")?.addEventListener("click", () => presenter.show());
 
 /** @type {import("./experiment/reports_port.js").ReportsPort | null} */
 let reports = null;
@@ -117,6 +120,7 @@ const ready = afterFirstPaint().then(() => {
 
 window.experimentPage = {
   ready,
+  presenter,
   whenEnded: () => session ? session.whenEnded() : Promise.resolve(),
   facts: () => session ? session.facts() : null,
   // Resolves once the page's idle workers are ready for a run's first chunk, as a run started

@@ -164,6 +164,7 @@ interface ExperimentPlan {
 // What the experiment page offers the browser tests and its Share control.
 interface ExperimentPage {
   ready: Promise<unknown>;
+  presenter: import("./experiment/presenter_view.js").ExperimentPresenter;
   whenEnded(): Promise<void>;
   facts(): ExperimentFacts | null;
   workersWarm(): Promise<void>;

@@ -80,6 +80,12 @@ export class Figures {
     this.area = area;
     /** @type {Map<string, Figure>} */
     this.byName = new Map();
+    // What each figure shows now, in the area's order, and who wants to know when it changes
+    // (the presenter view).
+    /** @type {PlotContent[]} */
+    this.contents = [];
+    /** @type {(() => void)[]} */
+    this.listeners = [];
   }
 
   ready() {
@@ -93,6 +99,7 @@ export class Figures {
    */
   build(figures, stemOf) {
     this.byName.clear();
+    this.contents = [];
     this.area.replaceChildren();
     for (const { name } of figures) {
       const figure = new Figure(`plot-${name}`, stemOf(name));
@@ -103,6 +110,12 @@ export class Figures {
 
   /** @param {ServiceFigure[]} figures */
   draw(figures) {
-    for (const figure of figures) this.byName.get(figure.name)?.show(contentOf(figure));
+    this.contents = [];
+    for (const figure of figures) {
+      const content = contentOf(figure);
+      this.contents.push(content);
+      this.byName.get(figure.name)?.show(content);
+    }
+    for (const listener of this.listeners) listener();
   }
 }

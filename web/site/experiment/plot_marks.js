@@ -50,10 +50,24 @@ export function asPicture(svg) {
   }
 }
 
+/** @typedef {{width: number, height: number, font: number}} LargeSize */
+
+// What a plot drawn large (the presenter view's) changes of the page's own: its size, its
+// text, the margins that hold the axes' text, and its marks' widths with the text.
+/** @param {LargeSize | undefined} large */
+function largeOptions(large) {
+  if (!large) return {};
+  const scale = large.font / 12;
+  return { width: large.width, height: large.height,
+           style: { fontFamily: kFont, fontSize: `${large.font}px`, overflow: "visible" },
+           marginLeft: 60 * scale, marginBottom: 32 * scale, marginTop: 22 * scale };
+}
+
 // Means with their 95 % intervals, one coloured series per combination, x from a few
 // whole numbers (levels, periods); facet, where given, splits the plot into columns.
-/** @param {MeansContent} content @returns {PlotPicture} */
-export function meansPlot(content) {
+/** @param {MeansContent} content @param {LargeSize} [large] @returns {PlotPicture} */
+export function meansPlot(content, large) {
+  const scale = large ? large.font / 12 : 1;
   const shift = offsets(content.labels, content.spread ?? 0.3);
   const rows = content.rows.flatMap((row) => row.mean === null ? [] : [{
     ...row,
@@ -62,11 +76,12 @@ export function meansPlot(content) {
     high: row.ci95 === null ? row.mean : row.mean + row.ci95,
   }]);
   const marks = [
-    Plot.ruleX(rows, { x: "at", y1: "low", y2: "high", stroke: "label", strokeWidth: 1.5,
-                       fx: content.facet ? "facet" : undefined }),
+    Plot.ruleX(rows, { x: "at", y1: "low", y2: "high", stroke: "label",
+                       strokeWidth: 1.5 * scale, fx: content.facet ? "facet" : undefined }),
     Plot.line(rows, { x: "at", y: "mean", stroke: "label", z: "label", strokeOpacity: 0.5,
+                      ...(large ? { strokeWidth: 1.5 * scale } : {}),
                       fx: content.facet ? "facet" : undefined }),
-    Plot.dot(rows, { x: "at", y: "mean", fill: "label", r: 3,
+    Plot.dot(rows, { x: "at", y: "mean", fill: "label", r: 3 * scale,
                      fx: content.facet ? "facet" : undefined }),
   ];
   if (content.zeroRule) marks.unshift(Plot.ruleY([0], { stroke: "#555" }));
@@ -86,12 +101,13 @@ export function meansPlot(content) {
     fx: content.facet ? { label: null, domain: content.facets } : undefined,
     color: { domain: content.labels, type: "categorical" },
     marks,
+    ...largeOptions(large),
   });
 }
 
 // The periods jobs took: a histogram per combination, one row each, on shared bins.
-/** @param {HistogramContent} content @returns {PlotPicture} */
-export function histogramPlot(content) {
+/** @param {HistogramContent} content @param {LargeSize} [large] @returns {PlotPicture} */
+export function histogramPlot(content, large) {
   return Plot.plot({
     width: kWidth,
     height: Math.max(160, 110 * content.labels.length),
@@ -109,5 +125,6 @@ export function histogramPlot(content) {
                               inset: 0.5 }),
       Plot.ruleY([0]),
     ],
+    ...largeOptions(large),
   });
 }
